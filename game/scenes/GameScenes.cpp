@@ -1,0 +1,7 @@
+#include "game/scenes/GameScenes.h"
+
+namespace game {
+
+void RegisterGameScenes() {}
+
+}  // namespace game
