@@ -1,0 +1,27 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Lifecycle.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+Transform& Component::GetTransform() const { return object_->GetTransform(); }
+
+Engine& Component::GetEngine() const { return object_->GetEngine(); }
+
+bool Component::IsActiveAndEnabled() const {
+  return object_ && enabled_ && !removed_ && object_->ActiveInHierarchy();
+}
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (!object_ || !created_) return;
+  if (enabled) {
+    Lifecycle::ActivateComponent(*this);
+  } else {
+    Lifecycle::DeactivateComponent(*this, Lifecycle::Cause::ComponentDisabled);
+  }
+}
+
+}  // namespace engine

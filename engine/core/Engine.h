@@ -1,0 +1,133 @@
+#pragma once
+// Engine: one game world and its frame loop. It owns the time, random numbers, pointer, scenes,
+// tasks and the modules (window, physics, sound, ...). One frame, in this order:
+//   1. poll input and window events (modules' PollEvents, then the pointer's queued events);
+//   2. fixed steps of 0.02 s accumulated from scaled time: FixedTick of every script, then each
+//      module's FixedStep (the physics step and its events);
+//   3. Tick of every active script in scene and hierarchy order (pending OnBegin first);
+//   4. modules' Update, work posted from other threads, then TimedTasks whose wait is over;
+//   5. scene unloads and loads;
+//   6. deferred destroys;
+//   7. modules' Draw.
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/EngineModule.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/TaskScheduler.h"
+#include "engine/core/Time.h"
+#include "engine/input/Pointer.h"
+
+namespace engine {
+
+class SceneScript;
+
+struct EngineConfig {
+  std::uint64_t seed = 1;
+  Vec2 screenSize{1280.0f, 720.0f};
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  Time& GetTime() { return time_; }
+  const Time& GetTime() const { return time_; }
+  Random& GetRandom() { return random_; }
+  Pointer& GetPointer() { return pointer_; }
+  SceneManager& Scenes() { return *scenes_; }
+  TaskScheduler& Tasks() { return *tasks_; }
+
+  // The window's drawable size in pixels (the reference 1280 x 720 when there is no window).
+  Vec2 ScreenSize() const { return screenSize_; }
+  void SetScreenSize(Vec2 size) { screenSize_ = size; }
+
+  // Modules by type. Get creates the module on first use as T(Engine&).
+  template <typename T>
+  T& Get() {
+    if (T* m = Find<T>()) return *m;
+    return Add(std::make_unique<T>(*this));
+  }
+  template <typename T>
+  T* Find() const {
+    auto it = moduleIndex_.find(std::type_index(typeid(T)));
+    return it == moduleIndex_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+  // Adds a module under its own type (and, if given, under an interface type it implements).
+  template <typename T>
+  T& Add(std::unique_ptr<T> module) {
+    T& ref = *module;
+    moduleIndex_[std::type_index(typeid(T))] = static_cast<void*>(&ref);
+    modules_.push_back(std::move(module));
+    return ref;
+  }
+  template <typename Interface, typename T>
+  T& AddAs(std::unique_ptr<T> module) {
+    T& ref = Add(std::move(module));
+    moduleIndex_[std::type_index(typeid(Interface))] = static_cast<void*>(static_cast<Interface*>(&ref));
+    return ref;
+  }
+  const std::vector<std::unique_ptr<EngineModule>>& Modules() const { return modules_; }
+
+  // Runs one frame that lasted `seconds` of real time.
+  void Step(double seconds);
+
+  // The application goes to the background (true) or comes back (false): every active script
+  // hears OnAppSuspend. A repeated value is ignored.
+  void Suspend(bool paused);
+  bool IsSuspended() const { return suspended_; }
+
+  void RequestQuit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+
+  // Runs `work` on the frame loop in the next task phase. Safe from any thread.
+  void Post(std::function<void()> work);
+
+  // Every active, enabled script of the loaded scenes in scene and hierarchy order.
+  std::vector<SceneScript*> ActiveScripts() const;
+  // Where an object appears on screen, as the first module that knows says.
+  std::optional<Vec2> ScreenPointOf(const SceneObject& object) const;
+
+  // Lifecycle bookkeeping, used by scene objects.
+  void QueueBegin(Component& component);
+  void QueueDestroy(SceneObject& object);
+
+ private:
+  void RunPendingBegins();
+  void RunFixedSteps();
+  void RunTicks();
+  void RunPosted();
+  void FlushDestroys();
+  friend class SceneManager;
+  bool inFrame_ = false;
+
+  EngineConfig config_;
+  Time time_;
+  Random random_;
+  Pointer pointer_;
+  Vec2 screenSize_;
+  std::vector<std::unique_ptr<EngineModule>> modules_;
+  std::unordered_map<std::type_index, void*> moduleIndex_;
+  std::unique_ptr<TaskScheduler> tasks_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::vector<Ref<Component>> pendingBegins_;
+  std::vector<Ref<SceneObject>> pendingDestroys_;
+  double fixedAccumulator_ = 0.0;
+  bool suspended_ = false;
+  bool quitRequested_ = false;
+  std::mutex postedMutex_;
+  std::vector<std::function<void()>> posted_;
+  std::vector<SceneScript*> scratch_;
+};
+
+}  // namespace engine
