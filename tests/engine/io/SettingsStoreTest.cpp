@@ -1,0 +1,354 @@
+// Tests of the settings store against real SQLite files: values survive reopening, keys are plain
+// data, and damaged files are moved aside instead of crashing or blocking the start.
+
+#include "engine/io/SettingsStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <climits>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "TempDir.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteAll(const fs::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+class SettingsStoreTest : public ::testing::Test {
+ protected:
+  fs::path File() const { return dir_.Path() / "settings.db"; }
+  test::TempDir dir_;
+};
+
+TEST_F(SettingsStoreTest, MissingKeysReadAsTheDefaultOfEachRead) {
+  SettingsStore store(File());
+  EXPECT_EQ(store.Backing(), SettingsBacking::File);
+  EXPECT_EQ(store.GetInt("score0", 0), 0);
+  EXPECT_EQ(store.GetInt("updated", -1), -1);
+  EXPECT_EQ(store.GetInt("rate", 1), 1);
+  EXPECT_EQ(store.GetString("loadedJsonTime", ""), "");
+  EXPECT_EQ(store.GetString("loadedJsonTime", "fallback"), "fallback");
+  EXPECT_FALSE(store.HasKey("score0"));
+}
+
+TEST_F(SettingsStoreTest, IntsAndTextsSurviveReopening) {
+  const std::vector<std::pair<std::string, int>> ints = {
+      {"zero", 0}, {"negative", -1}, {"min", INT_MIN}, {"max", INT_MAX}, {"score0", 1234}};
+  const std::vector<std::pair<std::string, std::string>> texts = {
+      {"empty", ""},
+      {"plain", "2024-05-01 10:00:00"},
+      {"chinese", "最高分 Best 12m"},
+      {"embedded-nul", std::string("a\0b", 3)},
+      {"not-utf8", "\xff\xfe\x80"},
+      {"long", std::string(100000, 'x')},
+  };
+  {
+    SettingsStore store(File());
+    for (const auto& [key, value] : ints) {
+      ASSERT_TRUE(store.SetInt(key, value)) << key;
+    }
+    for (const auto& [key, value] : texts) {
+      ASSERT_TRUE(store.SetString(key, value)) << key;
+    }
+  }
+  SettingsStore reopened(File());
+  for (const auto& [key, value] : ints) {
+    EXPECT_TRUE(reopened.HasKey(key)) << key;
+    EXPECT_EQ(reopened.GetInt(key, 77), value) << key;
+  }
+  for (const auto& [key, value] : texts) {
+    EXPECT_TRUE(reopened.HasKey(key)) << key;
+    EXPECT_EQ(reopened.GetString(key, "default"), value) << key;
+  }
+}
+
+TEST_F(SettingsStoreTest, OverwritingReplacesTheValue) {
+  SettingsStore store(File());
+  ASSERT_TRUE(store.SetInt("rate", 1));
+  ASSERT_TRUE(store.SetInt("rate", 2));
+  ASSERT_TRUE(store.SetString("loadedJsonTime", "a"));
+  ASSERT_TRUE(store.SetString("loadedJsonTime", "b"));
+  EXPECT_EQ(store.GetInt("rate", 0), 2);
+  EXPECT_EQ(store.GetString("loadedJsonTime", ""), "b");
+  EXPECT_EQ(store.Entries().size(), 2u);
+}
+
+TEST_F(SettingsStoreTest, ReadingTheOtherKindGivesTheDefaultAndLogsOnce) {
+  SettingsStore store(File());
+  ASSERT_TRUE(store.SetString("score0", "12"));
+  ASSERT_TRUE(store.SetInt("loadedJsonTime", 5));
+  LogCapture log;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(store.GetInt("score0", -7), -7);
+    EXPECT_EQ(store.GetString("loadedJsonTime", "none"), "none");
+  }
+  EXPECT_EQ(log.Count("'score0' does not hold an integer"), 1u);
+  EXPECT_EQ(log.Count("'loadedJsonTime' does not hold a text"), 1u);
+  // The stored values are left as they were.
+  EXPECT_EQ(store.GetString("score0", ""), "12");
+  EXPECT_EQ(store.GetInt("loadedJsonTime", 0), 5);
+}
+
+TEST_F(SettingsStoreTest, KeysWithQuotesAndSqlArePlainKeys) {
+  const std::vector<std::string> keys = {
+      "'; DROP TABLE settings; --", "key' OR '1'='1", "a\"b", "%", "_", "game1.mp4", "", "x\\y",
+  };
+  SettingsStore store(File());
+  ASSERT_TRUE(store.SetInt("score0", 9));
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    ASSERT_TRUE(store.SetInt(keys[i], static_cast<int>(i) + 100)) << keys[i];
+  }
+  EXPECT_FALSE(store.HasKey("key"));
+  EXPECT_FALSE(store.HasKey("%s"));
+  ASSERT_TRUE(store.DeleteKey("%"));
+  EXPECT_EQ(store.GetInt("_", 0), 104) << "a LIKE pattern must not match other keys";
+  EXPECT_EQ(store.GetInt("score0", 0), 9);
+
+  SettingsStore reopened(File());
+  EXPECT_EQ(reopened.Entries().size(), keys.size());  // all but "%", plus score0
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const int expected = keys[i] == "%" ? -1 : static_cast<int>(i) + 100;
+    EXPECT_EQ(reopened.GetInt(keys[i], -1), expected) << keys[i];
+  }
+}
+
+TEST_F(SettingsStoreTest, DeletionsPersist) {
+  {
+    SettingsStore store(File());
+    ASSERT_TRUE(store.SetInt("a", 1));
+    ASSERT_TRUE(store.SetInt("b", 2));
+    ASSERT_TRUE(store.SetString("c", "3"));
+    ASSERT_TRUE(store.DeleteKey("b"));
+    ASSERT_TRUE(store.DeleteKey("never-set"));
+  }
+  {
+    SettingsStore store(File());
+    EXPECT_TRUE(store.HasKey("a"));
+    EXPECT_FALSE(store.HasKey("b"));
+    EXPECT_EQ(store.GetInt("b", 0), 0);
+    ASSERT_TRUE(store.DeleteAll());
+    EXPECT_TRUE(store.Entries().empty());
+  }
+  SettingsStore store(File());
+  EXPECT_FALSE(store.HasKey("a"));
+  EXPECT_FALSE(store.HasKey("c"));
+  EXPECT_TRUE(store.SetInt("a", 5));
+  EXPECT_EQ(store.GetInt("a", 0), 5);
+}
+
+TEST_F(SettingsStoreTest, EntriesListEveryKeyWithItsKindInKeyOrder) {
+  SettingsStore store(File());
+  ASSERT_TRUE(store.SetInt("score1", 3));
+  ASSERT_TRUE(store.SetString("loadedJsonTime", "t"));
+  ASSERT_TRUE(store.SetInt("AudioManager_musicMute", 1));
+  ASSERT_TRUE(store.SetString("empty", ""));
+  const std::vector<SettingsEntry> expected = {
+      {"AudioManager_musicMute", 1},
+      {"empty", std::string()},
+      {"loadedJsonTime", std::string("t")},
+      {"score1", 3},
+  };
+  EXPECT_EQ(store.Entries(), expected);
+}
+
+// A real settings file with enough rows to span several pages, so cutting it damages the b-tree.
+std::string MakeValidDatabase(const fs::path& file) {
+  {
+    SettingsStore store(file);
+    for (int i = 0; i < 400; ++i) {
+      store.SetString("key" + std::to_string(i), std::string(64, static_cast<char>('a' + i % 26)));
+    }
+  }
+  return ReadAll(file);
+}
+
+struct DamageCase {
+  const char* name;
+  // Replaces the file at the path with a damaged one.
+  void (*damage)(const fs::path& file);
+};
+
+const DamageCase kDamageCases[] = {
+    {"Garbage",
+     [](const fs::path& file) {
+       std::mt19937 random(7);
+       std::string bytes(8192, '\0');
+       for (char& c : bytes) {
+         c = static_cast<char>(random() & 0xFF);
+       }
+       WriteAll(file, bytes);
+     }},
+    {"TextFile", [](const fs::path& file) { WriteAll(file, "score0=12\nrate=3\n"); }},
+    {"Truncated",
+     [](const fs::path& file) {
+       const std::string bytes = MakeValidDatabase(file);
+       WriteAll(file, std::string_view(bytes).substr(0, bytes.size() / 3));
+     }},
+    {"TruncatedInsideHeader",
+     [](const fs::path& file) {
+       const std::string bytes = MakeValidDatabase(file);
+       WriteAll(file, std::string_view(bytes).substr(0, 60));
+     }},
+    {"ZeroedHeader",
+     [](const fs::path& file) {
+       std::string bytes = MakeValidDatabase(file);
+       std::fill(bytes.begin(), bytes.begin() + 100, '\0');
+       WriteAll(file, bytes);
+     }},
+    {"ZeroedPages",
+     [](const fs::path& file) {
+       std::string bytes = MakeValidDatabase(file);
+       std::fill(bytes.begin() + 4096, bytes.end(), '\0');
+       WriteAll(file, bytes);
+     }},
+    {"Directory", [](const fs::path& file) { fs::create_directories(file / "inside"); }},
+};
+
+class SettingsStoreDamageTest : public ::testing::TestWithParam<DamageCase> {
+ protected:
+  fs::path File() const { return dir_.Path() / "settings.db"; }
+  test::TempDir dir_;
+};
+
+TEST_P(SettingsStoreDamageTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
+  GetParam().damage(File());
+  const bool wasDirectory = fs::is_directory(File());
+  const std::string damagedBytes = wasDirectory ? std::string() : ReadAll(File());
+  WriteAll(fs::path(File()) += "-wal", "not a wal");
+
+  LogCapture log;
+  {
+    SettingsStore store(File());
+    EXPECT_EQ(store.Backing(), SettingsBacking::File);
+    EXPECT_EQ(log.Count("is damaged"), 1u);
+    EXPECT_TRUE(log.Contains(File().string()));
+    EXPECT_TRUE(store.Entries().empty());
+    EXPECT_EQ(store.GetInt("score0", 0), 0);
+    EXPECT_EQ(store.GetString("key1", "default"), "default");
+    EXPECT_TRUE(store.SetInt("score0", 42));
+  }
+  const fs::path aside = fs::path(File()) += ".corrupt-1";
+  ASSERT_TRUE(fs::exists(aside));
+  if (wasDirectory) {
+    EXPECT_TRUE(fs::is_directory(aside / "inside"));
+  } else {
+    EXPECT_EQ(ReadAll(aside), damagedBytes) << "the damaged file is kept as it was";
+  }
+  EXPECT_EQ(ReadAll(fs::path(aside) += "-wal"), "not a wal");
+
+  SettingsStore reopened(File());
+  EXPECT_EQ(reopened.GetInt("score0", 0), 42);
+  EXPECT_EQ(log.Count("is damaged"), 1u) << "the fresh file is healthy";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SettingsStoreDamageTest, ::testing::ValuesIn(kDamageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsStoreTest, EachDamageGetsItsOwnAsideName) {
+  LogCapture log;
+  for (int round = 1; round <= 3; ++round) {
+    WriteAll(File(), "garbage " + std::to_string(round) + std::string(600, '#'));
+    SettingsStore store(File());
+    EXPECT_EQ(store.Backing(), SettingsBacking::File);
+  }
+  for (int round = 1; round <= 3; ++round) {
+    const fs::path aside = fs::path(File()) += ".corrupt-" + std::to_string(round);
+    EXPECT_EQ(ReadAll(aside).substr(0, 9), "garbage " + std::to_string(round));
+  }
+  EXPECT_EQ(log.Count("is damaged"), 3u);
+}
+
+TEST_F(SettingsStoreTest, EmptyFileIsAFreshStoreNotDamage) {
+  WriteAll(File(), "");
+  LogCapture log;
+  SettingsStore store(File());
+  EXPECT_FALSE(log.Contains("damaged"));
+  EXPECT_FALSE(fs::exists(fs::path(File()) += ".corrupt-1"));
+  EXPECT_TRUE(store.SetInt("a", 1));
+  EXPECT_EQ(store.GetInt("a", 0), 1);
+}
+
+TEST_F(SettingsStoreTest, ForeignDatabaseIsMovedAside) {
+  // A sound SQLite file that is not a settings store (another table under the same name).
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE settings (name TEXT, number INTEGER)", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  LogCapture log;
+  SettingsStore store(File());
+  EXPECT_EQ(log.Count("is damaged"), 1u);
+  EXPECT_TRUE(store.SetInt("score0", 1));
+  EXPECT_EQ(store.GetInt("score0", 0), 1);
+}
+
+TEST_F(SettingsStoreTest, DamageFoundAfterOpeningIsRecoveredAndTheWriteKept) {
+  SettingsStore store(File());
+  ASSERT_TRUE(store.SetInt("score0", 5));
+  // Another connection points the table at a page that does not exist, as a damaged file would.
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA writable_schema=ON;"
+                           "UPDATE sqlite_schema SET rootpage=9999 WHERE name='settings';",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    int version = 0;
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA schema_version", -1, &stmt, nullptr);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    version = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    const std::string bump = "PRAGMA schema_version=" + std::to_string(version + 1);
+    ASSERT_EQ(sqlite3_exec(db, bump.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  }
+  LogCapture log;
+  EXPECT_TRUE(store.SetInt("score1", 7)) << "the write lands in the fresh file";
+  EXPECT_EQ(log.Count("is damaged"), 1u);
+  EXPECT_TRUE(fs::exists(fs::path(File()) += ".corrupt-1"));
+  EXPECT_EQ(store.GetInt("score1", 0), 7);
+  EXPECT_EQ(store.GetInt("score0", 0), 0) << "values of the damaged file are gone";
+  EXPECT_EQ(store.Backing(), SettingsBacking::File);
+
+  SettingsStore reopened(File());
+  EXPECT_EQ(reopened.GetInt("score1", 0), 7);
+}
+
+TEST_F(SettingsStoreTest, UncreatableFileFallsBackToMemoryWithOneError) {
+  // A regular file where the folder should be: nothing can be created below it, even as root.
+  WriteAll(dir_.Path() / "blocker", "x");
+  const fs::path file = dir_.Path() / "blocker" / "settings.db";
+  LogCapture log;
+  SettingsStore store(file);
+  EXPECT_EQ(store.Backing(), SettingsBacking::Memory);
+  EXPECT_EQ(log.Count("kept in memory"), 1u);
+  EXPECT_TRUE(store.SetInt("score0", 3));
+  EXPECT_TRUE(store.SetString("loadedJsonTime", "t"));
+  EXPECT_EQ(store.GetInt("score0", 0), 3);
+  EXPECT_EQ(store.GetString("loadedJsonTime", ""), "t");
+  EXPECT_EQ(store.Entries().size(), 2u);
+  EXPECT_EQ(ReadAll(dir_.Path() / "blocker"), "x");
+}
+
+}  // namespace
+}  // namespace engine
