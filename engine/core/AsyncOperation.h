@@ -20,7 +20,8 @@ class AsyncOperation {
   // Called by the owner of the work.
   void SetProgress(float p) { progress_ = p; }
   void Complete() {
-    if (done_) return;
+    if (done_)
+      return;
     done_ = true;
     progress_ = 1.0f;
     completed.Invoke(*this);

@@ -68,12 +68,14 @@ class Event {
   using Handler = Callback<void(Args...)>;
 
   void Add(const Handler& handler) {
-    if (handler) handlers_.push_back(handler);
+    if (handler)
+      handlers_.push_back(handler);
   }
   // Removes the most recently added equal handler; returns false when there was none.
   bool Remove(const Handler& handler) {
     auto it = std::find(handlers_.rbegin(), handlers_.rend(), handler);
-    if (it == handlers_.rend()) return false;
+    if (it == handlers_.rend())
+      return false;
     handlers_.erase(std::next(it).base());
     return true;
   }
@@ -85,9 +87,11 @@ class Event {
   bool Empty() const { return handlers_.empty(); }
 
   void Invoke(Args... args) const {
-    if (handlers_.empty()) return;
+    if (handlers_.empty())
+      return;
     const std::vector<Handler> snapshot = handlers_;
-    for (const Handler& h : snapshot) h(args...);
+    for (const Handler& h : snapshot)
+      h(args...);
   }
   void operator()(Args... args) const { Invoke(args...); }
 

@@ -14,18 +14,16 @@ namespace engine {
 class CloneMap {
  public:
   void AddObject(const SceneObject* original, SceneObject* clone) { objects_[original] = clone; }
-  void AddComponent(const Component* original, Component* clone) {
-    components_[original] = clone;
-  }
+  void AddComponent(const Component* original, Component* clone) { components_[original] = clone; }
 
   SceneObject* Map(SceneObject* original) const {
     auto it = objects_.find(original);
     return it == objects_.end() ? original : it->second;
   }
   template <typename T>
-    requires std::is_base_of_v<Component, T>
-  T* Map(T* original) const {
-    if (!original) return nullptr;
+  requires std::is_base_of_v<Component, T> T* Map(T* original) const {
+    if (!original)
+      return nullptr;
     auto it = components_.find(static_cast<const Component*>(original));
     return it == components_.end() ? original : dynamic_cast<T*>(it->second);
   }

@@ -5,18 +5,24 @@
 
 namespace engine {
 
-Transform& Component::GetTransform() const { return object_->GetTransform(); }
+Transform& Component::GetTransform() const {
+  return object_->GetTransform();
+}
 
-Engine& Component::GetEngine() const { return object_->GetEngine(); }
+Engine& Component::GetEngine() const {
+  return object_->GetEngine();
+}
 
 bool Component::IsActiveAndEnabled() const {
   return object_ && enabled_ && !removed_ && object_->ActiveInHierarchy();
 }
 
 void Component::SetEnabled(bool enabled) {
-  if (enabled_ == enabled) return;
+  if (enabled_ == enabled)
+    return;
   enabled_ = enabled;
-  if (!object_ || !created_) return;
+  if (!object_ || !created_)
+    return;
   if (enabled) {
     Lifecycle::ActivateComponent(*this);
   } else {

@@ -7,8 +7,8 @@
 // before removal; OnRemove when the object is destroyed. Scripts (SceneScript) add the per-frame
 // hooks. A component belongs to exactly one object, which owns it.
 //
-// Every concrete component declares ENGINE_COMPONENT(Type) so that a template can be cloned with all
-// its fields (its copy constructor is used) and so the state dump can name it.
+// Every concrete component declares ENGINE_COMPONENT(Type) so that a template can be cloned with
+// all its fields (its copy constructor is used) and so the state dump can name it.
 
 #include <memory>
 
@@ -78,11 +78,13 @@ class Component : public Tracked {
 }  // namespace engine
 
 // Declares the clone and name operations of a concrete component type.
-#define ENGINE_COMPONENT(Type)                                                   \
- public:                                                                         \
-  const char* TypeName() const override { return #Type; }                        \
-  std::unique_ptr<::engine::Component> CloneComponent() const override {         \
-    return std::make_unique<Type>(*this);                                        \
-  }                                                                              \
-                                                                                 \
+#define ENGINE_COMPONENT(Type)                                           \
+ public:                                                                 \
+  const char* TypeName() const override {                                \
+    return #Type;                                                        \
+  }                                                                      \
+  std::unique_ptr<::engine::Component> CloneComponent() const override { \
+    return std::make_unique<Type>(*this);                                \
+  }                                                                      \
+                                                                         \
  private:

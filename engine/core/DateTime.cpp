@@ -19,7 +19,8 @@ std::function<DateTime::Clock::time_point()>& ClockOverride() {
 
 DateTime::Clock::time_point CurrentInstant() {
   std::lock_guard lock(ClockMutex());
-  if (ClockOverride()) return ClockOverride()();
+  if (ClockOverride())
+    return ClockOverride()();
   return DateTime::Clock::now();
 }
 
@@ -30,15 +31,21 @@ DateTime DateTime::FromTimePoint(Clock::time_point tp, Kind kind) {
   return {micros.count(), kind};
 }
 
-DateTime DateTime::UtcNow() { return FromTimePoint(CurrentInstant(), Kind::Utc); }
-DateTime DateTime::Now() { return FromTimePoint(CurrentInstant(), Kind::Local); }
+DateTime DateTime::UtcNow() {
+  return FromTimePoint(CurrentInstant(), Kind::Utc);
+}
+DateTime DateTime::Now() {
+  return FromTimePoint(CurrentInstant(), Kind::Local);
+}
 
 void DateTime::SetClockOverride(std::function<Clock::time_point()> clock) {
   std::lock_guard lock(ClockMutex());
   ClockOverride() = std::move(clock);
 }
 
-void DateTime::ClearClockOverride() { SetClockOverride(nullptr); }
+void DateTime::ClearClockOverride() {
+  SetClockOverride(nullptr);
+}
 
 DateTime DateTime::FromFields(Kind kind, int year, int month, int day, int hour, int minute,
                               int second) {
@@ -56,7 +63,8 @@ DateTime DateTime::FromFields(Kind kind, int year, int month, int day, int hour,
 
 DateTime::Fields DateTime::Split() const {
   std::int64_t secs = micros_ / 1000000;
-  if (micros_ % 1000000 < 0) --secs;
+  if (micros_ % 1000000 < 0)
+    --secs;
   std::time_t t = static_cast<std::time_t>(secs);
   std::tm tm{};
   if (kind_ == Kind::Utc) {
@@ -68,13 +76,27 @@ DateTime::Fields DateTime::Split() const {
           tm.tm_min,         tm.tm_sec,     tm.tm_wday};
 }
 
-int DateTime::Year() const { return Split().year; }
-int DateTime::Month() const { return Split().month; }
-int DateTime::Day() const { return Split().day; }
-int DateTime::Hour() const { return Split().hour; }
-int DateTime::Minute() const { return Split().minute; }
-int DateTime::Second() const { return Split().second; }
-int DateTime::DayOfWeek() const { return Split().weekday; }
+int DateTime::Year() const {
+  return Split().year;
+}
+int DateTime::Month() const {
+  return Split().month;
+}
+int DateTime::Day() const {
+  return Split().day;
+}
+int DateTime::Hour() const {
+  return Split().hour;
+}
+int DateTime::Minute() const {
+  return Split().minute;
+}
+int DateTime::Second() const {
+  return Split().second;
+}
+int DateTime::DayOfWeek() const {
+  return Split().weekday;
+}
 
 DateTime DateTime::Date() const {
   Fields f = Split();
@@ -102,7 +124,8 @@ std::optional<DateTime> DateTime::Parse(std::string_view text, Kind kind) {
   int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
   char tail = 0;
   int n = std::sscanf(s.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &sec, &tail);
-  if (n != 6) return std::nullopt;
+  if (n != 6)
+    return std::nullopt;
   if (mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || sec < 0 ||
       sec > 60) {
     return std::nullopt;

@@ -9,13 +9,15 @@ namespace {
 constexpr int kMaxFixedStepsPerFrame = 8;
 
 void CollectScripts(const SceneObject& object, std::vector<SceneScript*>& out) {
-  if (!object.ActiveSelf()) return;
+  if (!object.ActiveSelf())
+    return;
   for (const auto& c : object.Components()) {
     if (auto* s = dynamic_cast<SceneScript*>(c.get()); s && s->IsActiveAndEnabled()) {
       out.push_back(s);
     }
   }
-  for (std::size_t i = 0; i < object.ChildCount(); ++i) CollectScripts(*object.Child(i), out);
+  for (std::size_t i = 0; i < object.ChildCount(); ++i)
+    CollectScripts(*object.Child(i), out);
 }
 }  // namespace
 
@@ -31,31 +33,37 @@ Engine::~Engine() {
   scenes_->UnloadAll();
   tasks_->StopAll();
   // Modules go last, newest first: scripts and tasks may have used them until now.
-  while (!modules_.empty()) modules_.pop_back();
+  while (!modules_.empty())
+    modules_.pop_back();
 }
 
 std::vector<SceneScript*> Engine::ActiveScripts() const {
   std::vector<SceneScript*> out;
   for (Scene* scene : scenes_->LoadedScenes()) {
-    for (SceneObject* root : scene->Roots()) CollectScripts(*root, out);
+    for (SceneObject* root : scene->Roots())
+      CollectScripts(*root, out);
   }
   return out;
 }
 
 std::optional<Vec2> Engine::ScreenPointOf(const SceneObject& object) const {
   for (const auto& m : modules_) {
-    if (auto p = m->ScreenPointOf(object)) return p;
+    if (auto p = m->ScreenPointOf(object))
+      return p;
   }
   return std::nullopt;
 }
 
 void Engine::QueueBegin(Component& component) {
-  if (component.queuedBegin_) return;
+  if (component.queuedBegin_)
+    return;
   component.queuedBegin_ = true;
   pendingBegins_.emplace_back(&component);
 }
 
-void Engine::QueueDestroy(SceneObject& object) { pendingDestroys_.emplace_back(&object); }
+void Engine::QueueDestroy(SceneObject& object) {
+  pendingDestroys_.emplace_back(&object);
+}
 
 void Engine::Post(std::function<void()> work) {
   std::lock_guard lock(postedMutex_);
@@ -63,10 +71,12 @@ void Engine::Post(std::function<void()> work) {
 }
 
 void Engine::Suspend(bool paused) {
-  if (suspended_ == paused) return;
+  if (suspended_ == paused)
+    return;
   suspended_ = paused;
   for (SceneScript* s : ActiveScripts()) {
-    if (s->IsActiveAndEnabled()) s->OnAppSuspend(paused);
+    if (s->IsActiveAndEnabled())
+      s->OnAppSuspend(paused);
   }
 }
 
@@ -74,7 +84,8 @@ void Engine::Step(double seconds) {
   inFrame_ = true;
   time_.BeginFrame(seconds);
   pointer_.BeginFrame();
-  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->PollEvents();
+  for (std::size_t i = 0; i < modules_.size(); ++i)
+    modules_[i]->PollEvents();
   pointer_.ApplyQueued();
 
   RunPendingBegins();
@@ -82,23 +93,27 @@ void Engine::Step(double seconds) {
   RunPendingBegins();
   RunTicks();
 
-  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->Update();
+  for (std::size_t i = 0; i < modules_.size(); ++i)
+    modules_[i]->Update();
   RunPosted();
   tasks_->ResumeReady();
 
   inFrame_ = false;
   scenes_->FinishPending();
   FlushDestroys();
-  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->Draw();
+  for (std::size_t i = 0; i < modules_.size(); ++i)
+    modules_[i]->Draw();
 }
 
 void Engine::RunPendingBegins() {
-  if (pendingBegins_.empty()) return;
+  if (pendingBegins_.empty())
+    return;
   std::vector<Ref<Component>> batch;
   batch.swap(pendingBegins_);
   for (const auto& ref : batch) {
     Component* c = ref.Get();
-    if (!c) continue;
+    if (!c)
+      continue;
     c->queuedBegin_ = false;
     if (c->script_ && c->active_ && !c->begun_ && !c->removed_) {
       c->begun_ = true;
@@ -117,19 +132,23 @@ void Engine::RunFixedSteps() {
     time_.SetInFixedStep(true);
     scratch_ = ActiveScripts();
     for (SceneScript* s : scratch_) {
-      if (s->active_ && s->begun_ && !s->removed_) s->FixedTick();
+      if (s->active_ && s->begun_ && !s->removed_)
+        s->FixedTick();
     }
-    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->FixedStep(Time::kFixedDeltaTime);
+    for (std::size_t i = 0; i < modules_.size(); ++i)
+      modules_[i]->FixedStep(Time::kFixedDeltaTime);
     time_.SetInFixedStep(false);
   }
   // After a long stall, drop the backlog instead of spiralling.
-  if (fixedAccumulator_ > step) fixedAccumulator_ = 0.0;
+  if (fixedAccumulator_ > step)
+    fixedAccumulator_ = 0.0;
 }
 
 void Engine::RunTicks() {
   scratch_ = ActiveScripts();
   for (SceneScript* s : scratch_) {
-    if (s->active_ && s->begun_ && !s->removed_) s->Tick();
+    if (s->active_ && s->begun_ && !s->removed_)
+      s->Tick();
   }
 }
 
@@ -139,7 +158,8 @@ void Engine::RunPosted() {
     std::lock_guard lock(postedMutex_);
     work.swap(posted_);
   }
-  for (auto& w : work) w();
+  for (auto& w : work)
+    w();
 }
 
 void Engine::FlushDestroys() {
@@ -149,9 +169,11 @@ void Engine::FlushDestroys() {
     batch.swap(pendingDestroys_);
     for (const auto& ref : batch) {
       SceneObject* object = ref.Get();
-      if (!object) continue;
+      if (!object)
+        continue;
       Lifecycle::Remove(*object);
-      if (!ref.Get()) continue;
+      if (!ref.Get())
+        continue;
       std::unique_ptr<SceneObject> doomed = object->DetachFromParent();
     }
   }

@@ -55,7 +55,8 @@ class Engine {
   // Modules by type. Get creates the module on first use as T(Engine&).
   template <typename T>
   T& Get() {
-    if (T* m = Find<T>()) return *m;
+    if (T* m = Find<T>())
+      return *m;
     return Add(std::make_unique<T>(*this));
   }
   template <typename T>
@@ -74,7 +75,8 @@ class Engine {
   template <typename Interface, typename T>
   T& AddAs(std::unique_ptr<T> module) {
     T& ref = Add(std::move(module));
-    moduleIndex_[std::type_index(typeid(Interface))] = static_cast<void*>(static_cast<Interface*>(&ref));
+    moduleIndex_[std::type_index(typeid(Interface))] =
+        static_cast<void*>(static_cast<Interface*>(&ref));
     return ref;
   }
   const std::vector<std::unique_ptr<EngineModule>>& Modules() const { return modules_; }

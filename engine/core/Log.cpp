@@ -39,9 +39,15 @@ const char* Prefix(LogLevel level) {
 
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Info(std::string_view text) {
+  Write(LogLevel::Info, text);
+}
+void Log::Warning(std::string_view text) {
+  Write(LogLevel::Warning, text);
+}
+void Log::Error(std::string_view text) {
+  Write(LogLevel::Error, text);
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
   LogLine line{level, std::string(text)};
@@ -59,11 +65,14 @@ void Log::Write(LogLevel level, std::string_view text) {
       s.file->flush();
     }
     s.recent.push_back(line);
-    while (s.recent.size() > kRecentCapacity) s.recent.pop_front();
-    for (auto& [id, sink] : s.sinks) sinks.push_back(sink);
+    while (s.recent.size() > kRecentCapacity)
+      s.recent.pop_front();
+    for (auto& [id, sink] : s.sinks)
+      sinks.push_back(sink);
   }
   // Sinks run outside the lock so that a sink may log or read the ring itself.
-  for (auto& sink : sinks) sink(line);
+  for (auto& sink : sinks)
+    sink(line);
 }
 
 std::vector<LogLine> Log::Recent() {
@@ -76,9 +85,11 @@ bool Log::SetFile(const std::string& path) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   s.file.reset();
-  if (path.empty()) return true;
+  if (path.empty())
+    return true;
   auto file = std::make_unique<std::ofstream>(path, std::ios::app);
-  if (!*file) return false;
+  if (!*file)
+    return false;
   s.file = std::move(file);
   return true;
 }
@@ -132,13 +143,16 @@ std::vector<LogLine> LogCapture::Lines() const {
   return state_->lines;
 }
 
-bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+bool LogCapture::Contains(std::string_view fragment) const {
+  return Count(fragment) > 0;
+}
 
 std::size_t LogCapture::Count(std::string_view fragment) const {
   std::lock_guard lock(state_->mutex);
   std::size_t n = 0;
   for (const auto& line : state_->lines) {
-    if (line.text.find(fragment) != std::string::npos) ++n;
+    if (line.text.find(fragment) != std::string::npos)
+      ++n;
   }
   return n;
 }

@@ -12,15 +12,18 @@ constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 // Keeps an angle in [0, 360), as rotation values read back from a transform are.
 float Wrap360(float degrees) {
   float a = std::fmod(degrees, 360.0f);
-  if (a < 0.0f) a += 360.0f;
-  if (a >= 359.9999f) a = 0.0f;
+  if (a < 0.0f)
+    a += 360.0f;
+  if (a >= 359.9999f)
+    a = 0.0f;
   return a;
 }
 }  // namespace
 
 Quaternion Quaternion::AngleAxis(float degrees, Vec3 axis) {
   float len = axis.Length();
-  if (len == 0.0f) return {};
+  if (len == 0.0f)
+    return {};
   axis = axis / len;
   float half = degrees * kDegToRad * 0.5f;
   float s = std::sin(half);
@@ -28,7 +31,8 @@ Quaternion Quaternion::AngleAxis(float degrees, Vec3 axis) {
 }
 
 Quaternion Quaternion::Euler(Vec3 d) {
-  if (d.x == 0.0f && d.y == 0.0f) return AngleAxis(d.z, {0, 0, 1});
+  if (d.x == 0.0f && d.y == 0.0f)
+    return AngleAxis(d.z, {0, 0, 1});
   return AngleAxis(d.y, {0, 1, 0}) * AngleAxis(d.x, {1, 0, 0}) * AngleAxis(d.z, {0, 0, 1});
 }
 

@@ -6,7 +6,8 @@
 namespace engine {
 
 int Random::Range(int a, int b) {
-  if (b <= a) return a;
+  if (b <= a)
+    return a;
   // Rejection sampling over 64 bits keeps every value of the span equally likely.
   const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(b) - a);
   const std::uint64_t limit = UINT64_MAX - (UINT64_MAX % span);
@@ -18,7 +19,8 @@ int Random::Range(int a, int b) {
 }
 
 float Random::Range(float a, float b) {
-  if (a > b) std::swap(a, b);
+  if (a > b)
+    std::swap(a, b);
   // 2^24 + 1 evenly spaced steps from a to b inclusive: both ends are reachable.
   constexpr std::uint64_t kSteps = (1u << 24);
   const std::uint64_t draw = generator_() % (kSteps + 1);

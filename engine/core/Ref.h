@@ -31,8 +31,8 @@ template <typename T>
 class Ref {
  public:
   Ref() = default;
-  Ref(std::nullptr_t) {}  // NOLINT(google-explicit-constructor): reads like a pointer.
-  Ref(T* target) { Reset(target); }  // NOLINT(google-explicit-constructor)
+  Ref(std::nullptr_t) {}              // NOLINT(google-explicit-constructor): reads like a pointer.
+  Ref(T* target) { Reset(target); }   // NOLINT(google-explicit-constructor)
   Ref(T& target) { Reset(&target); }  // NOLINT(google-explicit-constructor)
   template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ref(const Ref<U>& other) {  // NOLINT(google-explicit-constructor)

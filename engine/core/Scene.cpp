@@ -7,7 +7,9 @@ namespace engine {
 Scene::Scene(Engine& engine, int id, std::string name)
     : engine_(&engine), id_(id), name_(std::move(name)) {}
 
-Scene::~Scene() { roots_.clear(); }
+Scene::~Scene() {
+  roots_.clear();
+}
 
 SceneObject& Scene::CreateObject(std::string name) {
   roots_.push_back(std::make_unique<SceneObject>(std::move(name), *this));
@@ -17,14 +19,16 @@ SceneObject& Scene::CreateObject(std::string name) {
 std::vector<SceneObject*> Scene::Roots() const {
   std::vector<SceneObject*> out;
   out.reserve(roots_.size());
-  for (const auto& r : roots_) out.push_back(r.get());
+  for (const auto& r : roots_)
+    out.push_back(r.get());
   return out;
 }
 
 std::unique_ptr<SceneObject> Scene::DetachRoot(SceneObject& object) {
-  auto it = std::find_if(roots_.begin(), roots_.end(),
-                         [&](const auto& r) { return r.get() == &object; });
-  if (it == roots_.end()) return nullptr;
+  auto it =
+      std::find_if(roots_.begin(), roots_.end(), [&](const auto& r) { return r.get() == &object; });
+  if (it == roots_.end())
+    return nullptr;
   std::unique_ptr<SceneObject> out = std::move(*it);
   roots_.erase(it);
   return out;
@@ -32,7 +36,8 @@ std::unique_ptr<SceneObject> Scene::DetachRoot(SceneObject& object) {
 
 void Scene::AdoptRoot(std::unique_ptr<SceneObject> object) {
   object->parent_ = nullptr;
-  if (object->scene_ != this) object->MoveToScene(*this);
+  if (object->scene_ != this)
+    object->MoveToScene(*this);
   roots_.push_back(std::move(object));
 }
 

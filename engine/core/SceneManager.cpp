@@ -17,9 +17,13 @@ const SceneBuilder* SceneRegistry::Find(const std::string& name) const {
   return it == builders_.end() ? nullptr : &it->second;
 }
 
-bool SceneHandle::IsValid() const { return Get() != nullptr; }
+bool SceneHandle::IsValid() const {
+  return Get() != nullptr;
+}
 
-Scene* SceneHandle::Get() const { return manager_ ? manager_->FindScene(id_) : nullptr; }
+Scene* SceneHandle::Get() const {
+  return manager_ ? manager_->FindScene(id_) : nullptr;
+}
 
 std::string SceneHandle::Name() const {
   Scene* s = Get();
@@ -58,7 +62,8 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::stri
 
 std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(SceneHandle handle) {
   Scene* scene = handle.Get();
-  if (!scene || scene == kept_.get()) return nullptr;
+  if (!scene || scene == kept_.get())
+    return nullptr;
   auto op = std::make_shared<AsyncOperation>();
   pendingUnloads_.push_back({scene->Id(), op});
   return op;
@@ -81,32 +86,39 @@ Scene* SceneManager::LoadSceneNow(const std::string& name, LoadMode mode) {
 std::vector<Scene*> SceneManager::LoadedScenes() const {
   std::vector<Scene*> out;
   out.reserve(scenes_.size() + 1);
-  for (const auto& s : scenes_) out.push_back(s.get());
+  for (const auto& s : scenes_)
+    out.push_back(s.get());
   out.push_back(kept_.get());
   return out;
 }
 
 Scene* SceneManager::FindScene(int id) const {
-  if (id == kept_->Id()) return kept_.get();
+  if (id == kept_->Id())
+    return kept_.get();
   for (const auto& s : scenes_) {
-    if (s->Id() == id) return s.get();
+    if (s->Id() == id)
+      return s.get();
   }
   return nullptr;
 }
 
 Scene* SceneManager::FindSceneByName(const std::string& name) const {
   for (const auto& s : scenes_) {
-    if (s->Name() == name) return s.get();
+    if (s->Name() == name)
+      return s.get();
   }
   return nullptr;
 }
 
 namespace {
 SceneObject* FindActiveIn(SceneObject& object, const std::string& name) {
-  if (!object.ActiveSelf()) return nullptr;
-  if (object.Name() == name) return &object;
+  if (!object.ActiveSelf())
+    return nullptr;
+  if (object.Name() == name)
+    return &object;
   for (std::size_t i = 0; i < object.ChildCount(); ++i) {
-    if (SceneObject* found = FindActiveIn(*object.Child(i), name)) return found;
+    if (SceneObject* found = FindActiveIn(*object.Child(i), name))
+      return found;
   }
   return nullptr;
 }
@@ -115,7 +127,8 @@ SceneObject* FindActiveIn(SceneObject& object, const std::string& name) {
 SceneObject* SceneManager::FindActiveObject(const std::string& name) const {
   for (Scene* scene : LoadedScenes()) {
     for (SceneObject* root : scene->Roots()) {
-      if (SceneObject* found = FindActiveIn(*root, name)) return found;
+      if (SceneObject* found = FindActiveIn(*root, name))
+        return found;
     }
   }
   return nullptr;
@@ -123,19 +136,23 @@ SceneObject* SceneManager::FindActiveObject(const std::string& name) const {
 
 Scene* SceneManager::Build(const std::string& name, LoadMode mode) {
   const SceneBuilder* builder = registry_.Find(name);
-  if (!builder) return nullptr;
+  if (!builder)
+    return nullptr;
   if (mode == LoadMode::Single) {
-    while (!scenes_.empty()) Unload(*scenes_.back());
+    while (!scenes_.empty())
+      Unload(*scenes_.back());
   }
   scenes_.push_back(std::make_unique<Scene>(engine_, nextId_++, name));
   Scene& scene = *scenes_.back();
   (*builder)(scene);
   scene.live_ = true;
   std::vector<Ref<SceneObject>> roots;
-  for (SceneObject* r : scene.Roots()) roots.emplace_back(r);
+  for (SceneObject* r : scene.Roots())
+    roots.emplace_back(r);
   for (const auto& ref : roots) {
     SceneObject* root = ref.Get();
-    if (root && root->ActiveSelf() && root->Parent() == nullptr) Lifecycle::Activate(*root);
+    if (root && root->ActiveSelf() && root->Parent() == nullptr)
+      Lifecycle::Activate(*root);
   }
   const SceneHandle handle(this, scene.Id());
   sceneLoaded.Invoke(handle, mode);
@@ -144,9 +161,11 @@ Scene* SceneManager::Build(const std::string& name, LoadMode mode) {
 
 void SceneManager::Unload(Scene& scene) {
   std::vector<Ref<SceneObject>> roots;
-  for (SceneObject* r : scene.Roots()) roots.emplace_back(r);
+  for (SceneObject* r : scene.Roots())
+    roots.emplace_back(r);
   for (const auto& ref : roots) {
-    if (SceneObject* root = ref.Get()) Lifecycle::Remove(*root);
+    if (SceneObject* root = ref.Get())
+      Lifecycle::Remove(*root);
   }
   scene.live_ = false;
   if (&scene == kept_.get()) {
@@ -166,31 +185,37 @@ void SceneManager::FinishPending() {
   std::vector<PendingUnload> unloads;
   unloads.swap(pendingUnloads_);
   for (auto& u : unloads) {
-    if (Scene* scene = FindScene(u.sceneId)) Unload(*scene);
+    if (Scene* scene = FindScene(u.sceneId))
+      Unload(*scene);
     u.operation->Complete();
   }
 
   std::vector<std::shared_ptr<SceneLoadOperation>> loads = asyncLoads_;
   for (const auto& op : loads) {
-    if (op->framesLeft_ > 0) --op->framesLeft_;
+    if (op->framesLeft_ > 0)
+      --op->framesLeft_;
     const int total = std::max(asyncLoadFrames, 1);
     op->SetProgress(0.9f * static_cast<float>(total - op->framesLeft_) / static_cast<float>(total));
-    if (op->framesLeft_ > 0 || !op->allowSceneActivation) continue;
+    if (op->framesLeft_ > 0 || !op->allowSceneActivation)
+      continue;
     asyncLoads_.erase(std::find(asyncLoads_.begin(), asyncLoads_.end(), op));
-    if (Scene* scene = Build(op->sceneName_, op->mode_)) op->handle_ = SceneHandle(this, scene->Id());
+    if (Scene* scene = Build(op->sceneName_, op->mode_))
+      op->handle_ = SceneHandle(this, scene->Id());
     op->Complete();
   }
 
   std::vector<PendingLoad> pending;
   pending.swap(pendingLoads_);
-  for (const auto& p : pending) Build(p.name, p.mode);
+  for (const auto& p : pending)
+    Build(p.name, p.mode);
 }
 
 void SceneManager::UnloadAll() {
   pendingLoads_.clear();
   asyncLoads_.clear();
   pendingUnloads_.clear();
-  while (!scenes_.empty()) Unload(*scenes_.back());
+  while (!scenes_.empty())
+    Unload(*scenes_.back());
   Unload(*kept_);
 }
 

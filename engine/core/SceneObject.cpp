@@ -19,26 +19,32 @@ SceneObject::~SceneObject() {
   components_.clear();
 }
 
-Engine& SceneObject::GetEngine() const { return scene_->GetEngine(); }
+Engine& SceneObject::GetEngine() const {
+  return scene_->GetEngine();
+}
 
 std::string SceneObject::Path() const {
   std::string path = name_;
-  for (const SceneObject* p = parent_; p; p = p->parent_) path = p->name_ + "/" + path;
+  for (const SceneObject* p = parent_; p; p = p->parent_)
+    path = p->name_ + "/" + path;
   return path;
 }
 
 bool SceneObject::ActiveInHierarchy() const {
   for (const SceneObject* o = this; o; o = o->parent_) {
-    if (!o->activeSelf_) return false;
+    if (!o->activeSelf_)
+      return false;
   }
   return true;
 }
 
 void SceneObject::SetActive(bool active) {
-  if (activeSelf_ == active) return;
+  if (activeSelf_ == active)
+    return;
   const bool wasActive = ActiveInHierarchy();
   activeSelf_ = active;
-  if (!scene_->IsLive()) return;
+  if (!scene_->IsLive())
+    return;
   const bool nowActive = ActiveInHierarchy();
   if (!wasActive && nowActive) {
     Lifecycle::Activate(*this);
@@ -49,7 +55,8 @@ void SceneObject::SetActive(bool active) {
 
 void SceneObject::MoveToScene(Scene& scene) {
   scene_ = &scene;
-  for (auto& child : children_) child->MoveToScene(scene);
+  for (auto& child : children_)
+    child->MoveToScene(scene);
 }
 
 SceneObject* SceneObject::Child(std::size_t index) const {
@@ -59,14 +66,16 @@ SceneObject* SceneObject::Child(std::size_t index) const {
 std::vector<SceneObject*> SceneObject::Children() const {
   std::vector<SceneObject*> out;
   out.reserve(children_.size());
-  for (const auto& c : children_) out.push_back(c.get());
+  for (const auto& c : children_)
+    out.push_back(c.get());
   return out;
 }
 
 std::size_t SceneObject::SiblingIndex() const {
   if (parent_) {
     for (std::size_t i = 0; i < parent_->children_.size(); ++i) {
-      if (parent_->children_[i].get() == this) return i;
+      if (parent_->children_[i].get() == this)
+        return i;
     }
     return 0;
   }
@@ -95,8 +104,10 @@ SceneObject* SceneObject::Find(std::string_view path) const {
 
 SceneObject* SceneObject::FindDescendant(std::string_view name) const {
   for (const auto& c : children_) {
-    if (c->name_ == name) return c.get();
-    if (SceneObject* found = c->FindDescendant(name)) return found;
+    if (c->name_ == name)
+      return c.get();
+    if (SceneObject* found = c->FindDescendant(name))
+      return found;
   }
   return nullptr;
 }
@@ -114,11 +125,13 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
   c.object_ = this;
   c.script_ = dynamic_cast<SceneScript*>(&c);
   components_.push_back(std::move(component));
-  if (scene_->IsLive() && ActiveInHierarchy()) Lifecycle::ActivateComponent(c);
+  if (scene_->IsLive() && ActiveInHierarchy())
+    Lifecycle::ActivateComponent(c);
 }
 
 std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
-  if (!parent_) return scene_->DetachRoot(*this);
+  if (!parent_)
+    return scene_->DetachRoot(*this);
   auto& siblings = parent_->children_;
   auto it = std::find_if(siblings.begin(), siblings.end(),
                          [this](const auto& c) { return c.get() == this; });
@@ -130,12 +143,14 @@ std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
 
 void SceneObject::AdoptChild(std::unique_ptr<SceneObject> child) {
   child->parent_ = this;
-  if (child->scene_ != scene_) child->MoveToScene(*scene_);
+  if (child->scene_ != scene_)
+    child->MoveToScene(*scene_);
   children_.push_back(std::move(child));
 }
 
 void SceneObject::SetParent(SceneObject* parent, KeepPlace keep) {
-  if (parent == parent_ && parent) return;
+  if (parent == parent_ && parent)
+    return;
   for (const SceneObject* p = parent; p; p = p->parent_) {
     if (p == this) {
       Log::Error("cannot move '" + Path() + "' under its own descendant");
@@ -155,7 +170,8 @@ void SceneObject::SetParent(SceneObject* parent, KeepPlace keep) {
     transform_.SetPosition(worldPosition);
     transform_.SetRotation(worldRotation);
   }
-  if (!scene_->IsLive()) return;
+  if (!scene_->IsLive())
+    return;
   const bool nowActive = ActiveInHierarchy();
   if (!wasActive && nowActive) {
     Lifecycle::Activate(*this);
@@ -165,25 +181,28 @@ void SceneObject::SetParent(SceneObject* parent, KeepPlace keep) {
 }
 
 void SceneObject::Destroy() {
-  if (destroyPending_) return;
+  if (destroyPending_)
+    return;
   destroyPending_ = true;
   GetEngine().QueueDestroy(*this);
 }
 
 void SceneObject::KeepAcrossLoads() {
   SceneObject* root = this;
-  while (root->parent_) root = root->parent_;
+  while (root->parent_)
+    root = root->parent_;
   if (root != this) {
     Log::Warning("'" + Path() + "' is not a root object; keeping its root across loads instead");
   }
   Scene& kept = GetEngine().Scenes().KeptScene();
-  if (root->scene_ == &kept) return;
+  if (root->scene_ == &kept)
+    return;
   std::unique_ptr<SceneObject> self = root->scene_->DetachRoot(*root);
   kept.AdoptRoot(std::move(self));
 }
 
 std::unique_ptr<SceneObject> SceneObject::DeepCopy(const SceneObject& source, Scene& scene,
-                                                  CloneMap& map, std::vector<Component*>& copies) {
+                                                   CloneMap& map, std::vector<Component*>& copies) {
   // The copy is not in any tree yet, so nothing here runs lifecycle hooks.
   auto copy = std::make_unique<SceneObject>(source.name_, scene);
   map.AddObject(&source, copy.get());
@@ -212,7 +231,8 @@ SceneObject& SceneObject::CloneImpl(const SceneObject& source, SceneObject* pare
   CloneMap map;
   std::vector<Component*> copies;
   std::unique_ptr<SceneObject> copy = DeepCopy(source, scene, map, copies);
-  for (Component* c : copies) c->RemapReferences(map);
+  for (Component* c : copies)
+    c->RemapReferences(map);
   SceneObject& ref = *copy;
   if (parent) {
     parent->AdoptChild(std::move(copy));
@@ -220,9 +240,12 @@ SceneObject& SceneObject::CloneImpl(const SceneObject& source, SceneObject* pare
     scene.AdoptRoot(std::move(copy));
   }
   // Placed before it is created, so its OnCreate sees where it is.
-  if (position) ref.transform_.SetPosition(*position);
-  if (eulerDegrees) ref.transform_.SetRotation(Quaternion::Euler(*eulerDegrees));
-  if (scene.IsLive() && ref.ActiveInHierarchy()) Lifecycle::Activate(ref);
+  if (position)
+    ref.transform_.SetPosition(*position);
+  if (eulerDegrees)
+    ref.transform_.SetRotation(Quaternion::Euler(*eulerDegrees));
+  if (scene.IsLive() && ref.ActiveInHierarchy())
+    Lifecycle::Activate(ref);
   return ref;
 }
 

@@ -67,7 +67,8 @@ class SceneObject final : public Tracked {
   template <typename T>
   T* GetComponent() const {
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = dynamic_cast<T*>(c.get()))
+        return t;
     }
     return nullptr;
   }
@@ -75,32 +76,40 @@ class SceneObject final : public Tracked {
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = dynamic_cast<T*>(c.get()))
+        out.push_back(t);
     }
     return out;
   }
   // Depth first, this object first; inactive objects are skipped unless asked for.
   template <typename T>
   T* GetComponentInChildren(bool includeInactive = false) const {
-    if (!includeInactive && !ActiveInHierarchy()) return nullptr;
-    if (auto* t = GetComponent<T>()) return t;
+    if (!includeInactive && !ActiveInHierarchy())
+      return nullptr;
+    if (auto* t = GetComponent<T>())
+      return t;
     for (const auto& child : children_) {
-      if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+      if (auto* t = child->GetComponentInChildren<T>(includeInactive))
+        return t;
     }
     return nullptr;
   }
   template <typename T>
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
-    if (!includeInactive && !ActiveInHierarchy()) return;
+    if (!includeInactive && !ActiveInHierarchy())
+      return;
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = dynamic_cast<T*>(c.get()))
+        out.push_back(t);
     }
-    for (const auto& child : children_) child->GetComponentsInChildren(out, includeInactive);
+    for (const auto& child : children_)
+      child->GetComponentsInChildren(out, includeInactive);
   }
   template <typename T>
   T* GetComponentInParent() const {
     for (const SceneObject* o = this; o; o = o->parent_) {
-      if (auto* t = o->GetComponent<T>()) return t;
+      if (auto* t = o->GetComponent<T>())
+        return t;
     }
     return nullptr;
   }

@@ -18,18 +18,29 @@ TaskHandle SceneScript::StartTask(TimedTask task) {
 }
 
 void SceneScript::StopTask(TaskHandle handle) {
-  if (handle) GetEngine().Tasks().Stop(handle);
+  if (handle)
+    GetEngine().Tasks().Stop(handle);
 }
 
-void SceneScript::StopAllTasks() { GetEngine().Tasks().StopOwnedBy(static_cast<const Component*>(this)); }
+void SceneScript::StopAllTasks() {
+  GetEngine().Tasks().StopOwnedBy(static_cast<const Component*>(this));
+}
 
 bool SceneScript::IsTaskRunning(TaskHandle handle) const {
   return handle && GetEngine().Tasks().IsRunning(handle);
 }
 
-const Time& SceneScript::GetTime() const { return GetEngine().GetTime(); }
-float SceneScript::DeltaTime() const { return GetEngine().GetTime().DeltaTime(); }
-Random& SceneScript::GetRandom() const { return GetEngine().GetRandom(); }
-Pointer& SceneScript::GetPointer() const { return GetEngine().GetPointer(); }
+const Time& SceneScript::GetTime() const {
+  return GetEngine().GetTime();
+}
+float SceneScript::DeltaTime() const {
+  return GetEngine().GetTime().DeltaTime();
+}
+Random& SceneScript::GetRandom() const {
+  return GetEngine().GetRandom();
+}
+Pointer& SceneScript::GetPointer() const {
+  return GetEngine().GetPointer();
+}
 
 }  // namespace engine

@@ -32,6 +32,12 @@ class SceneScript : public Component {
   void StopAllTasks();
   bool IsTaskRunning(TaskHandle handle) const;
 
+  // Shorthands for the engine this script runs in.
+  const Time& GetTime() const;
+  float DeltaTime() const;
+  Random& GetRandom() const;
+  Pointer& GetPointer() const;
+
   virtual void OnOverlapBegin(Collider2D& other) { (void)other; }
   virtual void OnContactBegin(const Contact2D& contact) { (void)contact; }
   // `paused` is true when the application goes to the background, false when it returns.
@@ -44,12 +50,6 @@ class SceneScript : public Component {
   virtual void OnBegin() {}
   virtual void Tick() {}
   virtual void FixedTick() {}
-
-  // Shorthands for the engine this script runs in.
-  const Time& GetTime() const;
-  float DeltaTime() const;
-  Random& GetRandom() const;
-  Pointer& GetPointer() const;
 
  private:
   friend class Engine;

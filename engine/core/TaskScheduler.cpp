@@ -31,18 +31,23 @@ void Wait::await_suspend(TimedTask::Handle h) const {
   e->wakeTime = e->scheduler->GetTime().TimeSinceStart() + static_cast<double>(seconds);
 }
 
-void NextFrame::await_suspend(TimedTask::Handle h) const { Suspend(h, WaitKind::Frame); }
+void NextFrame::await_suspend(TimedTask::Handle h) const {
+  Suspend(h, WaitKind::Frame);
+}
 
 void WaitUntil::await_suspend(TimedTask::Handle h) const {
   Suspend(h, WaitKind::Until);
   h.promise().entry->ready = predicate;
 }
 
-TaskScheduler::~TaskScheduler() { StopAll(); }
+TaskScheduler::~TaskScheduler() {
+  StopAll();
+}
 
 TaskHandle TaskScheduler::Start(const void* owner, TimedTask task) {
   TimedTask::Handle h = task.Release();
-  if (!h) return {};
+  if (!h)
+    return {};
   auto entry = std::make_unique<TaskEntry>();
   entry->id = nextId_++;
   entry->handle = h;
@@ -63,12 +68,14 @@ void TaskScheduler::Resume(TaskEntry& entry) {
   entry.ready = nullptr;
   entry.handle.resume();
   entry.running = false;
-  if (entry.handle.done() || entry.cancelled) Finish(id);
+  if (entry.handle.done() || entry.cancelled)
+    Finish(id);
 }
 
 void TaskScheduler::Finish(std::uint64_t id) {
   auto it = entries_.find(id);
-  if (it == entries_.end()) return;
+  if (it == entries_.end())
+    return;
   // Take the entry out before destroying the frame: destructors of its locals may stop or start
   // other tasks.
   std::unique_ptr<TaskEntry> entry = std::move(it->second);
@@ -78,7 +85,8 @@ void TaskScheduler::Finish(std::uint64_t id) {
 
 void TaskScheduler::Stop(TaskHandle handle) {
   auto it = entries_.find(handle.id);
-  if (it == entries_.end()) return;
+  if (it == entries_.end())
+    return;
   if (it->second->running) {
     // A task that stops itself ends when it next suspends.
     it->second->cancelled = true;
@@ -90,15 +98,19 @@ void TaskScheduler::Stop(TaskHandle handle) {
 void TaskScheduler::StopOwnedBy(const void* owner) {
   std::vector<std::uint64_t> ids;
   for (const auto& [id, entry] : entries_) {
-    if (entry->owner == owner) ids.push_back(id);
+    if (entry->owner == owner)
+      ids.push_back(id);
   }
-  for (std::uint64_t id : ids) Stop(TaskHandle{id});
+  for (std::uint64_t id : ids)
+    Stop(TaskHandle{id});
 }
 
 void TaskScheduler::StopAll() {
   std::vector<std::uint64_t> ids;
-  for (const auto& [id, entry] : entries_) ids.push_back(id);
-  for (std::uint64_t id : ids) Stop(TaskHandle{id});
+  for (const auto& [id, entry] : entries_)
+    ids.push_back(id);
+  for (std::uint64_t id : ids)
+    Stop(TaskHandle{id});
 }
 
 bool TaskScheduler::IsRunning(TaskHandle handle) const {
@@ -112,12 +124,15 @@ void TaskScheduler::ResumeReady() {
   // Tasks started while this runs wait for the next frame.
   std::vector<std::uint64_t> ids;
   ids.reserve(entries_.size());
-  for (const auto& [id, entry] : entries_) ids.push_back(id);
+  for (const auto& [id, entry] : entries_)
+    ids.push_back(id);
   for (std::uint64_t id : ids) {
     auto it = entries_.find(id);
-    if (it == entries_.end()) continue;
+    if (it == entries_.end())
+      continue;
     TaskEntry& e = *it->second;
-    if (e.running || e.cancelled || e.suspendFrame >= frame) continue;
+    if (e.running || e.cancelled || e.suspendFrame >= frame)
+      continue;
     bool ready = false;
     switch (e.wait) {
       case WaitKind::Seconds:
@@ -134,7 +149,8 @@ void TaskScheduler::ResumeReady() {
         ready = true;
         break;
     }
-    if (ready) Resume(e);
+    if (ready)
+      Resume(e);
   }
 }
 

@@ -58,16 +58,15 @@ class TimedTask {
     void unhandled_exception();
 
     template <typename A>
-      requires std::derived_from<std::decay_t<A>, TaskAwaiter>
-    A&& await_transform(A&& awaiter) {
+    requires std::derived_from<std::decay_t<A>, TaskAwaiter> A && await_transform(A&& awaiter) {
       return std::forward<A>(awaiter);
     }
     template <typename P>
-      requires PointerToDoneQueryable<std::decay_t<P>>
+    requires PointerToDoneQueryable<std::decay_t<P>>
     auto await_transform(P&& operation);
     template <typename O>
-      requires(DoneQueryable<std::decay_t<O>> && !std::derived_from<std::decay_t<O>, TaskAwaiter>)
-    auto await_transform(O& operation);
+    requires(DoneQueryable<std::decay_t<O>> &&
+             !std::derived_from<std::decay_t<O>, TaskAwaiter>) auto await_transform(O& operation);
   };
 
   TimedTask() = default;
@@ -89,7 +88,8 @@ class TimedTask {
 
  private:
   void Reset() {
-    if (handle_) handle_.destroy();
+    if (handle_)
+      handle_.destroy();
     handle_ = {};
   }
   Handle handle_;
@@ -163,14 +163,16 @@ struct OperationAwaiter {
 };
 
 template <typename P>
-  requires PointerToDoneQueryable<std::decay_t<P>>
+requires PointerToDoneQueryable<std::decay_t<P>>
 auto TimedTask::promise_type::await_transform(P&& operation) {
   return SharedOperationAwaiter<std::decay_t<P>>{std::forward<P>(operation)};
 }
 
 template <typename O>
-  requires(DoneQueryable<std::decay_t<O>> && !std::derived_from<std::decay_t<O>, TaskAwaiter>)
-auto TimedTask::promise_type::await_transform(O& operation) {
+requires(
+    DoneQueryable<std::decay_t<O>> &&
+    !std::derived_from<std::decay_t<O>,
+                       TaskAwaiter>) auto TimedTask::promise_type::await_transform(O& operation) {
   return OperationAwaiter<O>{&operation};
 }
 

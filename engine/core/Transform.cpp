@@ -4,7 +4,9 @@
 
 namespace engine {
 namespace {
-float SafeInverse(float v) { return v == 0.0f ? 0.0f : 1.0f / v; }
+float SafeInverse(float v) {
+  return v == 0.0f ? 0.0f : 1.0f / v;
+}
 }  // namespace
 
 void Transform::SetLocalEulerAngles(Vec3 degrees) {
@@ -51,7 +53,8 @@ Vec3 Transform::TransformPoint(Vec3 local) const {
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
   Vec3 offset = world - Position();
   Quaternion rotation = Rotation();
-  if (!rotation.IsIdentity()) offset = rotation.Inverse().Rotate(offset);
+  if (!rotation.IsIdentity())
+    offset = rotation.Inverse().Rotate(offset);
   Vec3 s = LossyScale();
   return {offset.x * SafeInverse(s.x), offset.y * SafeInverse(s.y), offset.z * SafeInverse(s.z)};
 }

@@ -16,7 +16,8 @@ void Pointer::ApplyQueued() {
         held_ = true;
         break;
       case Kind::Release:
-        if (held_) released_ = true;
+        if (held_)
+          released_ = true;
         held_ = false;
         break;
       case Kind::Move:
