@@ -1,0 +1,59 @@
+#pragma once
+// Http: the engine's HTTP client, an EngineModule over libcurl's multi interface. Transfers run
+// without threads: Update, once per frame after the scripts' Tick, moves every transfer forward
+// without blocking and completes the finished ones, so tasks awaiting them resume in the same
+// frame's task phase.
+//
+// Every request verifies TLS certificates and host names, sends "BossDash/<version>" as its
+// User-Agent, and has a connect time-out and a stall time-out (see HttpOptions). A response with a
+// status other than 2xx, a refused or failed connection, a body shorter than its Content-Length,
+// a time-out and an oversized body are errors, logged once without the address's query string.
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/EngineModule.h"
+#include "engine/io/HttpRequest.h"
+
+namespace engine {
+
+class Engine;
+
+class Http : public EngineModule {
+ public:
+  explicit Http(Engine& engine);
+  ~Http() override;
+  Http(const Http&) = delete;
+  Http& operator=(const Http&) = delete;
+
+  // GET `url` and keep the body as text.
+  std::shared_ptr<HttpRequest> GetText(std::string url, const HttpOptions& options = {});
+  // GET `url` and decode the body as a picture (PNG, JPEG, ...) into a readable texture.
+  std::shared_ptr<HttpRequest> GetImage(std::string url, const HttpOptions& options = {});
+  // GET `url` and stream the body into `folder`/`fileName`. The body goes to a hidden temporary
+  // file in `folder`, renamed over the destination only when the transfer succeeded, and removed
+  // otherwise. `fileName` must be a plain name (no folder part, not "." or ".."), so a download
+  // never writes outside `folder`; `folder` must exist.
+  std::shared_ptr<HttpRequest> GetFile(std::string url, const std::filesystem::path& folder,
+                                       const std::string& fileName,
+                                       const HttpOptions& options = {});
+
+  void Update() override;
+
+  // Transfers currently in flight.
+  std::size_t ActiveCount() const;
+
+ private:
+  friend class HttpRequest;
+  struct Impl;
+
+  std::shared_ptr<HttpRequest> Start(std::shared_ptr<HttpRequest> request,
+                                     const HttpOptions& options);
+  void Cancel(HttpRequest& request);
+
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

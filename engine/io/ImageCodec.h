@@ -1,0 +1,36 @@
+#pragma once
+// ImageCodec: turns image file bytes (PNG, JPEG and the other formats stb_image reads) into
+// Textures, and Textures into PNG bytes. Decoded textures are ordinary readable Textures owned by
+// the caller; nothing is cached. Bad input is logged once and gives nullptr, false or no bytes.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class ImageCodec {
+ public:
+  // Pictures wider or taller than this many pixels are refused before any pixel memory is
+  // allocated, so a hostile or damaged header cannot exhaust memory.
+  static constexpr int kMaxSide = 8192;
+
+  // Decodes `bytes` into a new texture whose size is the picture's, with four channels forced.
+  static std::shared_ptr<Texture> Decode(std::span<const std::uint8_t> bytes);
+  // Decodes into an existing texture, replacing its size and pixels. On failure the texture is
+  // left as it was and false is returned.
+  static bool DecodeInto(Texture& texture, std::span<const std::uint8_t> bytes);
+  static std::shared_ptr<Texture> DecodeFile(const std::filesystem::path& path);
+
+  // The texture as PNG bytes, top row first as image files are; empty for an empty texture.
+  static std::vector<std::uint8_t> EncodePng(const Texture& texture);
+  // Writes the PNG beside `path` first and moves it into place only when it is complete.
+  static bool EncodePngFile(const Texture& texture, const std::filesystem::path& path);
+};
+
+}  // namespace engine
