@@ -1,5 +1,7 @@
 #include "engine/core/Engine.h"
 
+#include <cstdlib>
+
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneScript.h"

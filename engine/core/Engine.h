@@ -81,6 +81,23 @@ class Engine {
   }
   const std::vector<std::unique_ptr<EngineModule>>& Modules() const { return modules_; }
 
+  // Services that take no part in the frame (the settings store, the device profile, file access)
+  // are owned the same way and found with Find<T>(). Providing a type again replaces it.
+  template <typename T>
+  T& Provide(std::unique_ptr<T> service) {
+    T& ref = *service;
+    moduleIndex_[std::type_index(typeid(T))] = static_cast<void*>(&ref);
+    services_.push_back(std::shared_ptr<void>(std::move(service)));
+    return ref;
+  }
+  // A provided service or module that must be there; a missing one is a programming error.
+  template <typename T>
+  T& Service() const {
+    T* found = Find<T>();
+    if (!found) MissingService(typeid(T).name());
+    return *found;
+  }
+
   // Runs one frame that lasted `seconds` of real time.
   void Step(double seconds);
 
@@ -105,6 +122,7 @@ class Engine {
   void QueueDestroy(SceneObject& object);
 
  private:
+  [[noreturn]] static void MissingService(const char* type);
   void RunPendingBegins();
   void RunFixedSteps();
   void RunTicks();
@@ -120,6 +138,7 @@ class Engine {
   Vec2 screenSize_;
   std::vector<std::unique_ptr<EngineModule>> modules_;
   std::unordered_map<std::type_index, void*> moduleIndex_;
+  std::vector<std::shared_ptr<void>> services_;
   std::unique_ptr<TaskScheduler> tasks_;
   std::unique_ptr<SceneManager> scenes_;
   std::vector<Ref<Component>> pendingBegins_;

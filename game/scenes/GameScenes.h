@@ -1,8 +1,12 @@
 #pragma once
 // GameScenes: registers every scene of the game with the engine's scene registry.
 
+namespace engine {
+class SceneRegistry;
+}
+
 namespace game {
 
-void RegisterGameScenes();
+void RegisterGameScenes(engine::SceneRegistry& registry);
 
 }  // namespace game

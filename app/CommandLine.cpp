@@ -1,0 +1,139 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+namespace app {
+namespace {
+
+bool ParseInt(const std::string& text, long long& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+bool ParseDouble(const std::string& text, double& out) {
+  if (text.empty())
+    return false;
+  char* end = nullptr;
+  out = std::strtod(text.c_str(), &end);
+  return end == text.c_str() + text.size();
+}
+
+}  // namespace
+
+std::string Usage() {
+  return R"(Usage: bossdash [options]
+
+Boss Dash: four endless mini-games around one title screen.
+
+Options:
+  --headless             no window and no sound device; every frame lasts --dt
+  --frames N             run N frames, then quit
+  --dt SECONDS           length of a headless frame (default 1/60)
+  --seed N               random seed (default 1)
+  --data-dir DIR         where settings and caches are kept
+                         (default $XDG_DATA_HOME/bossdash or ~/.local/share/bossdash)
+  --device NAME          android, ios or desktop: which phone platform to simulate (default android)
+  --lang CODE            language code such as en or zh-Hans (default: from the environment)
+  --window WxH           window size in pixels (default 1280x720)
+  --script FILE          automation: JSON lines {"at": FRAME, "do": ACTION, ...}
+                         actions: press, move, release (x, y), tap (x, y), click (object),
+                         suspend, resume, dump (file), quit
+  --dump-state FILE      write the game's state as JSON when the run ends
+  --screenshot FILE      write a PNG of the last frame when the run ends
+  --catalogue-url URL    base address of the cross-promotion catalogue server
+  --log FILE             also write the console log to FILE
+  --package-id ID        the application's package identifier (default com.example.bossdash)
+  --help                 show this help
+  --version              show the version
+)";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+  ParseResult result;
+  Options& o = result.options;
+  using Setter = std::function<bool(const std::string&)>;
+  const std::map<std::string, Setter> withValue = {
+      {"--frames",
+       [&](const std::string& v) {
+         long long n = 0;
+         if (!ParseInt(v, n) || n < 0)
+           return false;
+         o.frames = n;
+         return true;
+       }},
+      {"--dt",
+       [&](const std::string& v) { return ParseDouble(v, o.dt) && o.dt > 0.0 && o.dt <= 1.0; }},
+      {"--seed",
+       [&](const std::string& v) {
+         long long n = 0;
+         if (!ParseInt(v, n) || n < 0)
+           return false;
+         o.seed = static_cast<std::uint64_t>(n);
+         return true;
+       }},
+      {"--data-dir", [&](const std::string& v) { return !(o.dataDir = v).empty(); }},
+      {"--device",
+       [&](const std::string& v) {
+         o.device = v;
+         return v == "android" || v == "ios" || v == "desktop";
+       }},
+      {"--lang", [&](const std::string& v) { return !(o.lang = v).empty(); }},
+      {"--window",
+       [&](const std::string& v) {
+         auto x = v.find('x');
+         long long w = 0, h = 0;
+         if (x == std::string::npos || !ParseInt(v.substr(0, x), w) ||
+             !ParseInt(v.substr(x + 1), h) || w < 160 || h < 120 || w > 16384 || h > 16384) {
+           return false;
+         }
+         o.windowWidth = static_cast<int>(w);
+         o.windowHeight = static_cast<int>(h);
+         return true;
+       }},
+      {"--script", [&](const std::string& v) { return !(o.scriptFile = v).empty(); }},
+      {"--dump-state", [&](const std::string& v) { return !(o.dumpStateFile = v).empty(); }},
+      {"--screenshot", [&](const std::string& v) { return !(o.screenshotFile = v).empty(); }},
+      {"--catalogue-url", [&](const std::string& v) { return !(o.catalogueUrl = v).empty(); }},
+      {"--log", [&](const std::string& v) { return !(o.logFile = v).empty(); }},
+      {"--package-id", [&](const std::string& v) { return !(o.packageId = v).empty(); }},
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    std::string value;
+    bool inlineValue = false;
+    if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = arg.substr(eq + 1);
+      arg = arg.substr(0, eq);
+      inlineValue = true;
+    }
+    if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else if (arg == "--version") {
+      o.version = true;
+    } else if (arg == "--headless") {
+      o.headless = true;
+    } else if (auto it = withValue.find(arg); it != withValue.end()) {
+      if (!inlineValue) {
+        if (i + 1 >= args.size()) {
+          result.error = "option " + arg + " needs a value";
+          return result;
+        }
+        value = args[++i];
+      }
+      if (!it->second(value)) {
+        result.error = "bad value '" + value + "' for " + arg;
+        return result;
+      }
+    } else {
+      result.error = "unknown option '" + args[i] + "'";
+      return result;
+    }
+  }
+  return result;
+}
+
+}  // namespace app

@@ -1,0 +1,39 @@
+#pragma once
+// CommandLine: the options of the bossdash program (see Usage()).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  std::optional<long long> frames;  // run this many frames, then quit
+  double dt = 1.0 / 60.0;           // seconds per frame when headless
+  std::uint64_t seed = 1;
+  std::string dataDir;             // empty: the default data directory
+  std::string device = "android";  // android, ios or desktop
+  std::string lang;                // empty: from the environment
+  int windowWidth = 1280;
+  int windowHeight = 720;
+  std::string scriptFile;
+  std::string dumpStateFile;
+  std::string screenshotFile;
+  std::string catalogueUrl;
+  std::string logFile;
+  std::string packageId = "com.example.bossdash";
+  bool help = false;
+  bool version = false;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty when the command line was good
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string Usage();
+
+}  // namespace app

@@ -1,0 +1,105 @@
+#include "app/Program.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/AutomationScript.h"
+#include "app/StateDump.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/StateWriter.h"
+#include "engine/io/DataDirectory.h"
+#include "engine/io/Files.h"
+#include "engine/io/SettingsStore.h"
+#include "game/scenes/GameScenes.h"
+
+namespace app {
+namespace {
+
+constexpr const char* kFirstScene = "Boot";
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in)
+    return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+int Run(const Options& options) {
+  if (!options.logFile.empty() && !engine::Log::SetFile(options.logFile)) {
+    std::cerr << "bossdash: cannot write the log file " << options.logFile << "\n";
+    return 2;
+  }
+
+  std::vector<ScriptAction> actions;
+  if (!options.scriptFile.empty()) {
+    auto text = ReadWholeFile(options.scriptFile);
+    if (!text) {
+      std::cerr << "bossdash: cannot read the script " << options.scriptFile << "\n";
+      return 2;
+    }
+    ScriptParse parsed = ParseScript(*text, options.scriptFile);
+    if (!parsed.error.empty()) {
+      std::cerr << "bossdash: " << parsed.error << "\n";
+      return 2;
+    }
+    actions = std::move(parsed.actions);
+  }
+
+  const std::filesystem::path dataDir = options.dataDir.empty()
+                                            ? engine::DefaultDataDirectory()
+                                            : std::filesystem::path(options.dataDir);
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  if (ec) {
+    std::cerr << "bossdash: cannot create the data directory " << dataDir << ": " << ec.message()
+              << "\n";
+    return 1;
+  }
+
+  engine::Engine engine({.seed = options.seed,
+                         .screenSize = {static_cast<float>(options.windowWidth),
+                                        static_cast<float>(options.windowHeight)}});
+  engine.Provide(std::make_unique<engine::SettingsStore>(dataDir / "settings.db"));
+  engine.Provide(std::make_unique<engine::Files>(dataDir));
+  engine.Provide(std::make_unique<engine::StateSections>());
+  game::RegisterGameScenes(engine.Scenes().Registry());
+
+  ScriptPlayer* player = nullptr;
+  if (!actions.empty()) {
+    player = &engine.Add(std::make_unique<ScriptPlayer>(
+        engine, std::move(actions),
+        [&engine](const std::string& file) { return WriteStateFile(engine, file); }));
+  }
+
+  engine.Scenes().LoadSceneNow(kFirstScene);
+
+  int exitCode = 0;
+  for (long long frame = 0;; ++frame) {
+    if (options.frames && frame >= *options.frames)
+      break;
+    engine.Step(options.dt);
+    if (player && !player->Failure().empty()) {
+      std::cerr << "bossdash: " << player->Failure() << "\n";
+      exitCode = 2;
+      break;
+    }
+    if (engine.QuitRequested())
+      break;
+  }
+
+  if (!options.dumpStateFile.empty() && !WriteStateFile(engine, options.dumpStateFile)) {
+    std::cerr << "bossdash: cannot write the state dump " << options.dumpStateFile << "\n";
+    if (exitCode == 0)
+      exitCode = 1;
+  }
+  return exitCode;
+}
+
+}  // namespace app
