@@ -1,0 +1,84 @@
+#pragma once
+// Device: the profile of the device the game believes it runs on (platform, language, package
+// identifier, screen, safe area, orientation). Every value is settable, so the command line and
+// tests can stand in for a phone; nothing here asks the window system.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Vec.h"
+
+namespace engine {
+
+enum class Platform { Android, IOS, Other };
+
+enum class Orientation { LandscapeLeft, LandscapeRight, Portrait, PortraitUpsideDown };
+
+// A screen size in pixels.
+struct ScreenSize {
+  int width = 0;
+  int height = 0;
+  constexpr bool operator==(const ScreenSize&) const = default;
+};
+
+class Device {
+ public:
+  static constexpr std::string_view kDefaultPackageId = "com.example.bossdash";
+  static constexpr ScreenSize kDefaultScreen{1280, 720};
+  static constexpr float kDefaultDpi = 96.0f;
+
+  // Android (the game's first platform, so its services' simulators stand in by default), the
+  // language of the environment, the default package identifier, a 1280 x 720 landscape screen
+  // whose safe area is the whole screen.
+  Device();
+
+  Platform GetPlatform() const { return platform_; }
+  void SetPlatform(Platform platform) { platform_ = platform; }
+  bool IsPhone() const { return platform_ == Platform::Android || platform_ == Platform::IOS; }
+
+  // The language code as the system gives it ("zh-Hans", "en", "zh_CN.UTF-8").
+  const std::string& Language() const { return language_; }
+  void SetLanguage(std::string language) { language_ = std::move(language); }
+
+  const std::string& PackageId() const { return packageId_; }
+  void SetPackageId(std::string packageId) { packageId_ = std::move(packageId); }
+
+  ScreenSize Screen() const { return screen_; }
+  // Also makes the safe area the whole new screen; set a smaller one afterwards. Sizes below 0
+  // are taken as 0.
+  void SetScreen(ScreenSize screen);
+
+  // The part of the screen clear of notches and system bars, in pixels from the lower left.
+  Rect SafeArea() const { return safeArea_; }
+  void SetSafeArea(Rect safeArea) { safeArea_ = safeArea; }
+
+  Orientation GetOrientation() const { return orientation_; }
+  void SetOrientation(Orientation orientation) { orientation_ = orientation; }
+  bool IsLandscape() const {
+    return orientation_ == Orientation::LandscapeLeft ||
+           orientation_ == Orientation::LandscapeRight;
+  }
+
+  float Dpi() const { return dpi_; }
+  void SetDpi(float dpi) { dpi_ = dpi; }
+
+  // The first non-empty of LANGUAGE (its first entry), LC_ALL, LC_MESSAGES and LANG; "en" when
+  // none is set or the locale is the plain "C" or "POSIX" one.
+  static std::string LanguageFromEnvironment();
+
+  // "android", "ios", and "desktop" or "other" (any letter case); nothing for anything else.
+  static std::optional<Platform> ParsePlatform(std::string_view name);
+
+ private:
+  Platform platform_ = Platform::Android;
+  std::string language_;
+  std::string packageId_{kDefaultPackageId};
+  ScreenSize screen_ = kDefaultScreen;
+  Rect safeArea_{0.0f, 0.0f, static_cast<float>(kDefaultScreen.width),
+                 static_cast<float>(kDefaultScreen.height)};
+  Orientation orientation_ = Orientation::LandscapeLeft;
+  float dpi_ = kDefaultDpi;
+};
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+// Resources: read-only text and byte assets found by path under one assets folder.
+//
+// Paths are relative and '/'-separated ("Anim/boss"). A path given without its extension also
+// finds the file with ".json" or ".txt" appended, tried in that order after the path as given. A
+// path that is absolute or climbs out of the folder with ".." is refused with a log line. The
+// folder's own links are trusted: the build lays it out, not the players.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Resources {
+ public:
+  // Reads from the "assets" folder beside the running program.
+  Resources();
+  explicit Resources(std::filesystem::path root);
+
+  // The running program's folder (from /proc/self/exe) joined with "assets"; the working folder's
+  // "assets" when the program's location cannot be read.
+  static std::filesystem::path DefaultRoot();
+
+  const std::filesystem::path& Root() const { return root_; }
+
+  // Each logs one line when the path is refused or (for the loads) when nothing is found.
+  std::optional<std::string> LoadText(std::string_view path) const;
+  std::optional<std::vector<std::uint8_t>> LoadBytes(std::string_view path) const;
+  bool Exists(std::string_view path) const;
+  // The file a load of `path` reads, or nothing when there is none or the path is refused.
+  std::optional<std::filesystem::path> FullPath(std::string_view path) const;
+
+ private:
+  enum class Missing { Quiet, Logged };
+  std::optional<std::filesystem::path> Find(std::string_view path, Missing missing) const;
+
+  std::filesystem::path root_;
+};
+
+}  // namespace engine
