@@ -1,6 +1,7 @@
 #include "engine/core/Component.h"
 
 #include "engine/core/Lifecycle.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
@@ -11,6 +12,10 @@ Transform& Component::GetTransform() const {
 
 Engine& Component::GetEngine() const {
   return object_->GetEngine();
+}
+
+void Component::ReportNotCloneable(const char* type) {
+  Log::Error(std::string("a ") + type + " cannot be cloned; the copy goes without it");
 }
 
 bool Component::IsActiveAndEnabled() const {

@@ -54,6 +54,7 @@ class Component : public Tracked {
   Component() = default;
   // Copies of a component start detached and unborn: no owner, no lifecycle run yet.
   Component(const Component& other) : Tracked(other), enabled_(other.enabled_) {}
+  static void ReportNotCloneable(const char* type);
 
   virtual void OnCreate() {}
   virtual void OnActivate() {}

@@ -211,6 +211,8 @@ std::unique_ptr<SceneObject> SceneObject::DeepCopy(const SceneObject& source, Sc
   copy->transform_.CopyLocalFrom(source.transform_);
   for (const auto& component : source.components_) {
     std::unique_ptr<Component> c = component->CloneComponent();
+    if (!c)
+      continue;
     map.AddComponent(component.get(), c.get());
     copies.push_back(c.get());
     c->object_ = copy.get();
