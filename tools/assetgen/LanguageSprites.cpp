@@ -1,0 +1,53 @@
+// World pictures that carry text, as two-frame sprite sheets (English frame 0, Chinese frame 1)
+// for the sprite language adapter: the five tips and the start prompt.
+
+#include <string>
+
+#include "Assets.h"
+#include "SpriteSheet.h"
+#include "Widgets.h"
+
+namespace assetgen {
+
+namespace {
+
+template <typename Draw>
+void WritePair(Output& output, const std::string& name, int w, int h, Draw&& draw) {
+  SpriteSheet sheet(name, w, h);
+  for (Lang lang : LANGS) {
+    Canvas frame = sheet.NewFrame();
+    draw(frame.Cr(), lang);
+    sheet.Add(std::move(frame), Trim::Keep);
+  }
+  sheet.SetNote("frame 0 English, frame 1 Chinese");
+  if (!sheet.Write(output, "sprites/lang")) {
+    output.Fail(name);
+  }
+}
+
+}  // namespace
+
+void GenerateLanguageSprites(Output& output) {
+  for (int tip = 0; tip < 5; ++tip) {
+    WritePair(output, "tip" + std::to_string(tip), 760, 260,
+              [&](cairo_t* cr, Lang lang) { DrawTipCard(cr, tip, lang, 760, 260); });
+  }
+  WritePair(output, "tap_to_start", 420, 96, [](cairo_t* cr, Lang lang) {
+    const double cy = DrawButton(cr, 1.5, 1.5, 417, 86, palette::PRIMARY);
+    DrawTextFit(cr, texts::TAP_TO_START.In(lang), 210, cy, 380,
+                TextStyle{.size = 32,
+                          .fill = palette::WHITE,
+                          .outline = palette::INK.WithAlpha(0.35),
+                          .outlineWidth = 2});
+  });
+  for (int game = 0; game < 4; ++game) {
+    WritePair(output, "game_name" + std::to_string(game), 360, 72, [&](cairo_t* cr, Lang lang) {
+      DrawTextFit(
+          cr, texts::GAMES[game].In(lang), 180, 36, 340,
+          TextStyle{
+              .size = 48, .fill = palette::WHITE, .outline = palette::INK, .outlineWidth = 3.5});
+    });
+  }
+}
+
+}  // namespace assetgen

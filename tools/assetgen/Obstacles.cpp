@@ -1,0 +1,887 @@
+// Obstacles of the two chase games. Spy on: six hiding places (three for the upper row, three for
+// the lower), each with a good look (big, solid, green accents) and a bad look (small or
+// see-through, red accents), each look at rest ("init") and in use ("anim"). Escape: lane
+// blockers for the upper and lower lanes, and centre pieces the boss smashes, with their flying
+// copies.
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "Assets.h"
+#include "Figure.h"
+#include "Paint.h"
+#include "Widgets.h"
+
+namespace assetgen {
+
+namespace {
+
+constexpr int SIZE = 150;
+constexpr double BASE = 146;
+constexpr double MID = SIZE / 2.0;
+
+void Grass(cairo_t* cr, double cx, double w) {
+  FillPath(
+      cr, [&](cairo_t* c) { EllipsePath(c, cx, BASE - 3, w / 2, 5); },
+      palette::INK.WithAlpha(0.18));
+}
+
+void PeekHead(cairo_t* cr, double cx, double cy, double scale, Face face) {
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_scale(cr, scale, scale);
+  DrawFrontHead(cr, face, 0, 0, 0.4, false, false);
+  cairo_restore(cr);
+}
+
+void ExposedRunner(cairo_t* cr, double cx, double footY, double scale) {
+  cairo_save(cr);
+  cairo_translate(cr, cx, footY);
+  cairo_scale(cr, scale, scale);
+  FrontPose pose;
+  pose.face = Face::Scared;
+  pose.armLeft = {40, 60};
+  pose.armRight = {40, 60};
+  DrawFrontFigure(cr, View::Front, pose, 0, 0);
+  cairo_restore(cr);
+}
+
+// The in-use badge: a green tick when the hiding works, a red "!" when it does not.
+void Badge(cairo_t* cr, bool good, double x, double y) {
+  DrawShape(
+      cr, [&](cairo_t* c) { CirclePath(c, x, y, 14); }, good ? palette::GOOD : palette::BAD,
+      Shade::Soft, 2.5);
+  if (good) {
+    StrokePath(
+        cr,
+        [&](cairo_t* c) {
+          cairo_move_to(c, x - 6, y);
+          cairo_line_to(c, x - 1, y + 5);
+          cairo_line_to(c, x + 7, y - 5);
+        },
+        palette::WHITE, 4);
+  } else {
+    FillPath(
+        cr, [&](cairo_t* c) { RoundedRectPath(c, x - 2.5, y - 9, 5, 11, 2); }, palette::WHITE);
+    FillPath(
+        cr, [&](cairo_t* c) { CirclePath(c, x, y + 6, 2.8); }, palette::WHITE);
+  }
+}
+
+void ShakeLines(cairo_t* cr, double cx, double top, double w) {
+  for (int side : {-1, 1}) {
+    StrokePath(
+        cr,
+        [&](cairo_t* c) {
+          cairo_move_to(c, cx + side * (w / 2 + 4), top + 6);
+          cairo_line_to(c, cx + side * (w / 2 + 12), top);
+          cairo_move_to(c, cx + side * (w / 2 + 6), top + 18);
+          cairo_line_to(c, cx + side * (w / 2 + 15), top + 16);
+        },
+        palette::INK, 2.5);
+  }
+}
+
+void Cat(cairo_t* cr, double cx, double footY, bool leaping) {
+  const Color fur = palette::PRIMARY.Darker(0.05);
+  cairo_save(cr);
+  cairo_translate(cr, cx, footY);
+  if (leaping) {
+    cairo_rotate(cr, -0.35);
+  }
+  StrokePath(
+      cr,
+      [](cairo_t* c) {
+        cairo_move_to(c, -16, -10);
+        cairo_curve_to(c, -34, -14, -30, -40, -22, -44);
+      },
+      palette::INK, 9);
+  StrokePath(
+      cr,
+      [](cairo_t* c) {
+        cairo_move_to(c, -16, -10);
+        cairo_curve_to(c, -34, -14, -30, -40, -22, -44);
+      },
+      fur, 4);
+  DrawShape(
+      cr, [&](cairo_t* c) { EllipsePath(c, 0, -12, 18, leaping ? 15 : 12); }, fur);
+  for (int side : {-1, 1}) {
+    DrawShape(
+        cr,
+        [&](cairo_t* c) {
+          cairo_move_to(c, 12 + side * 8, -38);
+          cairo_line_to(c, 12 + side * 3, -50);
+          cairo_line_to(c, 12 + side * 11 - side * 10 + side * 2, -40);
+          cairo_close_path(c);
+        },
+        fur, Shade::None, 2.5);
+  }
+  DrawShape(
+      cr, [](cairo_t* c) { CirclePath(c, 12, -34, 12); }, fur);
+  if (leaping) {
+    DrawShape(
+        cr, [](cairo_t* c) { EllipsePath(c, 17, -30, 4, 4); }, palette::INK, Shade::None, 0);
+    StrokePath(
+        cr,
+        [](cairo_t* c) {
+          cairo_move_to(c, 6, -38);
+          cairo_line_to(c, 10, -36);
+          cairo_move_to(c, 14, -38);
+          cairo_line_to(c, 18, -36);
+        },
+        palette::INK, 2.5);
+  } else {
+    StrokePath(
+        cr,
+        [](cairo_t* c) {
+          cairo_arc(c, 8, -36, 3, M_PI * 1.1, M_PI * 1.9);
+          cairo_new_sub_path(c);
+          cairo_arc(c, 17, -36, 3, M_PI * 1.1, M_PI * 1.9);
+        },
+        palette::INK, 2.5);
+  }
+  cairo_restore(cr);
+}
+
+void Dog(cairo_t* cr, double cx, double footY, int mood) {
+  // mood 0 sleeping (lying down), 1 barking (standing), 2 dizzy (knocked out).
+  const Color fur = palette::WOOD.Lighter(0.35);
+  const Color ear = palette::WOOD.Darker(0.2);
+  cairo_save(cr);
+  cairo_translate(cr, cx, footY);
+  if (mood == 1) {
+    for (int leg = 0; leg < 4; ++leg) {
+      DrawShape(
+          cr, [&](cairo_t* c) { RoundedRectPath(c, -26 + leg * 15, -22, 9, 22, 4); }, fur,
+          Shade::None, 2.5);
+    }
+  }
+  const double bodyY = mood == 1 ? -30 : -16;
+  StrokePath(
+      cr,
+      [&](cairo_t* c) {
+        cairo_move_to(c, -30, bodyY);
+        cairo_line_to(c, -42, bodyY - 14);
+      },
+      palette::INK, 9);
+  StrokePath(
+      cr,
+      [&](cairo_t* c) {
+        cairo_move_to(c, -30, bodyY);
+        cairo_line_to(c, -42, bodyY - 14);
+      },
+      fur, 4);
+  DrawShape(
+      cr, [&](cairo_t* c) { EllipsePath(c, -8, bodyY, 32, mood == 1 ? 15 : 16); }, fur);
+  const double hx = 26, hy = bodyY - (mood == 1 ? 14 : 4);
+  DrawShape(
+      cr, [&](cairo_t* c) { EllipsePath(c, hx + 12, hy + 6, 11, 8); }, fur, Shade::None, 2.5);
+  DrawShape(
+      cr, [&](cairo_t* c) { CirclePath(c, hx, hy, 15); }, fur);
+  DrawShape(
+      cr, [&](cairo_t* c) { EllipsePath(c, hx - 9, hy + 2, 6, 12); }, ear, Shade::None, 2.5);
+  FillPath(
+      cr, [&](cairo_t* c) { CirclePath(c, hx + 22, hy + 4, 3.5); }, palette::INK);
+  if (mood == 0) {
+    StrokePath(
+        cr, [&](cairo_t* c) { cairo_arc(c, hx + 6, hy - 2, 4, 0.1 * M_PI, 0.9 * M_PI); },
+        palette::INK, 2.5);
+    TextStyle z{.size = 20, .fill = palette::SECONDARY, .outline = palette::INK, .outlineWidth = 2};
+    DrawText(cr, "z", hx + 10, hy - 22, z);
+    DrawText(cr, "Z", hx + 24, hy - 38, z);
+  } else if (mood == 1) {
+    FillPath(
+        cr, [&](cairo_t* c) { EllipsePath(c, hx + 6, hy - 3, 3, 4); }, palette::INK);
+    DrawShape(
+        cr, [&](cairo_t* c) { EllipsePath(c, hx + 14, hy + 14, 6, 5); }, palette::BAD, Shade::None,
+        2);
+    for (int i = 0; i < 3; ++i) {
+      StrokePath(
+          cr,
+          [&](cairo_t* c) {
+            cairo_move_to(c, hx + 30, hy - 8 + i * 10);
+            cairo_line_to(c, hx + 42, hy - 14 + i * 14);
+          },
+          palette::INK, 2.5);
+    }
+  } else {
+    StrokePath(
+        cr,
+        [&](cairo_t* c) {
+          cairo_move_to(c, hx + 2, hy - 7);
+          cairo_line_to(c, hx + 10, hy + 1);
+          cairo_move_to(c, hx + 10, hy - 7);
+          cairo_line_to(c, hx + 2, hy + 1);
+        },
+        palette::INK, 2.5);
+    DrawStar(cr, hx - 4, hy - 24, 7, palette::WARNING);
+    DrawStar(cr, hx + 14, hy - 28, 6, palette::WARNING, 15);
+  }
+  cairo_restore(cr);
+}
+
+// ---- Spy-on hiding places -------------------------------------------------------------------
+
+void Bush(cairo_t* cr) {
+  const auto bush = [](cairo_t* c) {
+    CirclePath(c, 42, 100, 34);
+    CirclePath(c, 108, 100, 34);
+    CirclePath(c, 75, 78, 44);
+    RoundedRectPath(c, 14, 96, 122, 48, 20);
+  };
+  cairo_save(cr);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  DrawShape(cr, bush, palette::LEAF);
+  cairo_restore(cr);
+  for (int i = 0; i < 5; ++i) {
+    StrokePath(
+        cr,
+        [&](cairo_t* c) {
+          cairo_arc(c, 36 + i * 20, 96 + (i % 2) * 16, 8, 0.1 * M_PI, 0.9 * M_PI);
+        },
+        palette::LEAF.Darker(0.3), 2.5);
+  }
+}
+
+void Sapling(cairo_t* cr) {
+  StrokePath(
+      cr,
+      [](cairo_t* c) {
+        cairo_move_to(c, 75, 112);
+        cairo_line_to(c, 75, 58);
+        cairo_move_to(c, 75, 80);
+        cairo_line_to(c, 90, 66);
+      },
+      palette::WOOD.Darker(0.3), 5);
+  for (const auto& leaf : {std::pair{64.0, 56.0}, std::pair{86.0, 50.0}, std::pair{94.0, 64.0}}) {
+    DrawShape(
+        cr, [&](cairo_t* c) { EllipsePath(c, leaf.first, leaf.second, 9, 6); }, palette::LEAF,
+        Shade::None, 2.5);
+  }
+  DrawShape(
+      cr,
+      [](cairo_t* c) {
+        cairo_move_to(c, 52, 108);
+        cairo_line_to(c, 98, 108);
+        cairo_line_to(c, 92, 144);
+        cairo_line_to(c, 58, 144);
+        cairo_close_path(c);
+      },
+      palette::BAD);
+}
+
+void Dumpster(cairo_t* cr, double lidLift) {
+  DrawShape(
+      cr, [](cairo_t* c) { RoundedRectPath(c, 12, 56, 126, 82, 8); }, palette::GOOD);
+  for (int side : {0, 1}) {
+    DrawShape(
+        cr, [&](cairo_t* c) { CirclePath(c, 34 + side * 82, 138, 8); }, palette::INK.Lighter(0.3),
+        Shade::None, 2.5);
+  }
+  cairo_save(cr);
+  cairo_translate(cr, 12, 56);
+  cairo_rotate(cr, -lidLift);
+  DrawShape(
+      cr, [](cairo_t* c) { RoundedRectPath(c, -4, -14, 134, 16, 6); }, palette::GOOD.Darker(0.3));
+  cairo_restore(cr);
+  StrokePath(
+      cr,
+      [](cairo_t* c) {
+        cairo_move_to(c, 30, 80);
+        cairo_line_to(c, 120, 80);
+      },
+      palette::GOOD.Darker(0.3), 3);
+}
+
+void SmallBin(cairo_t* cr) {
+  DrawShape(
+      cr,
+      [](cairo_t* c) {
+        cairo_move_to(c, 50, 82);
+        cairo_line_to(c, 100, 82);
+        cairo_line_to(c, 94, 144);
+        cairo_line_to(c, 56, 144);
+        cairo_close_path(c);
+      },
+      palette::BAD);
+  DrawShape(
+      cr, [](cairo_t* c) { RoundedRectPath(c, 45, 74, 60, 12, 5); }, palette::BAD.Darker(0.25));
+  for (int i = 0; i < 3; ++i) {
+    StrokePath(
+        cr,
+        [&](cairo_t* c) {
+          cairo_move_to(c, 64 + i * 11, 94);
+          cairo_line_to(c, 64 + i * 10, 134);
+        },
+        palette::BAD.Darker(0.3), 2.5);
+  }
+}
+
+void Kiosk(cairo_t* cr) {
+  DrawShape(
+      cr, [](cairo_t* c) { cairo_rectangle(c, 22, 40, 106, 104); }, palette::HOUSES[0]);
+  DrawShape(
+      cr, [](cairo_t* c) { RoundedRectPath(c, 34, 58, 82, 40, 4); }, palette::WINDOW, Shade::None);
+  for (int i = 0; i < 4; ++i) {
+    DrawShape(
+        cr, [&](cairo_t* c) { cairo_rectangle(c, 38 + i * 20, 104, 16, 22); },
+        palette::HOUSES[(i + 1) % 5], Shade::None, 2);
+  }
+  DrawShape(
+      cr,
+      [](cairo_t* c) {
+        cairo_move_to(c, 10, 42);
+        cairo_line_to(c, 30, 16);
+        cairo_line_to(c, 120, 16);
+        cairo_line_to(c, 140, 42);
+        cairo_close_path(c);
+      },
+      palette::GOOD);
+}
+
+void PhoneBooth(cairo_t* cr, bool occupied) {
+  DrawShape(
+      cr, [](cairo_t* c) { RoundedRectPath(c, 44, 14, 62, 130, 8); }, palette::BAD);
+  if (occupied) {
+    FillPath(
+        cr, [](cairo_t* c) { cairo_rectangle(c, 52, 34, 46, 104); }, palette::SKY);
+    cairo_save(cr);
+    cairo_rectangle(cr, 52, 34, 46, 104);
+    cairo_clip(cr);
+    ExposedRunner(cr, 75, 140, 0.62);
+    cairo_restore(cr);
+    FillPath(
+        cr, [](cairo_t* c) { cairo_rectangle(c, 52, 34, 46, 104); }, palette::SKY.WithAlpha(0.35));
+  } else {
+    FillPath(
+        cr, [](cairo_t* c) { cairo_rectangle(c, 52, 34, 46, 104); }, palette::SKY.Lighter(0.3));
+  }
+  StrokePath(
+      cr,
+      [](cairo_t* c) {
+        cairo_rectangle(c, 52, 34, 46, 104);
+        cairo_move_to(c, 52, 86);
+        cairo_line_to(c, 98, 86);
+      },
+      palette::BAD.Darker(0.2), 4);
+  FillPath(
+      cr,
+      [](cairo_t* c) {
+        cairo_move_to(c, 58, 40);
+        cairo_line_to(c, 70, 40);
+        cairo_line_to(c, 58, 70);
+        cairo_close_path(c);
+      },
+      palette::WHITE.WithAlpha(0.6));
+  DrawShape(
+      cr, [](cairo_t* c) { RoundedRectPath(c, 48, 18, 54, 12, 4); }, palette::WHITE, Shade::None,
+      2);
+}
+
+void BigBox(cairo_t* cr, double flap) {
+  DrawShape(
+      cr, [](cairo_t* c) { cairo_rectangle(c, 18, 52, 114, 92); }, palette::CARDBOARD);
+  for (int side : {-1, 1}) {
+    cairo_save(cr);
+    cairo_translate(cr, side < 0 ? 18 : 132, 52);
+    cairo_rotate(cr, side * (0.25 + flap));
+    DrawShape(
+        cr, [&](cairo_t* c) { cairo_rectangle(c, side < 0 ? 0 : -57, -12, 57, 12); },
+        palette::CARDBOARD.Darker(0.1), Shade::None);
+    cairo_restore(cr);
+  }
+  FillPath(
+      cr, [](cairo_t* c) { cairo_rectangle(c, 64, 52, 22, 92); }, palette::GOOD);
+  StrokePath(
+      cr, [](cairo_t* c) { cairo_rectangle(c, 18, 52, 114, 92); }, palette::INK, 3);
+}
+
+void SmallBox(cairo_t* cr) {
+  DrawShape(
+      cr, [](cairo_t* c) { cairo_rectangle(c, 48, 100, 54, 44); }, palette::CARDBOARD);
+  FillPath(
+      cr, [](cairo_t* c) { cairo_rectangle(c, 68, 100, 14, 44); }, palette::BAD);
+  StrokePath(
+      cr, [](cairo_t* c) { cairo_rectangle(c, 48, 100, 54, 44); }, palette::INK, 3);
+}
+
+void Planter(cairo_t* cr) {
+  for (int i = 0; i < 5; ++i) {
+    const double x = 30 + i * 22.5;
+    StrokePath(
+        cr,
+        [&](cairo_t* c) {
+          cairo_move_to(c, x, 96);
+          cairo_line_to(c, x + (i - 2) * 3, 40 + (i % 2) * 12);
+        },
+        palette::LEAF.Darker(0.3), 4);
+  }
+  cairo_save(cr);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  DrawShape(
+      cr,
+      [](cairo_t* c) {
+        CirclePath(c, 40, 70, 24);
+        CirclePath(c, 75, 56, 28);
+        CirclePath(c, 110, 70, 24);
+        RoundedRectPath(c, 18, 66, 114, 36, 14);
+      },
+      palette::LEAF);
+  cairo_restore(cr);
+  for (int i = 0; i < 3; ++i) {
+    DrawShape(
+        cr, [&](cairo_t* c) { CirclePath(c, 45 + i * 30, 56 + (i % 2) * 10, 7); },
+        i == 1 ? palette::WARNING : palette::WHITE, Shade::None, 2.5);
+  }
+  DrawShape(
+      cr, [](cairo_t* c) { RoundedRectPath(c, 14, 96, 122, 48, 6); }, palette::WOOD);
+  FillPath(
+      cr, [](cairo_t* c) { cairo_rectangle(c, 16, 112, 118, 8); }, palette::GOOD);
+  StrokePath(
+      cr, [](cairo_t* c) { RoundedRectPath(c, 14, 96, 122, 48, 6); }, palette::INK, 3);
+}
+
+void Bench(cairo_t* cr) {
+  for (int side : {-1, 1}) {
+    DrawShape(
+        cr, [&](cairo_t* c) { RoundedRectPath(c, MID + side * 50 - 5, 100, 10, 44, 3); },
+        palette::INK.Lighter(0.3), Shade::None, 2);
+  }
+  for (int i = 0; i < 3; ++i) {
+    DrawShape(
+        cr, [&](cairo_t* c) { RoundedRectPath(c, 12, 62 + i * 14, 126, 9, 4); }, palette::BAD,
+        Shade::None, 2.5);
+  }
+  DrawShape(
+      cr, [](cairo_t* c) { RoundedRectPath(c, 8, 104, 134, 11, 4); }, palette::BAD.Darker(0.15),
+      Shade::None, 2.5);
+}
+
+void Hedge(cairo_t* cr) {
+  DrawShape(
+      cr, [](cairo_t* c) { RoundedRectPath(c, 12, 50, 126, 94, 22); }, palette::LEAF);
+  for (int i = 0; i < 6; ++i) {
+    StrokePath(
+        cr,
+        [&](cairo_t* c) {
+          cairo_arc(c, 28 + i * 19, 70 + (i % 3) * 22, 7, 0.1 * M_PI, 0.9 * M_PI);
+        },
+        palette::LEAF.Darker(0.3), 2.5);
+  }
+  FillPath(
+      cr, [](cairo_t* c) { cairo_rectangle(c, 12, 132, 126, 4); }, palette::GOOD.Darker(0.3));
+}
+
+void Kennel(cairo_t* cr, bool doorOpen) {
+  DrawShape(
+      cr, [](cairo_t* c) { cairo_rectangle(c, 30, 76, 90, 68); }, palette::BAD);
+  DrawShape(
+      cr,
+      [](cairo_t* c) {
+        cairo_move_to(c, 20, 80);
+        cairo_line_to(c, 75, 40);
+        cairo_line_to(c, 130, 80);
+        cairo_close_path(c);
+      },
+      palette::BAD.Darker(0.3));
+  DrawShape(
+      cr,
+      [&](cairo_t* c) {
+        cairo_move_to(c, 58, 144);
+        cairo_line_to(c, 58, 110);
+        cairo_arc(c, 75, 110, 17, M_PI, 2 * M_PI);
+        cairo_line_to(c, 92, 144);
+        cairo_close_path(c);
+      },
+      doorOpen ? palette::INK : palette::INK.Lighter(0.15), Shade::None);
+  DrawShape(
+      cr, [](cairo_t* c) { RoundedRectPath(c, 52, 82, 46, 12, 4); }, palette::WHITE, Shade::None,
+      2);
+}
+
+struct Hideout {
+  std::function<void(cairo_t*, bool inUse)> good;
+  std::function<void(cairo_t*, bool inUse)> bad;
+};
+
+void WriteHideout(Output& output, int index, const Hideout& hideout) {
+  for (int look = 0; look < 2; ++look) {
+    for (int state = 0; state < 2; ++state) {
+      Canvas canvas(SIZE, SIZE);
+      cairo_t* cr = canvas.Cr();
+      Grass(cr, MID, 130);
+      (look == 0 ? hideout.good : hideout.bad)(cr, state == 1);
+      if (state == 1) {
+        Badge(cr, look == 0, SIZE - 18, 18);
+      }
+      const std::string path = "props/spyon_" + std::to_string(index) + "_" +
+                               (look == 0 ? "good" : "bad") + "_" + (state == 0 ? "init" : "anim") +
+                               ".png";
+      output.WritePng(path, canvas, "image");
+    }
+  }
+}
+
+// ---- Escape obstacles -------------------------------------------------------------------------
+
+void Barrier(cairo_t* cr) {
+  for (int side : {-1, 1}) {
+    StrokePath(
+        cr,
+        [&](cairo_t* c) {
+          cairo_move_to(c, MID + side * 45, 84);
+          cairo_line_to(c, MID + side * 58, 144);
+          cairo_move_to(c, MID + side * 45, 84);
+          cairo_line_to(c, MID + side * 32, 144);
+        },
+        palette::INK, 8);
+    StrokePath(
+        cr,
+        [&](cairo_t* c) {
+          cairo_move_to(c, MID + side * 45, 84);
+          cairo_line_to(c, MID + side * 58, 144);
+          cairo_move_to(c, MID + side * 45, 84);
+          cairo_line_to(c, MID + side * 32, 144);
+        },
+        palette::METAL, 3);
+  }
+  const auto board = [](cairo_t* c) { RoundedRectPath(c, 8, 66, 134, 32, 6); };
+  DrawShape(cr, board, palette::WHITE, Shade::None, 0);
+  cairo_save(cr);
+  cairo_new_path(cr);
+  board(cr);
+  cairo_clip(cr);
+  for (int i = 0; i < 7; ++i) {
+    FillPath(
+        cr,
+        [&](cairo_t* c) {
+          cairo_move_to(c, i * 40 - 10.0, 100);
+          cairo_line_to(c, i * 40 + 10.0, 100);
+          cairo_line_to(c, i * 40 + 40.0, 62);
+          cairo_line_to(c, i * 40 + 20.0, 62);
+          cairo_close_path(c);
+        },
+        palette::BAD);
+  }
+  cairo_restore(cr);
+  StrokePath(cr, board, palette::INK, 3);
+  DrawShape(
+      cr, [](cairo_t* c) { CirclePath(c, 24, 58, 8); }, palette::WARNING, Shade::None, 2.5);
+  DrawShape(
+      cr, [](cairo_t* c) { CirclePath(c, 126, 58, 8); }, palette::WARNING, Shade::None, 2.5);
+}
+
+void Cone(cairo_t* cr, double cx, double baseY, double h) {
+  DrawShape(
+      cr, [&](cairo_t* c) { RoundedRectPath(c, cx - h * 0.42, baseY - 8, h * 0.84, 8, 3); },
+      palette::PRIMARY.Darker(0.2), Shade::None, 2.5);
+  const auto cone = [&](cairo_t* c) {
+    cairo_move_to(c, cx - h * 0.08, baseY - h);
+    cairo_line_to(c, cx + h * 0.08, baseY - h);
+    cairo_line_to(c, cx + h * 0.3, baseY - 6);
+    cairo_line_to(c, cx - h * 0.3, baseY - 6);
+    cairo_close_path(c);
+  };
+  DrawShape(cr, cone, palette::PRIMARY, Shade::Soft, 0);
+  cairo_save(cr);
+  cairo_new_path(cr);
+  cone(cr);
+  cairo_clip(cr);
+  FillPath(
+      cr, [&](cairo_t* c) { cairo_rectangle(c, cx - h, baseY - h * 0.62, 2 * h, h * 0.18); },
+      palette::WHITE);
+  cairo_restore(cr);
+  StrokePath(cr, cone, palette::INK, 3);
+}
+
+void RoadworkSign(cairo_t* cr) {
+  StrokePath(
+      cr,
+      [](cairo_t* c) {
+        cairo_move_to(c, MID, 80);
+        cairo_line_to(c, MID, 144);
+      },
+      palette::INK, 9);
+  StrokePath(
+      cr,
+      [](cairo_t* c) {
+        cairo_move_to(c, MID, 80);
+        cairo_line_to(c, MID, 144);
+      },
+      palette::METAL, 4);
+  DrawShape(
+      cr, [](cairo_t* c) { RoundedRectPath(c, MID - 30, 138, 60, 8, 3); },
+      palette::INK.Lighter(0.3), Shade::None, 2);
+  DrawShape(
+      cr,
+      [](cairo_t* c) {
+        cairo_move_to(c, MID, 10);
+        cairo_line_to(c, MID + 44, 54);
+        cairo_line_to(c, MID, 98);
+        cairo_line_to(c, MID - 44, 54);
+        cairo_close_path(c);
+      },
+      palette::WARNING);
+  // A digging worker, the universal road-works mark.
+  FillPath(
+      cr, [](cairo_t* c) { CirclePath(c, MID - 6, 36, 5); }, palette::INK);
+  StrokePath(
+      cr,
+      [](cairo_t* c) {
+        cairo_move_to(c, MID - 6, 44);
+        cairo_line_to(c, MID - 2, 62);
+        cairo_line_to(c, MID - 12, 76);
+        cairo_move_to(c, MID - 2, 62);
+        cairo_line_to(c, MID + 8, 74);
+        cairo_move_to(c, MID - 4, 50);
+        cairo_line_to(c, MID + 14, 58);
+        cairo_move_to(c, MID + 12, 44);
+        cairo_line_to(c, MID + 18, 72);
+      },
+      palette::INK, 4);
+}
+
+void TrashBags(cairo_t* cr) {
+  const Color bag = palette::INK.Lighter(0.28);
+  const double bags[][3] = {{45, 118, 30}, {104, 120, 28}, {74, 96, 30}};
+  for (const auto& b : bags) {
+    DrawShape(
+        cr, [&](cairo_t* c) { EllipsePath(c, b[0], b[1], b[2], b[2] * 0.85); }, bag);
+    DrawShape(
+        cr,
+        [&](cairo_t* c) {
+          cairo_move_to(c, b[0] - 6, b[1] - b[2] * 0.8);
+          cairo_line_to(c, b[0] - 9, b[1] - b[2] - 8);
+          cairo_line_to(c, b[0] + 9, b[1] - b[2] - 8);
+          cairo_line_to(c, b[0] + 6, b[1] - b[2] * 0.8);
+          cairo_close_path(c);
+        },
+        bag, Shade::None, 2.5);
+    FillPath(
+        cr,
+        [&](cairo_t* c) {
+          EllipsePath(c, b[0] - b[2] * 0.35, b[1] - b[2] * 0.3, b[2] * 0.2, b[2] * 0.12);
+        },
+        palette::WHITE.WithAlpha(0.35));
+  }
+}
+
+void BananaPuddle(cairo_t* cr) {
+  DrawShape(
+      cr,
+      [](cairo_t* c) {
+        cairo_move_to(c, 14, 124);
+        cairo_curve_to(c, 20, 98, 70, 108, 90, 100);
+        cairo_curve_to(c, 120, 92, 142, 112, 134, 128);
+        cairo_curve_to(c, 126, 146, 30, 148, 14, 124);
+        cairo_close_path(c);
+      },
+      palette::SKY.Darker(0.05), Shade::None);
+  FillPath(
+      cr, [](cairo_t* c) { EllipsePath(c, 50, 118, 16, 4); }, palette::WHITE.WithAlpha(0.6));
+  for (int i = 0; i < 3; ++i) {
+    DrawShape(
+        cr,
+        [&](cairo_t* c) {
+          cairo_save(c);
+          cairo_translate(c, 88, 112);
+          cairo_rotate(c, -1.2 + i * 1.1);
+          EllipsePath(c, 0, -16, 7, 17);
+          cairo_restore(c);
+        },
+        palette::WARNING, Shade::Soft, 2.5);
+  }
+  DrawShape(
+      cr, [](cairo_t* c) { CirclePath(c, 88, 112, 6); }, palette::WARNING.Darker(0.2), Shade::None,
+      2.5);
+}
+
+void TippedBin(cairo_t* cr) {
+  cairo_save(cr);
+  cairo_translate(cr, 60, 118);
+  cairo_rotate(cr, -M_PI / 2 + 0.1);
+  DrawShape(
+      cr, [](cairo_t* c) { RoundedRectPath(c, -26, -40, 52, 76, 6); }, palette::SECONDARY);
+  DrawShape(
+      cr, [](cairo_t* c) { RoundedRectPath(c, -30, 30, 60, 12, 5); },
+      palette::SECONDARY.Darker(0.3));
+  cairo_restore(cr);
+  DrawShape(
+      cr, [](cairo_t* c) { RoundedRectPath(c, 108, 124, 26, 16, 3); }, palette::WHITE, Shade::Soft,
+      2.5);
+  DrawShape(
+      cr, [](cairo_t* c) { EllipsePath(c, 124, 110, 10, 6); }, palette::WARNING, Shade::Soft, 2.5);
+  DrawShape(
+      cr, [](cairo_t* c) { CirclePath(c, 104, 108, 7); }, palette::BAD, Shade::Soft, 2.5);
+}
+
+void Crate(cairo_t* cr, bool broken) {
+  if (!broken) {
+    DrawShape(
+        cr, [](cairo_t* c) { cairo_rectangle(c, 28, 50, 94, 94); }, palette::WOOD);
+    for (int i = 1; i < 3; ++i) {
+      StrokePath(
+          cr,
+          [&](cairo_t* c) {
+            cairo_move_to(c, 28, 50 + i * 31.3);
+            cairo_line_to(c, 122, 50 + i * 31.3);
+          },
+          palette::WOOD.Darker(0.3), 2.5);
+    }
+    StrokePath(
+        cr,
+        [](cairo_t* c) {
+          cairo_move_to(c, 34, 56);
+          cairo_line_to(c, 116, 138);
+        },
+        palette::WOOD.Darker(0.3), 8);
+    StrokePath(
+        cr, [](cairo_t* c) { cairo_rectangle(c, 28, 50, 94, 94); }, palette::INK, 3);
+    return;
+  }
+  // Smashed: planks flying apart around a puff.
+  DrawPuff(cr, MID, 96, 30, palette::PAVEMENT);
+  const double planks[][3] = {{46, 64, -0.6}, {104, 70, 0.5}, {54, 122, 0.3}, {100, 118, -0.4}};
+  for (const auto& p : planks) {
+    cairo_save(cr);
+    cairo_translate(cr, p[0], p[1]);
+    cairo_rotate(cr, p[2]);
+    DrawShape(
+        cr, [](cairo_t* c) { cairo_rectangle(c, -34, -8, 68, 16); }, palette::WOOD);
+    cairo_restore(cr);
+  }
+}
+
+void BoxStack(cairo_t* cr, bool scattered) {
+  const double boxes[][4] = {{30, 96, 50, 48}, {78, 96, 48, 48}, {50, 50, 50, 46}};
+  for (int i = 0; i < 3; ++i) {
+    const auto& b = boxes[i];
+    cairo_save(cr);
+    cairo_translate(cr, b[0] + b[2] / 2, b[1] + b[3] / 2);
+    if (scattered) {
+      cairo_translate(cr, (i - 1) * 16.0, (i == 2 ? -16.0 : 4.0));
+      cairo_rotate(cr, (i - 1) * 0.5 + 0.2);
+    }
+    DrawShape(
+        cr, [&](cairo_t* c) { cairo_rectangle(c, -b[2] / 2, -b[3] / 2, b[2], b[3]); },
+        palette::CARDBOARD);
+    FillPath(
+        cr, [&](cairo_t* c) { cairo_rectangle(c, -5, -b[3] / 2 + 1.5, 10, b[3] - 3); },
+        palette::CARDBOARD.Darker(0.2));
+    StrokePath(
+        cr, [&](cairo_t* c) { cairo_rectangle(c, -b[2] / 2, -b[3] / 2, b[2], b[3]); }, palette::INK,
+        3);
+    cairo_restore(cr);
+  }
+}
+
+}  // namespace
+
+void GenerateSpyOnObstacles(Output& output) {
+  // Templates 0-2 stand in the upper row, 3-5 in the lower row (ObstacleManager's order).
+  const Hideout hideouts[6] = {
+      {[](cairo_t* cr, bool inUse) {
+         if (inUse)
+           PeekHead(cr, 92, 46, 0.62, Face::Suspicious);
+         Bush(cr);
+         if (inUse)
+           ShakeLines(cr, MID, 44, 122);
+       },
+       [](cairo_t* cr, bool inUse) {
+         if (inUse)
+           ExposedRunner(cr, 96, 144, 0.62);
+         Sapling(cr);
+       }},
+      {[](cairo_t* cr, bool inUse) {
+         if (inUse)
+           PeekHead(cr, 78, 52, 0.55, Face::Suspicious);
+         Dumpster(cr, inUse ? 0.32 : 0.0);
+       },
+       [](cairo_t* cr, bool inUse) {
+         if (inUse)
+           ExposedRunner(cr, 36, 144, 0.55);
+         SmallBin(cr);
+         Cat(cr, inUse ? 88 : 76, inUse ? 52 : 76, inUse);
+       }},
+      {[](cairo_t* cr, bool inUse) {
+         if (inUse)
+           PeekHead(cr, 132, 70, 0.5, Face::Suspicious);
+         Kiosk(cr);
+       },
+       [](cairo_t* cr, bool inUse) { PhoneBooth(cr, inUse); }},
+      {[](cairo_t* cr, bool inUse) {
+         if (inUse)
+           PeekHead(cr, 75, 48, 0.55, Face::Suspicious);
+         BigBox(cr, inUse ? 0.35 : 0.0);
+       },
+       [](cairo_t* cr, bool inUse) {
+         if (inUse)
+           ExposedRunner(cr, 75, 144, 0.62);
+         if (!inUse) {
+           SmallBox(cr);
+         } else {
+           cairo_save(cr);
+           cairo_translate(cr, 0, -80);
+           SmallBox(cr);
+           cairo_restore(cr);
+         }
+       }},
+      {[](cairo_t* cr, bool inUse) {
+         if (inUse)
+           PeekHead(cr, 100, 44, 0.5, Face::Suspicious);
+         Planter(cr);
+       },
+       [](cairo_t* cr, bool inUse) {
+         if (inUse)
+           ExposedRunner(cr, 75, 150, 0.6);
+         Bench(cr);
+       }},
+      {[](cairo_t* cr, bool inUse) {
+         if (inUse)
+           PeekHead(cr, 60, 50, 0.55, Face::Suspicious);
+         Hedge(cr);
+         if (inUse)
+           ShakeLines(cr, MID, 50, 126);
+       },
+       [](cairo_t* cr, bool inUse) {
+         if (inUse)
+           ExposedRunner(cr, 130, 144, 0.5);
+         Kennel(cr, inUse);
+         if (inUse)
+           Dog(cr, 58, 144, 1);
+       }},
+  };
+  for (int i = 0; i < 6; ++i) {
+    WriteHideout(output, i, hideouts[i]);
+  }
+}
+
+void GenerateEscapeObstacles(Output& output) {
+  const auto write = [&](const std::string& name, auto&& draw) {
+    Canvas canvas(SIZE, SIZE);
+    Grass(canvas.Cr(), MID, 120);
+    draw(canvas.Cr());
+    output.WritePng("props/" + name + ".png", canvas, "image");
+  };
+  write("escape_upper_0", [](cairo_t* cr) { Barrier(cr); });
+  write("escape_upper_1", [](cairo_t* cr) {
+    Cone(cr, 34, 144, 70);
+    Cone(cr, 116, 144, 70);
+    Cone(cr, MID, 144, 90);
+  });
+  write("escape_upper_2", [](cairo_t* cr) { RoadworkSign(cr); });
+  write("escape_lower_0", [](cairo_t* cr) { TrashBags(cr); });
+  write("escape_lower_1", [](cairo_t* cr) { BananaPuddle(cr); });
+  write("escape_lower_2", [](cairo_t* cr) { TippedBin(cr); });
+  // Centre pieces the boss smashes; the dog is index 2, whose part name carries a "3" so the
+  // kick plays the dog's yelp.
+  write("escape_center_0", [](cairo_t* cr) { Crate(cr, false); });
+  write("escape_center_0_fly", [](cairo_t* cr) { Crate(cr, true); });
+  write("escape_center_1", [](cairo_t* cr) { BoxStack(cr, false); });
+  write("escape_center_1_fly", [](cairo_t* cr) { BoxStack(cr, true); });
+  write("escape_center_2", [](cairo_t* cr) { Dog(cr, 66, 144, 0); });
+  write("escape_center_2_fly", [](cairo_t* cr) { Dog(cr, 66, 130, 2); });
+}
+
+}  // namespace assetgen
