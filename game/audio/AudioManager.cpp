@@ -1,0 +1,108 @@
+#include "game/audio/AudioManager.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/io/SettingsStore.h"
+#include "game/shell/SaveUtil.h"
+
+namespace game {
+namespace {
+
+bool ReadSwitch(const char* key) {
+  engine::SettingsStore* store = SaveUtil::Store();
+  return store && store->GetInt(key, 0) > 0;
+}
+
+void WriteSwitch(const char* key, bool value) {
+  if (engine::SettingsStore* store = SaveUtil::Store())
+    store->SetInt(key, value ? 1 : 0);
+}
+
+}  // namespace
+
+bool AudioManager::GetLocalMusicMute() {
+  return ReadSwitch(MUSIC_MUTE_KEY);
+}
+void AudioManager::SetLocalMusicMute(bool value) {
+  WriteSwitch(MUSIC_MUTE_KEY, value);
+}
+bool AudioManager::GetLocalEffectsMute() {
+  return ReadSwitch(EFFECTS_MUTE_KEY);
+}
+void AudioManager::SetLocalEffectsMute(bool value) {
+  WriteSwitch(EFFECTS_MUTE_KEY, value);
+}
+
+void AudioManager::OnCreate() {
+  SetMusicMute(GetLocalMusicMute());
+  SetEffectsMute(GetLocalEffectsMute());
+}
+
+void AudioManager::SetMusicMute(bool value) {
+  musicMute_ = value;
+  SetLocalMusicMute(value);
+  ApplyMute(Kind::Music, value);
+}
+
+void AudioManager::SetEffectsMute(bool value) {
+  effectsMute_ = value;
+  SetLocalEffectsMute(value);
+  ApplyMute(Kind::Effect, value);
+}
+
+void AudioManager::ApplyMute(Kind kind, bool value) {
+  for (engine::AudioSource* source : GetEngine().Get<engine::AudioSystem>().ActiveSources()) {
+    if (source->IsLooping() == (kind == Kind::Music))
+      source->SetMute(value);
+  }
+}
+
+engine::AudioSource* AudioManager::PlayMusic(ClipPtr clip, engine::SceneObject* parent,
+                                             float volume) {
+  return Play(std::move(clip), parent, nullptr, volume, Kind::Music);
+}
+
+engine::AudioSource* AudioManager::PlayMusic(ClipPtr clip, engine::Vec3 position, float volume) {
+  return Play(std::move(clip), nullptr, &position, volume, Kind::Music);
+}
+
+engine::AudioSource* AudioManager::PlayEffect(ClipPtr clip, engine::SceneObject* parent,
+                                              float volume) {
+  return Play(std::move(clip), parent, nullptr, volume, Kind::Effect);
+}
+
+engine::AudioSource* AudioManager::PlayEffect(ClipPtr clip, engine::Vec3 position, float volume) {
+  return Play(std::move(clip), nullptr, &position, volume, Kind::Effect);
+}
+
+engine::AudioSource* AudioManager::Play(ClipPtr clip, engine::SceneObject* parent,
+                                        const engine::Vec3* position, float volume, Kind kind) {
+  const bool music = kind == Kind::Music;
+  std::string name = music ? "Play music" : "Play effect";
+  name += position ? " at point (AudioManager)" : " (AudioManager)";
+  engine::Scene& scene = parent ? parent->GetScene() : Object().GetScene();
+  engine::SceneObject& holder = parent ? parent->CreateChild(name) : scene.CreateObject(name);
+  if (position)
+    holder.GetTransform().SetPosition(*position);
+  auto& source = holder.AddComponent<engine::AudioSource>();
+  source.SetMute(music ? musicMute_ : effectsMute_);
+  source.SetVolume(volume);
+  source.SetLoop(music);
+  source.SetClip(std::move(clip));
+  source.SetPlayOnActivate(true);
+  source.Play();
+  if (!music)
+    StartTask(DestroyAudioSourceOnComplete(&source));
+  return &source;
+}
+
+engine::TimedTask AudioManager::DestroyAudioSourceOnComplete(
+    engine::Ref<engine::AudioSource> source) {
+  while (source && source->IsPlaying())
+    co_await engine::NextFrame();
+  if (source)
+    source->Object().Destroy();
+}
+
+}  // namespace game

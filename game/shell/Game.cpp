@@ -1,0 +1,133 @@
+#include "game/shell/Game.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/StateWriter.h"
+#include "engine/device/Device.h"
+#include "engine/io/SettingsStore.h"
+#include "engine/sdk/GameServices.h"
+#include "game/shell/App.h"
+#include "game/shell/SceneLoader.h"
+
+namespace game {
+namespace {
+std::string ScoreKey(int lv) {
+  return "score" + std::to_string(lv);
+}
+}  // namespace
+
+void Game::OnCreate() {
+  // The state dump shows the controller under "game".
+  if (auto* sections = GetEngine().Find<engine::StateSections>()) {
+    engine::Ref<Game> self = this;
+    sections->Register("game", [self](engine::StateWriter& out) {
+      if (const Game* g = self.Get())
+        g->PublishFields(out);
+    });
+  }
+}
+
+void Game::PublishFields(engine::StateWriter& out) const {
+  out.Field("gameLevel", gameLevel);
+  out.Field("levelScore", levelScore);
+  out.Field("isPause", isPause);
+  out.Field("isLeveEnd", isLeveEnd);
+  out.Field("isShowNativeView", isShowNativeView);
+}
+
+void Game::OnBegin() {
+  Authenticate();
+  InitGame();
+}
+
+bool Game::IsPhonePlatform() const {
+  const auto* device = GetEngine().Find<engine::Device>();
+  return device && device->IsPhone();
+}
+
+void Game::Authenticate() {
+  auto* services = GetEngine().Find<engine::GameServices>();
+  if (!services)
+    return;
+  services->Activate();
+  // The result of the sign-in is not used and a failure is not retried.
+  if (IsPhonePlatform())
+    services->SignIn([](bool) {});
+}
+
+void Game::InitGame() {
+  auto* store = GetEngine().Find<engine::SettingsStore>();
+  if (store && !store->HasKey("score0")) {
+    gameLevel = 0;
+    for (int lv = 0; lv < 4; ++lv)
+      SetScore(lv, 0);
+  }
+  if (SceneLoader* loader = App::instance() ? App::instance()->sceneLoader() : nullptr) {
+    loader->Load("UI");
+  }
+}
+
+void Game::SetIsPause(bool value) {
+  isPause = value;
+  msgManager.Send(GameMsg(GameMsg::PAUSE_GAME));
+}
+
+void Game::CreateLevel() {
+  isLeveEnd = false;
+  SetIsPause(false);
+  if (SceneLoader* loader = App::instance() ? App::instance()->sceneLoader() : nullptr) {
+    loader->LoadAsync("Game" + std::to_string(gameLevel), engine::LoadMode::Additive);
+  }
+  msgManager.Send(GameMsg(GameMsg::LEVEL_INIT));
+}
+
+void Game::NextLevel() {
+  CreateLevel();
+  msgManager.Send(GameMsg(GameMsg::UPDATE_INFO_TEXT));
+}
+
+void Game::ResetLevel() {
+  CreateLevel();
+  msgManager.Send(GameMsg(GameMsg::UPDATE_INFO_TEXT));
+}
+
+void Game::GameFailed() {
+  if (isLeveEnd)
+    return;
+  isLeveEnd = true;
+  SetIsPause(true);
+}
+
+int Game::GetScore(int lv) const {
+  const auto* store = GetEngine().Find<engine::SettingsStore>();
+  return store ? store->GetInt(ScoreKey(lv), 0) : 0;
+}
+
+void Game::SetScore(int lv, int score) {
+  if (auto* store = GetEngine().Find<engine::SettingsStore>())
+    store->SetInt(ScoreKey(lv), score);
+}
+
+void Game::ReportScore(long long score, const std::string& leaderboardID) {
+  auto* services = GetEngine().Find<engine::GameServices>();
+  if (!services || !IsPhonePlatform() || !services->IsSignedIn())
+    return;
+  services->ReportScore(score, leaderboardID, [](bool) {});
+}
+
+void Game::ShowLeaderboard() {
+  if (!IsPhonePlatform())
+    return;
+  isShowNativeView = true;
+  if (auto* services = GetEngine().Find<engine::GameServices>())
+    services->ShowLeaderboards();
+}
+
+void Game::OnAppSuspend(bool paused) {
+  if (isShowNativeView) {
+    if (!paused)
+      isShowNativeView = false;
+    return;
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,72 @@
+#pragma once
+// Game: the game controller of the start-up scene. It starts the platform services at launch,
+// writes the first best scores, loads the title scene, starts and ends the levels of the four
+// mini-games, owns the message bus and the pause flag, and keeps best scores.
+
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/core/SceneScript.h"
+#include "game/shell/MsgManager.h"
+
+namespace game {
+
+class Level;
+class Level1;
+class Level2;
+class Level3;
+
+class Game : public engine::SceneScript {
+  ENGINE_UNIQUE_COMPONENT(Game)
+ public:
+  Game() = default;
+  Game(const Game&) = delete;
+
+  // Index of the selected mini-game, 0..3.
+  int gameLevel = 0;
+  // Score of the level in progress.
+  float levelScore = 0.0f;
+  // The level script of the loaded game scene; reads as absent once that scene is gone.
+  engine::Ref<Level> level;
+  engine::Ref<Level1> level1;
+  engine::Ref<Level2> level2;
+  engine::Ref<Level3> level3;
+  // The message bus; made with the controller, never replaced.
+  MsgManager msgManager;
+
+  bool IsPause() const { return isPause; }
+  // Sets the flag and sends "pauseGame", also when the value does not change.
+  void SetIsPause(bool value);
+
+  void CreateLevel();
+  void NextLevel();
+  void ResetLevel();
+  // Ends the level in progress once; later calls in the same level do nothing.
+  void GameFailed();
+
+  int GetScore(int lv) const;
+  void SetScore(int lv, int score);
+  // Posts to a leaderboard, only on Android and iOS with a signed-in player.
+  void ReportScore(long long score, const std::string& leaderboardID);
+  // Opens the leaderboard screen, only on Android and iOS.
+  void ShowLeaderboard();
+
+  bool isPause = false;
+  bool isLeveEnd = false;
+  // The player left for a platform screen (leaderboard, review) and has not come back yet.
+  bool isShowNativeView = false;
+
+  void PublishFields(engine::StateWriter& out) const override;
+
+ protected:
+  void OnCreate() override;
+  void OnBegin() override;
+  void OnAppSuspend(bool paused) override;
+
+ private:
+  bool IsPhonePlatform() const;
+  void Authenticate();
+  void InitGame();
+};
+
+}  // namespace game

@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../support/TestWorld.h"
+#include "engine/core/Log.h"
+#include "engine/io/Resources.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/anim/AnimDataManager.h"
+#include "game/anim/SpriteClip.h"
+
+namespace gametest {
+namespace {
+
+using game::AnimDataManager;
+using game::SpriteClip;
+
+// An atlas of `count` frames, each 8 x 8 pixels, side by side, untrimmed; frame i is filled with
+// the grey value 10 * (i + 1) so a test can tell which one is shown.
+std::string StripJson(int count) {
+  std::string json = "{\"frames\": [";
+  for (int i = 0; i < count; ++i) {
+    if (i)
+      json += ",";
+    const std::string x = std::to_string(i * 8);
+    json += "{\"frame\": {\"x\": " + x +
+            ", \"y\": 0, \"w\": 8, \"h\": 8}, \"rotated\": false, \"trimmed\": false,"
+            " \"spriteSourceSize\": {\"x\": 0, \"y\": 0, \"w\": 8, \"h\": 8},"
+            " \"sourceSize\": {\"w\": 8, \"h\": 8}}";
+  }
+  return json + "], \"meta\": {\"ignored\": true}}";
+}
+
+std::shared_ptr<engine::Texture> StripAtlas(int count) {
+  auto atlas = engine::Texture::Create(8 * count, 8);
+  for (int i = 0; i < count; ++i) {
+    const auto v = static_cast<std::uint8_t>(10 * (i + 1));
+    for (int y = 0; y < 8; ++y) {
+      for (int x = 0; x < 8; ++x)
+        atlas->SetPixel(i * 8 + x, y, {v, v, v, 255});
+    }
+  }
+  return atlas;
+}
+
+class SpriteClipTest : public ::testing::Test {
+ protected:
+  SpriteClipTest() : world(std::filesystem::path()) {}
+
+  SpriteClip& MakeClip(int frames, bool loop, int fps = 30) {
+    world.WriteResource("strip.json", StripJson(frames));
+    atlas = StripAtlas(frames);
+    SpriteClip* made = nullptr;
+    world.LoadScene("Clip", [&](engine::Scene& s) {
+      auto& o = s.CreateObject("clip");
+      o.AddComponent<engine::SpriteRenderer>();
+      auto& clip = o.AddComponent<SpriteClip>();
+      clip.m_textureAtlas = atlas;
+      clip.m_atlasJsonPath = "strip.json";
+      clip.m_fps = fps;
+      clip.isLoop = loop;
+      made = &clip;
+    });
+    return *made;
+  }
+  void SetUp() override {
+    world.Engine().Provide(std::make_unique<engine::Resources>(world.ResourceDir()));
+  }
+  // The grey value of the picture on the renderer, or -1 with none.
+  int Shown(SpriteClip& clip) {
+    auto* r = clip.Object().GetComponent<engine::SpriteRenderer>();
+    if (!r->sprite || !r->sprite->GetTexture())
+      return -1;
+    return r->sprite->GetTexture()->GetPixel(0, 0).r / 10 - 1;
+  }
+
+  TestWorld world;
+  std::shared_ptr<engine::Texture> atlas;
+};
+
+TEST_F(SpriteClipTest, LoopingClipHoldsTheLastFrameForTwoSteps) {
+  SpriteClip& clip = MakeClip(3, true);
+  clip.GotoAndPlay(0);
+  std::vector<int> shown{Shown(clip)};
+  for (int i = 0; i < 8; ++i) {
+    world.Frames(1, 1.0 / 30.0);
+    shown.push_back(Shown(clip));
+  }
+  EXPECT_EQ(shown, (std::vector<int>{0, 0, 1, 2, 2, 0, 1, 2, 2}));
+}
+
+TEST_F(SpriteClipTest, NonLoopingClipStaysOnItsLastFrame) {
+  SpriteClip& clip = MakeClip(3, false);
+  clip.GotoAndPlay(0);
+  world.Frames(10, 1.0 / 30.0);
+  EXPECT_EQ(Shown(clip), 2);
+  EXPECT_EQ(clip.curFrame(), 2);
+}
+
+TEST_F(SpriteClipTest, GotoClampsIntoTheFramesAndPauses) {
+  SpriteClip& clip = MakeClip(10, true);
+  clip.GotoAndStop(-5);
+  EXPECT_EQ(Shown(clip), 0);
+  clip.GotoAndStop(99);
+  EXPECT_EQ(Shown(clip), 9);
+  EXPECT_TRUE(clip.isPaused());
+  world.Frames(5, 1.0 / 30.0);
+  EXPECT_EQ(clip.curFrame(), 9);
+}
+
+TEST_F(SpriteClipTest, AtMostOneStepPerRenderedFrame) {
+  SpriteClip& clip = MakeClip(10, true, 30);
+  clip.GotoAndPlay(0);
+  world.Frames(1, 0.1);  // the jump's step: shown for a full step
+  world.Frames(3, 0.1);
+  EXPECT_EQ(clip.curFrame(), 3);
+}
+
+TEST_F(SpriteClipTest, FpsBelowOneBecomesOne) {
+  SpriteClip& clip = MakeClip(3, true, 0);
+  EXPECT_EQ(clip.fps(), 1);
+  clip.SetFps(-4);
+  EXPECT_EQ(clip.fps(), 1);
+}
+
+TEST_F(SpriteClipTest, RemovalFreesTheFrameTextures) {
+  SpriteClip& clip = MakeClip(3, true);
+  clip.GotoAndStop(1);
+  auto shownTexture = clip.Object().GetComponent<engine::SpriteRenderer>()->sprite->GetTexture();
+  clip.Object().Destroy();
+  world.Frames(1);
+  EXPECT_TRUE(shownTexture->IsDestroyed());
+  EXPECT_FALSE(atlas->IsDestroyed()) << "the atlas belongs to the scene, not the clip";
+}
+
+TEST(AnimDataManager, CopiesTheBlockCountedFromTheBottomAndComputesPivots) {
+  // A 256-pixel-high atlas with one frame at x 10, y 20 (from the top), 30 x 40.
+  auto atlas = engine::Texture::Create(64, 256);
+  for (int y = 0; y < 256; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      atlas->SetPixel(x, y, {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 0, 255});
+    }
+  }
+  TestWorld world;
+  world.WriteResource("one.json",
+                      "{\"frames\":[{\"frame\":{\"x\":10,\"y\":20,\"w\":30,\"h\":40},"
+                      "\"spriteSourceSize\":{\"x\":0,\"y\":0,\"w\":30,\"h\":40}}]}");
+  engine::Resources resources(world.ResourceDir());
+  auto sprites = AnimDataManager::ConvertSprites(resources, atlas, "one.json", {15, 0});
+  ASSERT_EQ(sprites.size(), 1u);
+  const auto& texture = sprites[0]->GetTexture();
+  ASSERT_EQ(texture->Width(), 30);
+  ASSERT_EQ(texture->Height(), 40);
+  EXPECT_EQ(texture->GetPixel(0, 0), (engine::Rgba{10, 196, 0, 255}));
+  EXPECT_EQ(texture->GetPixel(29, 39), (engine::Rgba{39, 235, 0, 255}));
+  EXPECT_FLOAT_EQ(sprites[0]->Pivot().x, 1.0f);
+  EXPECT_FLOAT_EQ(sprites[0]->Pivot().y, 0.5f);
+}
+
+TEST(AnimDataManager, TrimmedFramePivotFollowsItsSourcePlacement) {
+  struct Case {
+    AnimDataManager::FrameSize img, source;
+    engine::Vec2 offset, pivot;
+  };
+  const Case cases[] = {
+      // Untrimmed: the centre.
+      {{0, 0, 40, 20}, {0, 0, 40, 20}, {0, 0}, {0.5f, 0.5f}},
+      // Trimmed 10 px off the left and 20 px off the bottom of a 60 x 60 source.
+      {{0, 0, 50, 40}, {10, 0, 60, 60}, {0, 0}, {0.4f, 0.25f}},
+      {{0, 0, 20, 20}, {0, 0, 20, 20}, {0, 10}, {0.5f, 1.0f}},
+  };
+  for (const Case& c : cases) {
+    engine::Vec2 p = AnimDataManager::Pivot(c.img, c.source, c.offset);
+    EXPECT_FLOAT_EQ(p.x, c.pivot.x);
+    EXPECT_FLOAT_EQ(p.y, c.pivot.y);
+  }
+}
+
+TEST(AnimDataManager, BadAtlasInputsGiveNoFramesAndAClearLine) {
+  TestWorld world;
+  world.WriteResource("broken.json", "{\"frames\": [ {\"frame\": ");
+  world.WriteResource("empty.json", "");
+  engine::Resources resources(world.ResourceDir());
+  auto atlas = engine::Texture::Create(16, 16);
+  struct Case {
+    const char* path;
+    std::shared_ptr<engine::Texture> atlas;
+    const char* logged;
+  };
+  const Case cases[] = {{"missing.json", atlas, "missing.json"},
+                        {"broken.json", atlas, "broken.json"},
+                        {"broken.json", nullptr, "image is missing"},
+                        {"empty.json", atlas, nullptr}};
+  for (const Case& c : cases) {
+    engine::LogCapture log;
+    EXPECT_TRUE(AnimDataManager::ConvertSprites(resources, c.atlas, c.path).empty()) << c.path;
+    if (c.logged) {
+      EXPECT_TRUE(log.Contains(c.logged)) << c.path;
+    }
+  }
+}
+
+TEST(SpriteClip, AClipWithoutFramesShowsNothingAndSurvivesEveryOperation) {
+  TestWorld world;
+  world.Engine().Provide(std::make_unique<engine::Resources>(world.ResourceDir()));
+  engine::LogCapture log;
+  SpriteClip* clip = nullptr;
+  world.LoadScene("Empty", [&](engine::Scene& s) {
+    auto& o = s.CreateObject("clip");
+    o.AddComponent<engine::SpriteRenderer>();
+    clip = &o.AddComponent<SpriteClip>();
+    clip->m_atlasJsonPath = "nowhere.json";
+  });
+  clip->GotoAndPlay(3);
+  clip->NextFrame();
+  clip->PrevFrame();
+  clip->Stop();
+  clip->Play();
+  world.Frames(5);
+  EXPECT_EQ(clip->totalFrame(), 0);
+  EXPECT_EQ(clip->Object().GetComponent<engine::SpriteRenderer>()->sprite, nullptr);
+  EXPECT_TRUE(log.Contains("nowhere.json"));
+}
+
+}  // namespace
+}  // namespace gametest

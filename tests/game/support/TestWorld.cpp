@@ -1,0 +1,63 @@
+#include "TestWorld.h"
+
+#include <fstream>
+#include <random>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/StateWriter.h"
+#include "engine/device/Device.h"
+#include "engine/io/Files.h"
+#include "engine/io/Resources.h"
+#include "engine/io/SettingsStore.h"
+
+namespace gametest {
+namespace {
+std::filesystem::path MakeTempDir() {
+  std::random_device rd;
+  for (int i = 0; i < 100; ++i) {
+    auto p = std::filesystem::temp_directory_path() /
+             ("bossdash-game-" + std::to_string(rd()) + "-" + std::to_string(i));
+    if (std::filesystem::create_directory(p))
+      return p;
+  }
+  return std::filesystem::temp_directory_path() / "bossdash-game-fallback";
+}
+}  // namespace
+
+TestWorld::TestWorld(std::filesystem::path assetsRoot) : dataDir_(MakeTempDir()) {
+  resourceDir_ = dataDir_ / "resources";
+  std::filesystem::create_directories(resourceDir_);
+  engine_ = std::make_unique<engine::Engine>();
+  engine_->Provide(std::make_unique<engine::SettingsStore>(dataDir_ / "settings.db"));
+  engine_->Provide(std::make_unique<engine::Files>(dataDir_));
+  engine_->Provide(std::make_unique<engine::Resources>(
+      assetsRoot.empty() ? std::filesystem::path(BOSSDASH_ASSETS_DIR) : assetsRoot));
+  engine_->Provide(std::make_unique<engine::StateSections>());
+  engine_->Provide(std::make_unique<engine::Device>());
+  engine_->Add(std::make_unique<engine::AudioSystem>(*engine_, engine::AudioOutput::Silent));
+}
+
+TestWorld::~TestWorld() {
+  engine_.reset();
+  std::error_code ec;
+  std::filesystem::remove_all(dataDir_, ec);
+}
+
+void TestWorld::WriteResource(const std::string& relativePath, const std::string& text) {
+  auto path = resourceDir_ / relativePath;
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+void TestWorld::Frames(int count, double seconds) {
+  for (int i = 0; i < count; ++i)
+    engine_->Step(seconds);
+}
+
+engine::Scene& TestWorld::LoadScene(const std::string& name,
+                                    std::function<void(engine::Scene&)> build) {
+  engine_->Scenes().Registry().Register(name, std::move(build));
+  return *engine_->Scenes().LoadSceneNow(name);
+}
+
+}  // namespace gametest
