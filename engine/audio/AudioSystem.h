@@ -1,0 +1,75 @@
+#pragma once
+// AudioSystem: the engine's sound module. It owns the backend, holds the listener volume (the
+// master volume, 0..1, that multiplies every voice) and finds the audio sources of the loaded
+// scenes. Sources reach it through their engine; engine.Get<AudioSystem>() makes a silent one
+// (timed by game time, no device) when the application has not added one.
+//
+// The final gain of a voice is source volume x listener volume, or 0 when the source is muted; a
+// change to any of the three reaches the backend at once.
+
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/core/EngineModule.h"
+
+namespace engine {
+
+class AudioSource;
+class Engine;
+
+// Where the application wants its sound to go.
+enum class AudioOutput {
+  // No device: voices are timed by game time and heard by nobody (headless runs, tests).
+  Silent,
+  // The sound device through SDL2_mixer; when none opens, the game runs muted as with Silent.
+  Device,
+};
+
+class AudioSystem final : public EngineModule {
+ public:
+  explicit AudioSystem(Engine& engine, AudioOutput output = AudioOutput::Silent);
+  AudioSystem(Engine& engine, std::unique_ptr<AudioBackend> backend);
+  ~AudioSystem() override;
+  AudioSystem(const AudioSystem&) = delete;
+  AudioSystem& operator=(const AudioSystem&) = delete;
+
+  // The master volume, clamped to 0..1; applied to every playing voice at once.
+  void SetListenerVolume(float volume);
+  float ListenerVolume() const { return listenerVolume_; }
+
+  // True when the sound reaches a device (false for Silent and for a device that did not open).
+  bool HasDevice() const { return hasDevice_; }
+  AudioBackend& Backend() { return *backend_; }
+
+  // Voices playing now (started, not stopped, not yet seen to end).
+  std::size_t PlayingVoiceCount() const { return sourceGains_.size(); }
+
+  // Every active and enabled audio source of the loaded scenes, in scene and hierarchy order.
+  std::vector<AudioSource*> ActiveSources() const;
+
+  // Voices, for AudioSource. `sourceGain` is the source's volume, or 0 when it is muted.
+  VoiceId StartVoice(std::shared_ptr<const AudioClip> clip, float sourceGain, LoopMode loop);
+  void StopVoice(VoiceId voice);
+  void SetVoiceGain(VoiceId voice, float sourceGain);
+  bool IsVoicePlaying(VoiceId voice) const;
+  double VoicePosition(VoiceId voice) const;
+  std::optional<float> AppliedGain(VoiceId voice) const;
+
+  void Update() override;
+
+ private:
+  float FinalGain(float sourceGain) const { return sourceGain * listenerVolume_; }
+
+  Engine& engine_;
+  std::unique_ptr<AudioBackend> backend_;
+  bool hasDevice_ = false;
+  float listenerVolume_ = 1.0f;
+  // The source gain of every voice started and not yet seen to end, so that a listener volume
+  // change can recompute each final gain.
+  std::unordered_map<VoiceId, float> sourceGains_;
+};
+
+}  // namespace engine

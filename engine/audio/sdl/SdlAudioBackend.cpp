@@ -1,0 +1,237 @@
+#include "engine/audio/sdl/SdlAudioBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr int kOutputRate = 44100;
+constexpr int kOutputChannels = 2;
+constexpr int kChunkFrames = 1024;
+constexpr int kInitialMixerChannels = 16;
+
+// SDL2_mixer has one device per process; a second backend would share its channels.
+std::atomic<bool> deviceInUse{false};
+
+int ToMixVolume(float gain) {
+  return static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+struct SdlAudioBackend::State {
+  // A clip converted to the device's format, shared by every voice that plays it.
+  struct Chunk {
+    std::weak_ptr<const AudioClip> clip;
+    std::vector<Uint8> pcm;
+    Mix_Chunk* chunk = nullptr;
+  };
+  struct Voice {
+    int channel;
+    std::shared_ptr<const AudioClip> clip;
+    LoopMode loop;
+    Uint64 startTicks;
+  };
+
+  int frequency = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  // Which voice owns each mixer channel (VoiceId::None: free).
+  std::vector<VoiceId> channelOwners;
+  std::unordered_map<VoiceId, Voice> voices;
+  std::unordered_map<const AudioClip*, Chunk> chunks;
+  std::uint64_t nextId = 1;
+
+  Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip);
+  int FreeChannel();
+};
+
+Mix_Chunk* SdlAudioBackend::State::ChunkFor(const std::shared_ptr<const AudioClip>& clip) {
+  auto it = chunks.find(clip.get());
+  if (it != chunks.end()) {
+    if (it->second.clip.lock() == clip)
+      return it->second.chunk;
+    // The address belongs to a new clip now; the old chunk has no voice left.
+    Mix_FreeChunk(it->second.chunk);
+    chunks.erase(it);
+  }
+  SDL_AudioCVT cvt;
+  if (clip->Channels() > 8 ||
+      SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->Channels()),
+                        clip->SampleRate(), format, static_cast<Uint8>(channels), frequency) < 0) {
+    Log::Warning("sound: clip '" + clip->Name() + "' cannot be converted for the device (" +
+                 (clip->Channels() > 8 ? std::string("too many channels") : SDL_GetError()) + ")");
+    return nullptr;
+  }
+  const std::span<const std::int16_t> samples = clip->Samples();
+  Chunk entry;
+  entry.clip = clip;
+  cvt.len = static_cast<int>(samples.size_bytes());
+  entry.pcm.resize(static_cast<std::size_t>(cvt.len) * static_cast<std::size_t>(cvt.len_mult));
+  std::memcpy(entry.pcm.data(), samples.data(), samples.size_bytes());
+  if (cvt.needed) {
+    cvt.buf = entry.pcm.data();
+    if (SDL_ConvertAudio(&cvt) < 0) {
+      Log::Warning("sound: clip '" + clip->Name() + "' conversion failed (" + SDL_GetError() + ")");
+      return nullptr;
+    }
+    entry.pcm.resize(static_cast<std::size_t>(cvt.len_cvt));
+  }
+  // The chunk borrows the buffer, which lives in the cache entry until the chunk is freed.
+  entry.chunk = Mix_QuickLoad_RAW(entry.pcm.data(), static_cast<Uint32>(entry.pcm.size()));
+  if (!entry.chunk) {
+    Log::Warning("sound: clip '" + clip->Name() + "' cannot be handed to the mixer (" +
+                 Mix_GetError() + ")");
+    return nullptr;
+  }
+  Mix_Chunk* chunk = entry.chunk;
+  chunks.emplace(clip.get(), std::move(entry));
+  return chunk;
+}
+
+int SdlAudioBackend::State::FreeChannel() {
+  auto it = std::find(channelOwners.begin(), channelOwners.end(), VoiceId::None);
+  if (it != channelOwners.end())
+    return static_cast<int>(it - channelOwners.begin());
+  const int first = static_cast<int>(channelOwners.size());
+  const int allocated = Mix_AllocateChannels(first * 2);
+  channelOwners.resize(static_cast<std::size_t>(std::max(allocated, first)), VoiceId::None);
+  return allocated > first ? first : -1;
+}
+
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& whyNot) {
+  if (deviceInUse.exchange(true)) {
+    whyNot = "the sound device is already open in this process";
+    return nullptr;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    whyNot = SDL_GetError();
+    deviceInUse = false;
+    return nullptr;
+  }
+  if (Mix_OpenAudio(kOutputRate, AUDIO_S16SYS, kOutputChannels, kChunkFrames) != 0) {
+    whyNot = Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    deviceInUse = false;
+    return nullptr;
+  }
+  auto state = std::make_unique<State>();
+  Mix_QuerySpec(&state->frequency, &state->format, &state->channels);
+  const int allocated = Mix_AllocateChannels(kInitialMixerChannels);
+  state->channelOwners.assign(static_cast<std::size_t>(allocated), VoiceId::None);
+  return std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend(std::move(state)));
+}
+
+SdlAudioBackend::SdlAudioBackend(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+SdlAudioBackend::~SdlAudioBackend() {
+  Mix_HaltChannel(-1);
+  for (auto& [clip, entry] : state_->chunks)
+    Mix_FreeChunk(entry.chunk);
+  state_->chunks.clear();
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  deviceInUse = false;
+}
+
+VoiceId SdlAudioBackend::Start(const VoiceRequest& request) {
+  if (!request.clip) {
+    Log::Warning("sound: a voice was started without a clip");
+    return VoiceId::None;
+  }
+  Mix_Chunk* chunk = state_->ChunkFor(request.clip);
+  if (!chunk)
+    return VoiceId::None;
+  const int channel = state_->FreeChannel();
+  if (channel < 0) {
+    Log::Warning("sound: no free mixer channel for clip '" + request.clip->Name() + "'");
+    return VoiceId::None;
+  }
+  // The volume goes on before the sound starts so the first samples already have it.
+  Mix_Volume(channel, ToMixVolume(request.gain));
+  if (Mix_PlayChannel(channel, chunk, request.loop == LoopMode::Loop ? -1 : 0) < 0) {
+    Log::Warning("sound: clip '" + request.clip->Name() + "' does not play (" + Mix_GetError() +
+                 ")");
+    return VoiceId::None;
+  }
+  const VoiceId id{state_->nextId++};
+  state_->channelOwners[static_cast<std::size_t>(channel)] = id;
+  state_->voices.emplace(id, State::Voice{channel, request.clip, request.loop, SDL_GetTicks64()});
+  return id;
+}
+
+void SdlAudioBackend::Stop(VoiceId voice) {
+  auto it = state_->voices.find(voice);
+  if (it == state_->voices.end())
+    return;
+  Mix_HaltChannel(it->second.channel);
+  state_->channelOwners[static_cast<std::size_t>(it->second.channel)] = VoiceId::None;
+  state_->voices.erase(it);
+}
+
+void SdlAudioBackend::SetGain(VoiceId voice, float gain) {
+  auto it = state_->voices.find(voice);
+  if (it != state_->voices.end())
+    Mix_Volume(it->second.channel, ToMixVolume(gain));
+}
+
+std::optional<float> SdlAudioBackend::AppliedGain(VoiceId voice) const {
+  auto it = state_->voices.find(voice);
+  if (it == state_->voices.end())
+    return std::nullopt;
+  return static_cast<float>(Mix_Volume(it->second.channel, -1)) /
+         static_cast<float>(MIX_MAX_VOLUME);
+}
+
+bool SdlAudioBackend::IsPlaying(VoiceId voice) const {
+  return state_->voices.contains(voice);
+}
+
+double SdlAudioBackend::Position(VoiceId voice) const {
+  auto it = state_->voices.find(voice);
+  if (it == state_->voices.end())
+    return 0.0;
+  const double elapsed = static_cast<double>(SDL_GetTicks64() - it->second.startTicks) / 1000.0;
+  const double length = it->second.clip->Length();
+  return it->second.loop == LoopMode::Loop ? std::fmod(elapsed, length) : std::min(elapsed, length);
+}
+
+void SdlAudioBackend::Update(const AudioFrame& frame) {
+  (void)frame;
+  for (auto it = state_->voices.begin(); it != state_->voices.end();) {
+    const int channel = it->second.channel;
+    if (Mix_Playing(channel) == 0) {
+      state_->channelOwners[static_cast<std::size_t>(channel)] = VoiceId::None;
+      it = state_->voices.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  // Converted clips that no voice and no source holds any more are released.
+  for (auto it = state_->chunks.begin(); it != state_->chunks.end();) {
+    if (it->second.clip.expired()) {
+      Mix_FreeChunk(it->second.chunk);
+      it = state_->chunks.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+std::string SdlAudioBackend::DriverName() const {
+  const char* name = SDL_GetCurrentAudioDriver();
+  return name ? name : "";
+}
+
+}  // namespace engine

@@ -1,0 +1,284 @@
+#include "engine/video/VideoStream.h"
+
+#include <algorithm>
+#include <array>
+#include <mutex>
+
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/error.h>
+#include <libavutil/log.h>
+#include <libavutil/mem.h>
+#include <libswscale/swscale.h>
+}
+
+namespace engine {
+namespace {
+
+// Containers a video may come in. Probing everything FFmpeg knows would let a text file open as
+// a "tty" animation or random bytes as some raw format.
+constexpr const char* kVideoContainers =
+    "mov,mp4,m4a,3gp,3g2,mj2,matroska,webm,avi,ogg,flv,mpegts,gif";
+
+// Pictures decoded per Present at most: enough to catch up with a video whose rate is above the
+// game's, small enough that one frame never waits on a long stretch of decoding.
+constexpr int kMaxDecodesPerPresent = 4;
+
+// Frame times are floats; a picture due within this is shown now.
+constexpr double kTimeTolerance = 1e-6;
+
+// FFmpeg's own console chatter (probe scores, missing atoms) would drown the one line the player
+// writes about a bad file, which carries FFmpeg's reason already.
+void QuietenFfmpeg() {
+  static std::once_flag once;
+  std::call_once(once, [] { av_log_set_level(AV_LOG_FATAL); });
+}
+
+std::string AvErrorText(int code) {
+  std::array<char, AV_ERROR_MAX_STRING_SIZE> text{};
+  av_strerror(code, text.data(), text.size());
+  return text.data();
+}
+
+}  // namespace
+
+struct VideoStream::State {
+  AVFormatContext* format = nullptr;
+  AVCodecContext* codec = nullptr;
+  AVPacket* packet = nullptr;
+  // The next picture, decoded and waiting for its time.
+  AVFrame* ahead = nullptr;
+  bool aheadReady = false;
+  double aheadTime = 0.0;
+  // The picture chosen for conversion in this Present.
+  AVFrame* due = nullptr;
+  SwsContext* scaler = nullptr;
+  std::string path;
+  int streamIndex = -1;
+  AVRational timeBase{1, 1};
+  std::int64_t firstPts = 0;
+  double frameDuration = 0.04;
+  double lastTime = 0.0;
+  double endTime = 0.0;
+  bool inputDone = false;
+  bool streamDone = false;
+
+  ~State() {
+    sws_freeContext(scaler);
+    av_frame_free(&due);
+    av_frame_free(&ahead);
+    av_packet_free(&packet);
+    avcodec_free_context(&codec);
+    avformat_close_input(&format);
+  }
+
+  enum class Decoded { Picture, End, Error };
+  Decoded DecodeOne(std::string& error);
+  double PictureTime(const AVFrame& frame);
+  void Convert(const AVFrame& frame, Texture& target);
+};
+
+VideoStream::State::Decoded VideoStream::State::DecodeOne(std::string& error) {
+  while (true) {
+    int rc = avcodec_receive_frame(codec, ahead);
+    if (rc == 0)
+      return Decoded::Picture;
+    if (rc == AVERROR_EOF)
+      return Decoded::End;
+    if (rc != AVERROR(EAGAIN)) {
+      error = AvErrorText(rc);
+      return Decoded::Error;
+    }
+    // A draining decoder never asks for more input; if one did, the stream is over all the same.
+    if (inputDone)
+      return Decoded::End;
+    rc = av_read_frame(format, packet);
+    if (rc < 0) {
+      if (rc != AVERROR_EOF)
+        Log::Warning("video '" + path + "': reading stopped early (" + AvErrorText(rc) + ")");
+      // The decoder holds back its last pictures until told the input is over.
+      avcodec_send_packet(codec, nullptr);
+      inputDone = true;
+      continue;
+    }
+    if (packet->stream_index == streamIndex) {
+      rc = avcodec_send_packet(codec, packet);
+      // A damaged packet costs its picture only; decoding goes on with the next one.
+      if (rc < 0 && rc != AVERROR(EAGAIN)) {
+        Log::Warning("video '" + path + "': a damaged packet was skipped (" + AvErrorText(rc) +
+                     ")");
+      }
+    }
+    av_packet_unref(packet);
+  }
+}
+
+double VideoStream::State::PictureTime(const AVFrame& frame) {
+  const std::int64_t pts = frame.best_effort_timestamp;
+  // A picture without a time follows the one before it.
+  const double time = pts == AV_NOPTS_VALUE
+                          ? lastTime + frameDuration
+                          : static_cast<double>(pts - firstPts) * av_q2d(timeBase);
+  lastTime = time;
+  endTime = std::max(endTime, time + frameDuration);
+  return time;
+}
+
+void VideoStream::State::Convert(const AVFrame& frame, Texture& target) {
+  scaler = sws_getCachedContext(
+      scaler, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), target.Width(),
+      target.Height(), AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+  if (!scaler || target.Width() == 0 || target.Height() == 0)
+    return;
+  // Textures keep their bottom row first: start at the last row and step backwards, so the
+  // picture's top row lands at the top.
+  const int rowBytes = target.Width() * 4;
+  std::uint8_t* base = reinterpret_cast<std::uint8_t*>(target.MutablePixels().data());
+  std::uint8_t* dest[4] = {base + static_cast<std::ptrdiff_t>(target.Height() - 1) * rowBytes,
+                           nullptr, nullptr, nullptr};
+  const int destStride[4] = {-rowBytes, 0, 0, 0};
+  sws_scale(scaler, frame.data, frame.linesize, 0, frame.height, dest, destStride);
+}
+
+std::unique_ptr<VideoStream> VideoStream::Open(const std::string& path, std::string& error) {
+  QuietenFfmpeg();
+  auto s = std::make_unique<State>();
+  s->format = avformat_alloc_context();
+  if (!s->format) {
+    error = "out of memory";
+    return nullptr;
+  }
+  s->format->format_whitelist = av_strdup(kVideoContainers);
+  int rc = avformat_open_input(&s->format, path.c_str(), nullptr, nullptr);
+  if (rc < 0) {
+    error = "not a video file (" + AvErrorText(rc) + ")";
+    return nullptr;
+  }
+  const AVCodec* codec = nullptr;
+  int index = av_find_best_stream(s->format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+  const bool described = index >= 0 && s->format->streams[index]->codecpar->width > 0;
+  if (!described) {
+    // Most containers describe their streams in the header; the others need a look at the
+    // first packets, which costs a few decoded pictures once.
+    rc = avformat_find_stream_info(s->format, nullptr);
+    if (rc < 0) {
+      error = "unreadable stream information (" + AvErrorText(rc) + ")";
+      return nullptr;
+    }
+    index = av_find_best_stream(s->format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+  }
+  if (index < 0 || !codec) {
+    error = index == AVERROR_DECODER_NOT_FOUND ? "no decoder for its picture format"
+                                               : "no picture stream";
+    return nullptr;
+  }
+  AVStream* stream = s->format->streams[index];
+  for (unsigned i = 0; i < s->format->nb_streams; ++i) {
+    if (static_cast<int>(i) != index)
+      s->format->streams[i]->discard = AVDISCARD_ALL;
+  }
+  s->codec = avcodec_alloc_context3(codec);
+  s->packet = av_packet_alloc();
+  s->ahead = av_frame_alloc();
+  s->due = av_frame_alloc();
+  if (!s->codec || !s->packet || !s->ahead || !s->due) {
+    error = "out of memory";
+    return nullptr;
+  }
+  avcodec_parameters_to_context(s->codec, stream->codecpar);
+  rc = avcodec_open2(s->codec, codec, nullptr);
+  if (rc < 0) {
+    error = "the picture decoder does not open (" + AvErrorText(rc) + ")";
+    return nullptr;
+  }
+  if (s->codec->width <= 0 || s->codec->height <= 0) {
+    error = "no picture size";
+    return nullptr;
+  }
+  s->path = path;
+  s->streamIndex = index;
+  s->timeBase = stream->time_base;
+  s->firstPts = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
+  const AVRational rate = av_guess_frame_rate(s->format, stream, nullptr);
+  if (rate.num > 0 && rate.den > 0)
+    s->frameDuration = av_q2d(av_inv_q(rate));
+  return std::unique_ptr<VideoStream>(new VideoStream(std::move(s)));
+}
+
+VideoStream::VideoStream(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+VideoStream::~VideoStream() = default;
+
+int VideoStream::Width() const {
+  return state_->codec->width;
+}
+
+int VideoStream::Height() const {
+  return state_->codec->height;
+}
+
+double VideoStream::EndTime() const {
+  return state_->endTime;
+}
+
+VideoStream::Presented VideoStream::Present(double clock, Texture& target) {
+  State& s = *state_;
+  Presented result;
+  bool haveDue = false;
+  int decodes = 0;
+  while (true) {
+    if (!s.aheadReady) {
+      if (s.streamDone || decodes == kMaxDecodesPerPresent)
+        break;
+      ++decodes;
+      std::string error;
+      const State::Decoded got = s.DecodeOne(error);
+      if (got == State::Decoded::Error) {
+        result.error = "decoding failed (" + error + ")";
+        return result;
+      }
+      if (got == State::Decoded::End) {
+        s.streamDone = true;
+        break;
+      }
+      s.aheadReady = true;
+      s.aheadTime = s.PictureTime(*s.ahead);
+    }
+    if (s.aheadTime > clock + kTimeTolerance)
+      break;
+    // This picture's time has come; it replaces an earlier due picture, which is dropped.
+    av_frame_unref(s.due);
+    av_frame_move_ref(s.due, s.ahead);
+    s.aheadReady = false;
+    haveDue = true;
+  }
+  if (haveDue) {
+    s.Convert(*s.due, target);
+    av_frame_unref(s.due);
+    result.converted = true;
+  }
+  result.ended = s.streamDone && !s.aheadReady && clock + kTimeTolerance >= s.endTime;
+  return result;
+}
+
+bool VideoStream::Rewind() {
+  State& s = *state_;
+  const int rc = av_seek_frame(s.format, s.streamIndex, s.firstPts, AVSEEK_FLAG_BACKWARD);
+  if (rc < 0) {
+    Log::Error("video '" + s.path + "': cannot go back to the start (" + AvErrorText(rc) + ")");
+    return false;
+  }
+  avcodec_flush_buffers(s.codec);
+  av_frame_unref(s.ahead);
+  s.aheadReady = false;
+  s.inputDone = false;
+  s.streamDone = false;
+  s.lastTime = 0.0;
+  return true;
+}
+
+}  // namespace engine

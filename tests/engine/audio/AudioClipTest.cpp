@@ -1,0 +1,186 @@
+// Loading sound files: what decodes, and what is refused with one clear error line.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "AudioTestFiles.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+using test::AudioTempDir;
+using test::WavEncoding;
+using test::WavSpec;
+
+struct GoodWavCase {
+  const char* name;
+  WavSpec spec;
+};
+
+// What a written sample reads as in 16-bit steps, where full scale is 32768: 8- and 16-bit
+// samples come through exactly, deeper ones are rounded.
+double DecodedValue(double written, WavEncoding encoding) {
+  switch (encoding) {
+    case WavEncoding::Pcm8:
+      return std::lround(written * 127.0) * 256.0;
+    case WavEncoding::Pcm16:
+      return static_cast<double>(std::lround(written * 32767.0));
+    case WavEncoding::Pcm24:
+      return static_cast<double>(std::lround(written * 8388607.0)) / 256.0;
+    case WavEncoding::Float32:
+      return static_cast<double>(static_cast<float>(written)) * 32768.0;
+  }
+  return 0.0;
+}
+
+class AudioClipGoodWav : public ::testing::TestWithParam<GoodWavCase> {};
+
+TEST_P(AudioClipGoodWav, DecodesLengthLayoutAndSamples) {
+  const GoodWavCase& c = GetParam();
+  AudioTempDir dir;
+  const std::string path = test::WriteWav(dir, std::string(c.name) + ".wav", c.spec);
+
+  std::shared_ptr<AudioClip> clip = AudioClip::Load(path);
+
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->Channels(), c.spec.channels);
+  EXPECT_EQ(clip->SampleRate(), c.spec.sampleRate);
+  EXPECT_NEAR(clip->Length(), c.spec.seconds, 1.0 / c.spec.sampleRate);
+  ASSERT_EQ(clip->Samples().size(), clip->FrameCount() * c.spec.channels);
+  // Every sample comes out where it was written, channel by channel.
+  for (std::size_t i = 0; i < clip->FrameCount(); i += 37) {
+    for (int ch = 0; ch < c.spec.channels; ++ch) {
+      const double expected = DecodedValue(test::TestSample(i, ch), c.spec.encoding);
+      const double got = clip->Samples()[i * c.spec.channels + ch];
+      ASSERT_NEAR(got, expected, 0.5) << "frame " << i << " channel " << ch;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, AudioClipGoodWav,
+    ::testing::Values(
+        GoodWavCase{"mono16", {.seconds = 2.0, .channels = 1, .sampleRate = 8000}},
+        GoodWavCase{"stereo16", {.seconds = 0.5, .channels = 2, .sampleRate = 44100}},
+        GoodWavCase{
+            "mono8",
+            {.seconds = 0.25, .channels = 1, .sampleRate = 11025, .encoding = WavEncoding::Pcm8}},
+        GoodWavCase{
+            "stereo24",
+            {.seconds = 0.3, .channels = 2, .sampleRate = 22050, .encoding = WavEncoding::Pcm24}},
+        GoodWavCase{"stereoFloat",
+                    {.seconds = 0.3,
+                     .channels = 2,
+                     .sampleRate = 48000,
+                     .encoding = WavEncoding::Float32}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Each bad file is written by a function of the test's folder and gives its path.
+struct BadFileCase {
+  const char* name;
+  std::string (*make)(const AudioTempDir&);
+  const char* reason;
+};
+
+std::string MakeEmptyFile(const AudioTempDir& dir) {
+  const std::string path = dir.File("empty.wav");
+  test::WriteBytes(path, {});
+  return path;
+}
+
+std::string MakeWavWithoutSamples(const AudioTempDir& dir) {
+  return test::WriteWav(dir, "silent.wav", {.seconds = 0.0});
+}
+
+std::string MakeWavCutInData(const AudioTempDir& dir) {
+  const std::string path = test::WriteWav(dir, "cut.wav", {.seconds = 1.0});
+  std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+  return path;
+}
+
+std::string MakeWavCutInHeader(const AudioTempDir& dir) {
+  const std::string path = test::WriteWav(dir, "header.wav", {.seconds = 1.0});
+  std::filesystem::resize_file(path, 30);
+  return path;
+}
+
+std::string MakeTextFile(const AudioTempDir& dir) {
+  const std::string path = dir.File("notes.ogg");
+  const std::string text = "This is a shopping list, not a sound.\nEggs\nMilk\n";
+  test::WriteBytes(path, std::vector<char>(text.begin(), text.end()));
+  return path;
+}
+
+std::string MakeRandomBytes(const AudioTempDir& dir) {
+  const std::string path = dir.File("noise.wav");
+  std::mt19937 random(7);
+  std::vector<char> bytes(4096);
+  for (char& b : bytes)
+    b = static_cast<char>(random() & 0xFF);
+  test::WriteBytes(path, bytes);
+  return path;
+}
+
+std::string MakeMissingPath(const AudioTempDir& dir) {
+  return dir.File("missing.wav");
+}
+
+class AudioClipBadFile : public ::testing::TestWithParam<BadFileCase> {};
+
+TEST_P(AudioClipBadFile, GivesNoClipAndOneErrorLine) {
+  const BadFileCase& c = GetParam();
+  AudioTempDir dir;
+  const std::string path = c.make(dir);
+  LogCapture log;
+
+  std::shared_ptr<AudioClip> clip = AudioClip::Load(path);
+
+  EXPECT_EQ(clip, nullptr);
+  EXPECT_EQ(log.Count(path), 1u);
+  EXPECT_TRUE(log.Contains(c.reason)) << "log lacks '" << c.reason << "'";
+  ASSERT_FALSE(log.Lines().empty());
+  EXPECT_EQ(log.Lines().back().level, LogLevel::Error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, AudioClipBadFile,
+    ::testing::Values(BadFileCase{"Empty", MakeEmptyFile, "empty file"},
+                      BadFileCase{"NoSamples", MakeWavWithoutSamples, "holds no sound"},
+                      BadFileCase{"CutInData", MakeWavCutInData, "truncated WAV"},
+                      BadFileCase{"CutInHeader", MakeWavCutInHeader, "truncated WAV"},
+                      BadFileCase{"Text", MakeTextFile, "not a WAV, OGG"},
+                      BadFileCase{"RandomBytes", MakeRandomBytes, "not a WAV, OGG"},
+                      BadFileCase{"Missing", MakeMissingPath, "no such file"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AudioClipOgg, DecodesVorbisMadeByTheFfmpegProgram) {
+  if (!test::HaveFfmpegProgram())
+    GTEST_SKIP() << "the ffmpeg program is not installed";
+  AudioTempDir dir;
+  const std::string path = dir.File("tone.ogg");
+  const std::string command =
+      "ffmpeg -v error -y -f lavfi -i sine=frequency=440:sample_rate=22050:duration=1.5 "
+      "-ac 2 -c:a libvorbis '" +
+      path + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+
+  std::shared_ptr<AudioClip> clip = AudioClip::Load(path);
+
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->Channels(), 2);
+  EXPECT_EQ(clip->SampleRate(), 22050);
+  EXPECT_NEAR(clip->Length(), 1.5, 0.05);
+  // The generated tone peaks near an eighth of full scale; silence or garbage would not.
+  std::int16_t loudest = 0;
+  for (std::int16_t s : clip->Samples())
+    loudest = std::max<std::int16_t>(loudest, s);
+  EXPECT_GT(loudest, 2000);
+  EXPECT_LT(loudest, 8000);
+}
+
+}  // namespace
+}  // namespace engine

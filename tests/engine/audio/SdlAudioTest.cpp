@@ -1,0 +1,186 @@
+// The sound device through SDL2_mixer: playing under the dummy driver, gains read back from the
+// mixer, channels handed out and noticed free again, and running muted when no device opens.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "AudioTestFiles.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr const char* kMutedLine = "no sound device: running muted";
+
+class SdlAudioTest : public ::testing::Test {
+ protected:
+  // The driver is read when the device opens, so it is chosen before each system is made.
+  void UseDriver(const char* driver) { setenv("SDL_AUDIODRIVER", driver, 1); }
+
+  void SetUp() override {
+    engine.Scenes().Registry().Register("T", [](Scene&) {});
+    scene = engine.Scenes().LoadSceneNow("T");
+    clip = AudioClip::Load(
+        test::WriteWav(dir, "short.wav", {.seconds = 0.2, .channels = 1, .sampleRate = 22050}));
+    ASSERT_NE(clip, nullptr);
+  }
+
+  AudioSource& MakeSource(const std::string& name) {
+    AudioSource& source = scene->CreateObject(name).AddComponent<AudioSource>();
+    source.SetClip(clip);
+    return source;
+  }
+
+  test::AudioTempDir dir;
+  Engine engine;
+  Scene* scene = nullptr;
+  std::shared_ptr<AudioClip> clip;
+};
+
+TEST_F(SdlAudioTest, DummyDriverOpensAndPlaysWithoutError) {
+  UseDriver("dummy");
+  LogCapture log;
+  AudioSystem& audio = engine.Add(std::make_unique<AudioSystem>(engine, AudioOutput::Device));
+  ASSERT_TRUE(audio.HasDevice());
+
+  AudioSource& source = MakeSource("effect");
+  source.Play();
+  engine.Step(kFrame);
+
+  EXPECT_TRUE(source.IsPlaying());
+  EXPECT_EQ(source.OutputGain(), 1.0f);
+  for (const LogLine& line : log.Lines()) {
+    EXPECT_EQ(line.level, LogLevel::Info) << line.text;
+  }
+}
+
+TEST_F(SdlAudioTest, MixerChannelVolumeFollowsVolumeMuteAndListenerAtOnce) {
+  UseDriver("dummy");
+  AudioSystem& audio = engine.Add(std::make_unique<AudioSystem>(engine, AudioOutput::Device));
+  ASSERT_TRUE(audio.HasDevice());
+  AudioSource& source = MakeSource("music");
+  source.SetLoop(true);
+  source.Play();
+  ASSERT_TRUE(source.IsPlaying());
+
+  // The mixer keeps volumes in 129 steps; each value is read back from its channel.
+  source.SetVolume(0.5f);
+  EXPECT_NEAR(*source.OutputGain(), 0.5f, 1.0f / 128);
+  audio.SetListenerVolume(0.5f);
+  EXPECT_NEAR(*source.OutputGain(), 0.25f, 1.0f / 128);
+  source.SetMute(true);
+  EXPECT_EQ(source.OutputGain(), 0.0f);
+  source.SetMute(false);
+  EXPECT_NEAR(*source.OutputGain(), 0.25f, 1.0f / 128);
+  audio.SetListenerVolume(0.0f);
+  EXPECT_EQ(source.OutputGain(), 0.0f);
+}
+
+TEST_F(SdlAudioTest, MoreVoicesThanTheFirstChannelsAllPlayOnTheirOwnGain) {
+  UseDriver("dummy");
+  AudioSystem& audio = engine.Add(std::make_unique<AudioSystem>(engine, AudioOutput::Device));
+  ASSERT_TRUE(audio.HasDevice());
+  std::vector<AudioSource*> sources;
+  for (int i = 0; i < 40; ++i) {
+    AudioSource& s = MakeSource("voice" + std::to_string(i));
+    s.SetLoop(true);
+    s.SetVolume(static_cast<float>(i % 8) / 8.0f);
+    s.Play();
+    sources.push_back(&s);
+  }
+  engine.Step(kFrame);
+  EXPECT_EQ(audio.PlayingVoiceCount(), sources.size());
+  // Each voice has a channel of its own: no two share a volume setting by accident.
+  for (int i = 0; i < 40; ++i) {
+    ASSERT_TRUE(sources[i]->IsPlaying()) << i;
+    EXPECT_NEAR(*sources[i]->OutputGain(), static_cast<float>(i % 8) / 8.0f, 1.0f / 128) << i;
+  }
+  for (AudioSource* s : sources)
+    s->Stop();
+  EXPECT_EQ(audio.PlayingVoiceCount(), 0u);
+}
+
+TEST_F(SdlAudioTest, FinishedChannelIsNoticedOnTheFrameLoop) {
+  UseDriver("dummy");
+  AudioSystem& audio = engine.Add(std::make_unique<AudioSystem>(engine, AudioOutput::Device));
+  ASSERT_TRUE(audio.HasDevice());
+  AudioSource& source = MakeSource("effect");
+  source.Play();
+
+  // The dummy driver mixes in real time; frames run until the mixer finishes the 0.2 s clip. The
+  // bound only keeps a broken build from hanging and is far above the clip's length.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (source.IsPlaying() && std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    engine.Step(kFrame);
+  }
+  EXPECT_FALSE(source.IsPlaying());
+  EXPECT_EQ(audio.PlayingVoiceCount(), 0u);
+
+  // The freed channel serves the next sound.
+  source.Play();
+  EXPECT_TRUE(source.IsPlaying());
+}
+
+TEST_F(SdlAudioTest, FailingDriverRunsMutedOnGameTimeWithOneLogLine) {
+  UseDriver("no-such-driver");
+  LogCapture log;
+  AudioSystem& audio = engine.Add(std::make_unique<AudioSystem>(engine, AudioOutput::Device));
+
+  EXPECT_FALSE(audio.HasDevice());
+  EXPECT_EQ(log.Count(kMutedLine), 1u);
+
+  // The game goes on: sounds still take their time, unheard.
+  AudioSource& source = MakeSource("effect");
+  source.Play();
+  for (int i = 0; i < 11; ++i)
+    engine.Step(kFrame);
+  EXPECT_TRUE(source.IsPlaying());
+  for (int i = 0; i < 2; ++i)
+    engine.Step(kFrame);
+  EXPECT_FALSE(source.IsPlaying());
+  EXPECT_EQ(log.Count(kMutedLine), 1u);
+}
+
+TEST_F(SdlAudioTest, SecondDeviceInOneProcessRunsMuted) {
+  UseDriver("dummy");
+  AudioSystem& first = engine.Add(std::make_unique<AudioSystem>(engine, AudioOutput::Device));
+  ASSERT_TRUE(first.HasDevice());
+  LogCapture log;
+  {
+    Engine other;
+    AudioSystem& second = other.Add(std::make_unique<AudioSystem>(other, AudioOutput::Device));
+    EXPECT_FALSE(second.HasDevice());
+    EXPECT_TRUE(log.Contains("already open"));
+  }
+  // The first system's device is untouched by the second going away.
+  AudioSource& source = MakeSource("effect");
+  source.SetLoop(true);
+  source.Play();
+  engine.Step(kFrame);
+  EXPECT_TRUE(source.IsPlaying());
+}
+
+TEST_F(SdlAudioTest, DeviceOpensAgainAfterTheFirstSystemIsGone) {
+  UseDriver("dummy");
+  {
+    Engine first;
+    ASSERT_TRUE(first.Add(std::make_unique<AudioSystem>(first, AudioOutput::Device)).HasDevice());
+  }
+  AudioSystem& audio = engine.Add(std::make_unique<AudioSystem>(engine, AudioOutput::Device));
+  EXPECT_TRUE(audio.HasDevice());
+  AudioSource& source = MakeSource("effect");
+  source.Play();
+  EXPECT_TRUE(source.IsPlaying());
+}
+
+}  // namespace
+}  // namespace engine
