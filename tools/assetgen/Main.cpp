@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -79,6 +80,13 @@ int main(int argc, char** argv) {
   if (!assetgen::ResolveFontFamily()) {
     std::fprintf(stderr,
                  "assetgen: error: no installed font has Chinese glyphs (fonts-wqy-microhei)\n");
+    return 1;
+  }
+  std::error_code error;
+  std::filesystem::create_directories(options.out, error);
+  if (error || !std::filesystem::is_directory(options.out)) {
+    std::fprintf(stderr, "assetgen: error: cannot create the output folder %s\n",
+                 options.out.c_str());
     return 1;
   }
   // A failed ffmpeg must show up as a write error on its pipe, not end this program.

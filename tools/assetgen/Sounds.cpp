@@ -34,7 +34,7 @@ void Fail(SoundBuffer& s, Rng&) {
 }
 
 void Click(SoundBuffer& s, Rng& rng, double frequency) {
-  s.AddTone(0.0, 0.03, frequency, frequency * 0.9, Wave::Sine, 0.8, {0.0005, 120, 0.005});
+  s.AddTone(0.0, 0.03, frequency, frequency * 0.9, Wave::Sine, 0.8, {0.0005, 60, 0.005});
   s.AddNoise(0.0, 0.008, frequency, frequency, 2, 0.3, {0.0005, 0, 0.004}, rng);
 }
 
