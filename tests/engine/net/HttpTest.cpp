@@ -1,0 +1,438 @@
+#include "engine/io/Http.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "RawHttpServer.h"
+#include "TempFolder.h"
+#include "TestServer.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/io/ImageCodec.h"
+
+namespace nettest {
+namespace {
+
+using engine::FileUrls;
+using engine::Http;
+using engine::HttpOptions;
+using engine::HttpRequest;
+using engine::HttpResponseKind;
+using engine::Rgba;
+using engine::Texture;
+
+// Bounds every wait on the network: at most this many polls, a few milliseconds apart.
+constexpr int kMaxPolls = 2000;
+constexpr auto kPollPause = std::chrono::milliseconds(5);
+// Server handlers that hold a connection open give up after this many pauses.
+constexpr int kMaxHandlerPauses = 500;
+constexpr auto kHandlerPause = std::chrono::milliseconds(20);
+
+std::shared_ptr<Texture> Pattern(int width, int height) {
+  auto texture = Texture::Create(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      texture->SetPixel(x, y,
+                        Rgba{static_cast<std::uint8_t>(x * 30), static_cast<std::uint8_t>(y * 50),
+                             static_cast<std::uint8_t>(x ^ y), static_cast<std::uint8_t>(200 + x)});
+    }
+  }
+  return texture;
+}
+
+std::string Blob(std::size_t size) {
+  std::string out(size, '\0');
+  for (std::size_t i = 0; i < size; ++i)
+    out[i] = static_cast<char>((i * 131 + i / 7) & 0xff);
+  return out;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+const char* KindName(HttpResponseKind kind) {
+  switch (kind) {
+    case HttpResponseKind::Text:
+      return "text";
+    case HttpResponseKind::Image:
+      return "image";
+    case HttpResponseKind::File:
+      return "file";
+  }
+  return "?";
+}
+
+class HttpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::SetConsoleEnabled(false);
+    auto& s = server.Server();
+    s.Get("/hello", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard<std::mutex> lock(mutex);
+      userAgent = req.get_header_value("User-Agent");
+      res.set_content("hello world", "text/plain");
+    });
+    s.Get("/redirect",
+          [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+    s.Get("/icon.png", [this](const httplib::Request&, httplib::Response& res) {
+      const std::vector<std::uint8_t> png = engine::ImageCodec::EncodePng(*Pattern(7, 5));
+      res.set_content(std::string(png.begin(), png.end()), "image/png");
+    });
+    s.Get("/not-an-image", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("<html>an error page</html>", "image/png");
+    });
+    s.Get("/blob", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_content(blob, "application/octet-stream");
+    });
+    s.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+      res.status = std::stoi(req.matches[1]);
+      res.set_content("an error page", "text/html");
+    });
+    s.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string(5000, 'x'), "text/plain");
+    });
+    s.Get("/big-chunked", [](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("text/plain",
+                                       [](std::size_t offset, httplib::DataSink& sink) {
+                                         if (offset >= 5000) {
+                                           sink.done();
+                                           return true;
+                                         }
+                                         return sink.write(std::string(500, 'y').data(), 500);
+                                       });
+    });
+    // A long body sent slowly, with its length declared: the transfer stays in flight for a while.
+    s.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_content_provider(1'000'000, "application/octet-stream",
+                               [this](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                 if (server.Stopping() || slowWrites >= kMaxHandlerPauses)
+                                   return false;
+                                 ++slowWrites;
+                                 std::this_thread::sleep_for(kHandlerPause);
+                                 return sink.write(std::string(100, 's').data(), 100);
+                               });
+    });
+    // The head of a response, then silence until the server stops.
+    s.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_content_provider(1000, "application/octet-stream",
+                               [this](std::size_t, std::size_t, httplib::DataSink&) {
+                                 for (int i = 0; i < kMaxHandlerPauses && !server.Stopping(); ++i) {
+                                   std::this_thread::sleep_for(kHandlerPause);
+                                 }
+                                 return false;
+                               });
+    });
+    // One byte per pause: never stalled, but never finished either.
+    s.Get("/trickle", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("application/octet-stream",
+                                       [this](std::size_t offset, httplib::DataSink& sink) {
+                                         if (server.Stopping() || offset >= kMaxHandlerPauses)
+                                           return false;
+                                         std::this_thread::sleep_for(kHandlerPause);
+                                         return sink.write("t", 1);
+                                       });
+    });
+  }
+
+  // Polls the module as the frame loop would until the request is done (bounded).
+  bool Drive(const HttpRequest& request) {
+    return DriveUntil([&] { return request.IsDone(); });
+  }
+  template <typename Condition>
+  bool DriveUntil(Condition condition) {
+    for (int i = 0; i < kMaxPolls && !condition(); ++i) {
+      http.Update();
+      std::this_thread::sleep_for(kPollPause);
+    }
+    return condition();
+  }
+
+  std::shared_ptr<HttpRequest> Get(HttpResponseKind kind, const std::string& url,
+                                   const HttpOptions& options = {}) {
+    switch (kind) {
+      case HttpResponseKind::Text:
+        return http.GetText(url, options);
+      case HttpResponseKind::Image:
+        return http.GetImage(url, options);
+      case HttpResponseKind::File:
+        return http.GetFile(url, folder.Path(), "download.bin", options);
+    }
+    return nullptr;
+  }
+
+  // What every failed request must look like: done, an error, no result, no file, no transfer.
+  void ExpectCleanFailure(const HttpRequest& request, const std::string& errorFragment) {
+    EXPECT_TRUE(request.IsDone());
+    EXPECT_FALSE(request.Succeeded());
+    EXPECT_NE(request.Error().find(errorFragment), std::string::npos) << request.Error();
+    EXPECT_TRUE(request.Text().empty());
+    EXPECT_EQ(request.Image(), nullptr);
+    EXPECT_TRUE(folder.Entries().empty());
+    EXPECT_EQ(folder.OpenDescriptors(), 0);
+    EXPECT_EQ(http.ActiveCount(), 0u);
+  }
+
+  TestServer server;
+  engine::Engine engine;
+  Http& http = engine.Get<Http>();
+  TempFolder folder;
+  const std::string blob = Blob(200'000);
+  std::atomic<int> slowWrites{0};
+  std::mutex mutex;
+  std::string userAgent;
+};
+
+TEST_F(HttpTest, TextArrivesDirectlyOrThroughARedirect) {
+  for (const char* path : {"/hello", "/redirect"}) {
+    SCOPED_TRACE(path);
+    auto request = http.GetText(server.Url(path));
+    EXPECT_FALSE(request->IsDone());
+    ASSERT_TRUE(Drive(*request));
+    EXPECT_TRUE(request->Succeeded()) << request->Error();
+    EXPECT_EQ(request->StatusCode(), 200);
+    EXPECT_EQ(request->Text(), "hello world");
+    EXPECT_EQ(http.ActiveCount(), 0u);
+  }
+  std::lock_guard<std::mutex> lock(mutex);
+  EXPECT_EQ(userAgent, std::string("BossDash/") + BOSSDASH_VERSION);
+}
+
+TEST_F(HttpTest, ImageArrivesDecodedWithEveryPixel) {
+  auto request = http.GetImage(server.Url("/icon.png"));
+  ASSERT_TRUE(Drive(*request));
+  ASSERT_TRUE(request->Succeeded()) << request->Error();
+  ASSERT_NE(request->Image(), nullptr);
+  const auto expected = Pattern(7, 5);
+  ASSERT_EQ(request->Image()->Width(), 7);
+  ASSERT_EQ(request->Image()->Height(), 5);
+  for (int y = 0; y < 5; ++y) {
+    for (int x = 0; x < 7; ++x)
+      EXPECT_EQ(request->Image()->GetPixel(x, y), expected->GetPixel(x, y));
+  }
+}
+
+TEST_F(HttpTest, BodyThatIsNoImageIsAnError) {
+  engine::LogCapture log;
+  auto request = http.GetImage(server.Url("/not-an-image"));
+  ASSERT_TRUE(Drive(*request));
+  ExpectCleanFailure(*request, "not a readable image");
+  EXPECT_EQ(request->StatusCode(), 200);
+  EXPECT_EQ(log.Count("HTTP GET"), 1u);
+}
+
+TEST_F(HttpTest, FileIsStreamedAndMovedOverTheOldOne) {
+  const auto destination = folder.Path() / "blob.bin";
+  std::ofstream(destination) << "old content";
+  auto request = http.GetFile(server.Url("/blob"), folder.Path(), "blob.bin");
+  ASSERT_TRUE(Drive(*request));
+  ASSERT_TRUE(request->Succeeded()) << request->Error();
+  EXPECT_EQ(request->FilePath(), destination);
+  EXPECT_EQ(ReadFile(destination), blob);
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"blob.bin"});
+  EXPECT_EQ(folder.OpenDescriptors(), 0);
+}
+
+TEST_F(HttpTest, ErrorStatusesAreErrorsForEveryKind) {
+  for (int status : {404, 500, 403}) {
+    for (HttpResponseKind kind :
+         {HttpResponseKind::Text, HttpResponseKind::Image, HttpResponseKind::File}) {
+      SCOPED_TRACE(std::to_string(status) + " " + KindName(kind));
+      engine::LogCapture log;
+      auto request = Get(kind, server.Url("/status/" + std::to_string(status)));
+      ASSERT_TRUE(Drive(*request));
+      ExpectCleanFailure(*request, "HTTP status " + std::to_string(status));
+      EXPECT_EQ(request->StatusCode(), status);
+      EXPECT_EQ(log.Count("failed"), 1u);
+    }
+  }
+}
+
+TEST_F(HttpTest, FailureLogKeepsTheQueryOut) {
+  engine::LogCapture log;
+  auto request = http.GetText(server.Url("/status/404?token=hunter2"));
+  ASSERT_TRUE(Drive(*request));
+  EXPECT_FALSE(request->Succeeded());
+  EXPECT_TRUE(log.Contains("/status/404"));
+  EXPECT_FALSE(log.Contains("hunter2"));
+}
+
+TEST_F(HttpTest, RefusedConnectionIsAnError) {
+  const std::string url = "http://127.0.0.1:" + std::to_string(RawHttpServer::ClosedPort()) + "/x";
+  for (HttpResponseKind kind :
+       {HttpResponseKind::Text, HttpResponseKind::Image, HttpResponseKind::File}) {
+    SCOPED_TRACE(KindName(kind));
+    auto request = Get(kind, url);
+    ASSERT_TRUE(Drive(*request));
+    ExpectCleanFailure(*request, "onnect");
+    EXPECT_EQ(request->StatusCode(), 0);
+  }
+}
+
+TEST_F(HttpTest, BodyCutShortIsAnErrorAndLeavesNoFile) {
+  RawHttpServer raw(
+      "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: 1000\r\n\r\n" +
+      std::string(100, 'a'));
+  for (HttpResponseKind kind :
+       {HttpResponseKind::Text, HttpResponseKind::Image, HttpResponseKind::File}) {
+    SCOPED_TRACE(KindName(kind));
+    auto request = Get(kind, raw.Url("/cut"));
+    ASSERT_TRUE(Drive(*request));
+    ExpectCleanFailure(*request, "cut short: received 100 of 1000 bytes");
+  }
+}
+
+struct TimeoutCase {
+  const char* name;
+  const char* path;
+  HttpOptions options;
+};
+
+TEST_F(HttpTest, StalledOrEndlessTransfersTimeOut) {
+  const std::vector<TimeoutCase> cases = {
+      {"stalled", "/stall", HttpOptions{.stallSeconds = 1.0}},
+      {"too slow overall", "/trickle", HttpOptions{.totalTimeoutSeconds = 0.5}},
+  };
+  for (const TimeoutCase& c : cases) {
+    for (HttpResponseKind kind : {HttpResponseKind::Text, HttpResponseKind::File}) {
+      SCOPED_TRACE(std::string(c.name) + " " + KindName(kind));
+      auto request = Get(kind, server.Url(c.path), c.options);
+      ASSERT_TRUE(Drive(*request));
+      ExpectCleanFailure(*request, "Timeout");
+    }
+  }
+}
+
+TEST_F(HttpTest, BodiesOverTheLimitAreRefused) {
+  for (const char* path : {"/big", "/big-chunked"}) {
+    for (HttpResponseKind kind : {HttpResponseKind::Text, HttpResponseKind::File}) {
+      SCOPED_TRACE(std::string(path) + " " + KindName(kind));
+      auto request =
+          Get(kind, server.Url(path), HttpOptions{.maxMemoryBytes = 1000, .maxFileBytes = 1000});
+      ASSERT_TRUE(Drive(*request));
+      ExpectCleanFailure(*request, "larger than 1000 bytes");
+    }
+  }
+  // The same bodies fit a limit above their size.
+  auto request = http.GetText(server.Url("/big-chunked"), HttpOptions{.maxMemoryBytes = 5000});
+  ASSERT_TRUE(Drive(*request));
+  EXPECT_TRUE(request->Succeeded()) << request->Error();
+  EXPECT_EQ(request->Text(), std::string(5000, 'y'));
+}
+
+TEST_F(HttpTest, DroppingARequestMidTransferCancelsItAndRemovesItsFile) {
+  engine::LogCapture log;
+  auto request = http.GetFile(server.Url("/slow"), folder.Path(), "video.mp4");
+  // Wait until the body is flowing into the temporary file.
+  ASSERT_TRUE(DriveUntil([&] {
+    return slowWrites >= 3 && folder.Entries().size() == 1 && folder.OpenDescriptors() == 1;
+  }));
+  EXPECT_FALSE(request->IsDone());
+  EXPECT_EQ(http.ActiveCount(), 1u);
+  EXPECT_NE(folder.Entries()[0], "video.mp4");
+
+  request.reset();
+  EXPECT_EQ(http.ActiveCount(), 0u);
+  EXPECT_TRUE(folder.Entries().empty());
+  EXPECT_EQ(folder.OpenDescriptors(), 0);
+  EXPECT_TRUE(log.Contains("cancelled"));
+  // Later frames have nothing left to deliver.
+  for (int i = 0; i < 5; ++i)
+    http.Update();
+  EXPECT_TRUE(folder.Entries().empty());
+}
+
+TEST_F(HttpTest, RequestsThatOutliveTheModuleEndCancelled) {
+  std::shared_ptr<HttpRequest> request;
+  {
+    engine::Engine other;
+    Http& otherHttp = other.Get<Http>();
+    request = otherHttp.GetFile(server.Url("/slow"), folder.Path(), "video.mp4");
+    for (int i = 0; i < kMaxPolls && folder.OpenDescriptors() == 0; ++i) {
+      otherHttp.Update();
+      std::this_thread::sleep_for(kPollPause);
+    }
+    ASSERT_EQ(folder.OpenDescriptors(), 1);
+  }
+  ExpectCleanFailure(*request, "shut down");
+  request.reset();
+}
+
+struct FileUrlCase {
+  const char* name;
+  bool exists;
+  FileUrls fileUrls;
+  bool succeeds;
+};
+
+TEST_F(HttpTest, FileUrlsAreReadOnlyWhenAllowedAndJudgedByTheTransfer) {
+  TempFolder source;
+  const auto present = source.Path() / "catalogue.json";
+  std::ofstream(present) << "{\"updated\":3}";
+  const std::vector<FileUrlCase> cases = {
+      {"allowed", true, FileUrls::Allow, true},
+      {"refused by default", true, FileUrls::Refuse, false},
+      {"allowed but missing", false, FileUrls::Allow, false},
+  };
+  for (const FileUrlCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto path = c.exists ? present : source.Path() / "absent.json";
+    auto request = http.GetText("file://" + path.string(), HttpOptions{.fileUrls = c.fileUrls});
+    ASSERT_TRUE(Drive(*request));
+    EXPECT_EQ(request->StatusCode(), 0);
+    EXPECT_EQ(request->Succeeded(), c.succeeds) << request->Error();
+    EXPECT_EQ(request->Text(), c.succeeds ? "{\"updated\":3}" : "");
+  }
+}
+
+TEST_F(HttpTest, RedirectToAFileUrlIsRefusedEvenWhenFileUrlsAreAllowed) {
+  TempFolder source;
+  const auto secret = source.Path() / "private.txt";
+  std::ofstream(secret) << "private";
+  server.Server().Get("/to-file", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect("file://" + secret.string());
+  });
+  auto request = http.GetText(server.Url("/to-file"), HttpOptions{.fileUrls = FileUrls::Allow});
+  ASSERT_TRUE(Drive(*request));
+  EXPECT_FALSE(request->Succeeded());
+  EXPECT_TRUE(request->Text().empty());
+}
+
+TEST_F(HttpTest, FileNamesThatWouldLeaveTheFolderAreRefused) {
+  const auto downloads = folder.Path() / "downloads";
+  std::filesystem::create_directory(downloads);
+  for (const char* name : {"../escape.bin", "a/b.bin", "/escape.bin", "..", ".", ""}) {
+    SCOPED_TRACE(name);
+    auto request = http.GetFile(server.Url("/blob"), downloads, name);
+    EXPECT_TRUE(request->IsDone());
+    EXPECT_FALSE(request->Succeeded());
+    EXPECT_NE(request->Error().find("not a plain file name"), std::string::npos);
+    for (int i = 0; i < 10; ++i)
+      http.Update();
+  }
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"downloads"});
+  EXPECT_TRUE(std::filesystem::is_empty(downloads));
+  EXPECT_EQ(http.ActiveCount(), 0u);
+}
+
+TEST_F(HttpTest, MissingDestinationFolderIsAnError) {
+  auto request = http.GetFile(server.Url("/blob"), folder.Path() / "absent", "blob.bin");
+  EXPECT_TRUE(request->IsDone());
+  ExpectCleanFailure(*request, "cannot create a file");
+}
+
+}  // namespace
+}  // namespace nettest

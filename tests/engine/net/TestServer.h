@@ -1,0 +1,42 @@
+#pragma once
+// TestServer: a cpp-httplib server on a free port of 127.0.0.1, listening on its own thread from
+// construction to destruction. Tests register handlers before their first request. Handlers that
+// wait must poll Stopping() so the server can stop promptly.
+
+#include <httplib.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+namespace nettest {
+
+class TestServer {
+ public:
+  TestServer() {
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+  }
+  ~TestServer() {
+    stopping_ = true;
+    server_.stop();
+    thread_.join();
+  }
+  TestServer(const TestServer&) = delete;
+  TestServer& operator=(const TestServer&) = delete;
+
+  httplib::Server& Server() { return server_; }
+  int Port() const { return port_; }
+  bool Stopping() const { return stopping_; }
+  std::string Url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
+
+ private:
+  httplib::Server server_;
+  int port_ = -1;
+  std::atomic<bool> stopping_{false};
+  std::thread thread_;
+};
+
+}  // namespace nettest
