@@ -15,7 +15,8 @@ class MemoryCounters {
   static long long ResidentBytes();
   // The largest resident set so far (VmHWM), in bytes; 0 when /proc cannot be read.
   static long long PeakResidentBytes();
-  // Bytes handed out by the heap allocator and not yet freed.
+  // Bytes handed out by the C library's heap allocator and not yet freed (its own figures, so a
+  // replaced allocator, as under AddressSanitizer, is not seen).
   static long long HeapInUseBytes();
 
   static void AddTextureBytes(long long delta) {

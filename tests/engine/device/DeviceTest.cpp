@@ -122,7 +122,12 @@ TEST(MemoryCountersTest, ResidentAndHeapGrowWithTouchedMemory) {
   auto block = std::make_unique<char[]>(kSize);
   std::memset(block.get(), 1, kSize);
   EXPECT_GE(MemoryCounters::ResidentBytes(), residentBefore + static_cast<long long>(kSize / 2));
+#if !defined(__SANITIZE_ADDRESS__)
+  // AddressSanitizer replaces the C library's allocator, whose figures this counter reads.
   EXPECT_GE(MemoryCounters::HeapInUseBytes(), heapBefore + static_cast<long long>(kSize));
+#else
+  static_cast<void>(heapBefore);
+#endif
   EXPECT_GE(MemoryCounters::PeakResidentBytes(), MemoryCounters::ResidentBytes());
   EXPECT_EQ(block[kSize - 1], 1);
 }
