@@ -25,20 +25,15 @@ float ClampVolume(float volume) {
 AudioSystem::AudioSystem(Engine& engine, AudioOutput output) : engine_(engine) {
   if (output == AudioOutput::Device) {
     std::string whyNot;
-    backend_ = SdlAudioBackend::Open(whyNot);
-    if (backend_) {
+    if (std::unique_ptr<SdlAudioBackend> device = SdlAudioBackend::Open(whyNot)) {
+      Log::Info("sound device open (driver " + device->DriverName() + ")");
+      backend_ = std::move(device);
       hasDevice_ = true;
     } else {
       // A machine without sound still plays the game; it just cannot be heard.
       Log::Warning("no sound device: running muted (" + whyNot + ")");
     }
   }
-  if (!backend_)
-    backend_ = std::make_unique<NullAudioBackend>();
-}
-
-AudioSystem::AudioSystem(Engine& engine, std::unique_ptr<AudioBackend> backend)
-    : engine_(engine), backend_(std::move(backend)) {
   if (!backend_)
     backend_ = std::make_unique<NullAudioBackend>();
 }

@@ -31,7 +31,6 @@ enum class AudioOutput {
 class AudioSystem final : public EngineModule {
  public:
   explicit AudioSystem(Engine& engine, AudioOutput output = AudioOutput::Silent);
-  AudioSystem(Engine& engine, std::unique_ptr<AudioBackend> backend);
   ~AudioSystem() override;
   AudioSystem(const AudioSystem&) = delete;
   AudioSystem& operator=(const AudioSystem&) = delete;
@@ -42,7 +41,6 @@ class AudioSystem final : public EngineModule {
 
   // True when the sound reaches a device (false for Silent and for a device that did not open).
   bool HasDevice() const { return hasDevice_; }
-  AudioBackend& Backend() { return *backend_; }
 
   // Voices playing now (started, not stopped, not yet seen to end).
   std::size_t PlayingVoiceCount() const { return sourceGains_.size(); }
