@@ -1,0 +1,63 @@
+#include "engine/render/FramePacer.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr double kVSyncFloorSeconds = 1.0 / 250.0;
+
+}  // namespace
+
+FramePacer::FramePacer(PacingMode mode, double framesPerSecond, Timing timing)
+    : mode_(mode), timing_(std::move(timing)) {
+  if (!(framesPerSecond > 0.0 && framesPerSecond <= 1000.0)) {
+    Log::Warning("FramePacer: " + std::to_string(framesPerSecond) +
+                 " frames a second is out of range; using 60.");
+    framesPerSecond = 60.0;
+  }
+  period_ = std::chrono::duration<double>(1.0 / framesPerSecond);
+  if (!timing_.now)
+    timing_.now = [] { return Clock::now(); };
+  if (!timing_.sleepUntil) {
+    timing_.sleepUntil = [](Clock::time_point t) { std::this_thread::sleep_until(t); };
+  }
+}
+
+void FramePacer::Reset() {
+  started_ = false;
+}
+
+double FramePacer::Pace() {
+  const auto step = std::chrono::duration_cast<Clock::duration>(
+      mode_ == PacingMode::Sleep ? period_ : std::chrono::duration<double>(kVSyncFloorSeconds));
+  Clock::time_point now = timing_.now();
+  if (!started_) {
+    started_ = true;
+    last_ = now;
+    deadline_ = now + step;
+    return period_.count();
+  }
+  if (mode_ == PacingMode::Sleep) {
+    // Frames are due on a fixed grid so that sleeping late once does not slow the game; after a
+    // long fall behind the grid restarts from now instead of rushing to catch up.
+    if (now > deadline_ + step)
+      deadline_ = now;
+  } else {
+    deadline_ = last_ + step;
+  }
+  if (now < deadline_) {
+    timing_.sleepUntil(deadline_);
+    now = std::max(timing_.now(), deadline_);
+  }
+  if (mode_ == PacingMode::Sleep)
+    deadline_ += step;
+  const double seconds = std::chrono::duration<double>(now - last_).count();
+  last_ = now;
+  return std::clamp(seconds, 0.0, kMaxFrameSeconds);
+}
+
+}  // namespace engine

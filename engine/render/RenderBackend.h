@@ -1,0 +1,32 @@
+#pragma once
+// RenderBackend: turns a frame's DrawList into pixels. The Renderer owns its backend; the null
+// backend draws nothing, the SDL backend draws into a window. Every backend reads only the
+// DrawList, so all of them lay out the same frame.
+
+#include <filesystem>
+
+#include "engine/core/Vec.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class RenderBackend {
+ public:
+  virtual ~RenderBackend() = default;
+
+  // Starts a frame, before the Renderer builds its DrawList.
+  virtual void BeginFrame() = 0;
+  // Draws the frame's list and shows it.
+  virtual void Submit(const DrawList& list) = 0;
+  // Draws `frame` again without showing it and reads the pixels back into `out` (resized to the
+  // drawable, bottom row first). False, with a log line, when this backend has no pixels.
+  virtual bool Capture(const DrawList& frame, Texture& out) = 0;
+  // The drawable size in pixels.
+  virtual Vec2 Size() const = 0;
+
+  // Captures `frame` and writes it as a PNG file (written beside `path`, then moved into place).
+  bool SaveScreenshot(const DrawList& frame, const std::filesystem::path& path);
+};
+
+}  // namespace engine

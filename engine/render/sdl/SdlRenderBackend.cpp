@@ -1,0 +1,307 @@
+#include "engine/render/sdl/SdlRenderBackend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/render/QuadGeometry.h"
+#include "engine/render/sdl/SdlContext.h"
+#include "engine/render/sdl/SdlTextRenderer.h"
+
+namespace engine {
+namespace {
+
+// Dead textures' uploads are looked for this often, in frames (about two seconds at 60).
+constexpr std::uint64_t kSweepInterval = 120;
+
+Uint8 Channel(float v) {
+  return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+struct SdlTextureDeleter {
+  void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+
+struct Upload {
+  std::weak_ptr<Texture> owner;
+  std::unique_ptr<SDL_Texture, SdlTextureDeleter> texture;
+  std::uint64_t version = 0;
+  int width = 0;
+  int height = 0;
+  // The modulation last set on the SDL texture, so unchanged colours cost no call.
+  SDL_Color mod{255, 255, 255, 255};
+};
+
+}  // namespace
+
+struct SdlRenderBackend::State {
+  std::shared_ptr<SdlContext> context;
+  SDL_Renderer* renderer = nullptr;
+  std::unordered_map<const Texture*, Upload> uploads;
+  std::vector<Rgba> scratch;
+  std::unique_ptr<SdlTextRenderer> text;
+  std::uint64_t uploadCount = 0;
+  std::uint64_t frames = 0;
+  int targetHeight = 0;
+  int targetWidth = 0;
+  bool oversizeLogged = false;
+  // The clip in effect while a list is drawn.
+  bool clipping = false;
+  SDL_Rect clip{};
+
+  Upload* UploadFor(const std::shared_ptr<Texture>& texture);
+  void Render(const DrawList& list);
+  void SetClip(const std::optional<Rect>& rect);
+  void DrawQuadItem(const DrawQuad& quad);
+};
+
+Upload* SdlRenderBackend::State::UploadFor(const std::shared_ptr<Texture>& texture) {
+  const Texture* key = texture.get();
+  if (texture->IsDestroyed() || texture->Width() <= 0 || texture->Height() <= 0) {
+    uploads.erase(key);
+    return nullptr;
+  }
+  auto it = uploads.find(key);
+  // An expired owner means a new Texture now lives at a freed one's address.
+  if (it != uploads.end() && it->second.owner.expired()) {
+    uploads.erase(it);
+    it = uploads.end();
+  }
+  if (it != uploads.end() && it->second.version == texture->Version())
+    return &it->second;
+
+  const int w = texture->Width();
+  const int h = texture->Height();
+  if (it == uploads.end() || it->second.width != w || it->second.height != h) {
+    SDL_Texture* created =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!created) {
+      if (!oversizeLogged) {
+        oversizeLogged = true;
+        Log::Error("Drawing: cannot upload texture '" + texture->name + "' (" + std::to_string(w) +
+                   "x" + std::to_string(h) + "): " + SDL_GetError());
+      }
+      if (it != uploads.end())
+        uploads.erase(it);
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(created, SDL_BLENDMODE_BLEND);
+    Upload fresh;
+    fresh.owner = texture;
+    fresh.texture.reset(created);
+    fresh.width = w;
+    fresh.height = h;
+    it = uploads.insert_or_assign(key, std::move(fresh)).first;
+  }
+
+  // SDL textures run top row first; ours bottom row first.
+  const auto pixels = texture->Pixels();
+  scratch.resize(pixels.size());
+  for (int row = 0; row < h; ++row) {
+    std::copy_n(&pixels[static_cast<std::size_t>(h - 1 - row) * w], w,
+                &scratch[static_cast<std::size_t>(row) * w]);
+  }
+  SDL_UpdateTexture(it->second.texture.get(), nullptr, scratch.data(),
+                    w * static_cast<int>(sizeof(Rgba)));
+  it->second.version = texture->Version();
+  ++uploadCount;
+  return &it->second;
+}
+
+void SdlRenderBackend::State::SetClip(const std::optional<Rect>& rect) {
+  if (!rect) {
+    if (clipping)
+      SDL_RenderSetClipRect(renderer, nullptr);
+    clipping = false;
+    return;
+  }
+  const int left = static_cast<int>(std::lround(rect->x));
+  const int right = static_cast<int>(std::lround(rect->x + rect->width));
+  const int top = targetHeight - static_cast<int>(std::lround(rect->y + rect->height));
+  const int bottom = targetHeight - static_cast<int>(std::lround(rect->y));
+  const SDL_Rect wanted{left, top, right - left, bottom - top};
+  if (clipping && wanted.x == clip.x && wanted.y == clip.y && wanted.w == clip.w &&
+      wanted.h == clip.h) {
+    return;
+  }
+  clip = wanted;
+  clipping = true;
+  SDL_RenderSetClipRect(renderer, &clip);
+}
+
+void SdlRenderBackend::State::DrawQuadItem(const DrawQuad& quad) {
+  QuadShape shape = ShapeOf(quad);
+  // A negative size is read as a mirror, the way a negative scale is.
+  if (shape.size.x < 0.0f) {
+    shape.size.x = -shape.size.x;
+    shape.flipX = !shape.flipX;
+  }
+  if (shape.size.y < 0.0f) {
+    shape.size.y = -shape.size.y;
+    shape.flipY = !shape.flipY;
+  }
+  if (shape.size.x == 0.0f || shape.size.y == 0.0f || quad.color.a <= 0.0f)
+    return;
+
+  const QuadFrame frame = FrameOf(shape);
+  const float screenH = static_cast<float>(targetHeight);
+  const SDL_FRect dst{frame.rect.x, screenH - (frame.rect.y + frame.rect.height), frame.rect.width,
+                      frame.rect.height};
+  const SDL_Color color{Channel(quad.color.r), Channel(quad.color.g), Channel(quad.color.b),
+                        Channel(quad.color.a)};
+
+  if (!quad.texture) {
+    SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
+    if (shape.rotationDegrees == 0.0f) {
+      SDL_RenderFillRectF(renderer, &dst);
+      return;
+    }
+    const auto corners = CornersOf(shape);
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) {
+      vertices[i].position = {corners[static_cast<std::size_t>(i)].x,
+                              screenH - corners[static_cast<std::size_t>(i)].y};
+      vertices[i].color = color;
+      vertices[i].tex_coord = {0.0f, 0.0f};
+    }
+    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer, nullptr, vertices, 4, kIndices, 6);
+    return;
+  }
+
+  Upload* upload = UploadFor(quad.texture);
+  if (!upload)
+    return;
+  // The source rectangle counts rows from the bottom; SDL's from the top. An empty source means
+  // the whole texture.
+  SDL_Rect src{0, 0, upload->width, upload->height};
+  if (quad.source.width > 0.0f && quad.source.height > 0.0f) {
+    const int x0 = std::clamp(static_cast<int>(std::lround(quad.source.x)), 0, upload->width);
+    const int x1 = std::clamp(static_cast<int>(std::lround(quad.source.x + quad.source.width)), 0,
+                              upload->width);
+    const int y0 = std::clamp(static_cast<int>(std::lround(quad.source.y)), 0, upload->height);
+    const int y1 = std::clamp(static_cast<int>(std::lround(quad.source.y + quad.source.height)), 0,
+                              upload->height);
+    if (x1 <= x0 || y1 <= y0)
+      return;
+    src = {x0, upload->height - y1, x1 - x0, y1 - y0};
+  }
+  SDL_Texture* texture = upload->texture.get();
+  if (color.r != upload->mod.r || color.g != upload->mod.g || color.b != upload->mod.b) {
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+  }
+  if (color.a != upload->mod.a)
+    SDL_SetTextureAlphaMod(texture, color.a);
+  upload->mod = color;
+
+  if (shape.rotationDegrees == 0.0f && !shape.flipX && !shape.flipY) {
+    SDL_RenderCopyF(renderer, texture, &src, &dst);
+    return;
+  }
+  const SDL_FPoint centre{frame.pivotPoint.x - frame.rect.x,
+                          frame.rect.y + frame.rect.height - frame.pivotPoint.y};
+  const int flip = (shape.flipX ? SDL_FLIP_HORIZONTAL : 0) | (shape.flipY ? SDL_FLIP_VERTICAL : 0);
+  // SDL turns clockwise on a y-down screen, which is our counter-clockwise negated.
+  SDL_RenderCopyExF(renderer, texture, &src, &dst, -static_cast<double>(shape.rotationDegrees),
+                    &centre, static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlRenderBackend::State::Render(const DrawList& list) {
+  SDL_GetRendererOutputSize(renderer, &targetWidth, &targetHeight);
+  SDL_RenderSetClipRect(renderer, nullptr);
+  clipping = false;
+  const Color& c = list.clearColor;
+  SDL_SetRenderDrawColor(renderer, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
+  SDL_RenderClear(renderer);
+  for (const DrawItem& item : list.items) {
+    if (item.clip && (item.clip->width <= 0.0f || item.clip->height <= 0.0f))
+      continue;
+    SetClip(item.clip);
+    if (const auto* quad = std::get_if<DrawQuad>(&item.shape)) {
+      DrawQuadItem(*quad);
+    } else if (const auto* text = std::get_if<DrawText>(&item.shape)) {
+      if (!this->text)
+        this->text = std::make_unique<SdlTextRenderer>(renderer, kTextLineCacheSize);
+      this->text->Draw(*text, targetHeight);
+    }
+  }
+  SetClip(std::nullopt);
+}
+
+SdlRenderBackend::SdlRenderBackend(std::shared_ptr<SdlContext> context)
+    : state_(std::make_unique<State>()) {
+  state_->context = std::move(context);
+  state_->renderer = state_->context ? state_->context->renderer : nullptr;
+}
+
+SdlRenderBackend::~SdlRenderBackend() {
+  // SDL textures go before the renderer that made them; the context (and renderer) goes last.
+  state_->text.reset();
+  state_->uploads.clear();
+}
+
+void SdlRenderBackend::BeginFrame() {
+  if (++state_->frames % kSweepInterval == 0)
+    ReleaseDeadTextures();
+}
+
+void SdlRenderBackend::Submit(const DrawList& list) {
+  if (!state_->renderer)
+    return;
+  state_->Render(list);
+  SDL_RenderPresent(state_->renderer);
+}
+
+bool SdlRenderBackend::Capture(const DrawList& frame, Texture& out) {
+  if (!state_->renderer) {
+    Log::Error("Screenshot failed: the SDL backend has no renderer.");
+    return false;
+  }
+  state_->Render(frame);
+  const int w = state_->targetWidth;
+  const int h = state_->targetHeight;
+  if (w <= 0 || h <= 0) {
+    Log::Error("Screenshot failed: the window has no drawable area.");
+    return false;
+  }
+  std::vector<std::uint8_t> rows(static_cast<std::size_t>(w) * h * 4);
+  // Read before any present: afterwards the back buffer's contents are undefined.
+  if (SDL_RenderReadPixels(state_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rows.data(), w * 4) !=
+      0) {
+    Log::Error(std::string("Screenshot failed: cannot read the frame: ") + SDL_GetError());
+    return false;
+  }
+  out.LoadTopDown(w, h, rows);
+  out.Apply();
+  return true;
+}
+
+Vec2 SdlRenderBackend::Size() const {
+  int w = 0, h = 0;
+  if (state_->renderer)
+    SDL_GetRendererOutputSize(state_->renderer, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+std::uint64_t SdlRenderBackend::UploadCount() const {
+  return state_->uploadCount;
+}
+
+std::size_t SdlRenderBackend::CachedTextureCount() const {
+  return state_->uploads.size();
+}
+
+std::size_t SdlRenderBackend::CachedTextLineCount() const {
+  return state_->text ? state_->text->CachedLineCount() : 0;
+}
+
+void SdlRenderBackend::ReleaseDeadTextures() {
+  std::erase_if(state_->uploads, [](const auto& entry) {
+    const std::shared_ptr<Texture> owner = entry.second.owner.lock();
+    return !owner || owner->IsDestroyed();
+  });
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+// SdlRenderBackend: draws DrawLists with SDL_Renderer into an SdlWindow. Each Texture is uploaded
+// once and again only when its Version() changes; the upload is freed soon after the Texture dies.
+// Text goes through SDL_ttf with the CJK-capable font fontconfig finds; rendered lines are cached
+// by text, size and colour, the least recently used dropped past a bound.
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+struct SdlContext;
+
+class SdlRenderBackend final : public RenderBackend {
+ public:
+  // Made by SdlWindow::CreateBackend; keeps the window open while it lives.
+  explicit SdlRenderBackend(std::shared_ptr<SdlContext> context);
+  ~SdlRenderBackend() override;
+  SdlRenderBackend(const SdlRenderBackend&) = delete;
+  SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
+
+  void BeginFrame() override;
+  void Submit(const DrawList& list) override;
+  bool Capture(const DrawList& frame, Texture& out) override;
+  Vec2 Size() const override;
+
+  // Texture uploads (first uploads and re-uploads) since this backend was made.
+  std::uint64_t UploadCount() const;
+  // Uploaded textures currently held.
+  std::size_t CachedTextureCount() const;
+  // Rendered text lines currently held, and the bound on them.
+  std::size_t CachedTextLineCount() const;
+  static constexpr std::size_t kTextLineCacheSize = 512;
+
+  // Frees uploads of Textures that no longer exist (also done every few seconds on its own).
+  void ReleaseDeadTextures();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace engine

@@ -1,0 +1,411 @@
+// Pixel tests of the SDL backend. They pin the dummy video driver and the software renderer, so
+// they draw the same pixels with and without a display.
+
+#include <SDL.h>
+#include <stb_image.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "RenderFixture.h"
+#include "engine/render/sdl/FontLocator.h"
+#include "engine/render/sdl/SdlRenderBackend.h"
+#include "engine/render/sdl/SdlWindow.h"
+
+namespace rendertest {
+namespace {
+
+using engine::Vec2;
+
+// Sky blue, the default clear colour.
+constexpr engine::Rgba kSky{0xBF, 0xE6, 0xFF, 255};
+
+bool Near(engine::Rgba a, engine::Rgba b, int tolerance = 8) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+         std::abs(a.b - b.b) <= tolerance;
+}
+
+class TextSource final : public engine::DrawSource {
+ public:
+  void AppendDrawItems(engine::DrawList& list) override {
+    for (const auto& item : items)
+      list.items.push_back(item);
+  }
+  std::vector<engine::DrawItem> items;
+};
+
+class SdlBackendTest : public SceneFixture {
+ protected:
+  void SetUp() override {
+    // Before SDL starts: the tests must not depend on a display being present.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SceneFixture::SetUp();
+    OpenWindow(1280, 720);
+  }
+
+  void OpenWindow(int w, int h) {
+    auto created =
+        engine::SdlWindow::Create(engine, {.width = w,
+                                           .height = h,
+                                           .driver = engine::VideoDriver::Dummy,
+                                           .renderer = engine::RendererKind::Software,
+                                           .visibility = engine::WindowVisibility::Hidden});
+    ASSERT_NE(created, nullptr);
+    auto backend = created->CreateBackend();
+    backend_ = backend.get();
+    window_ = &engine.Add(std::move(created));
+    engine.Get<engine::Renderer>().SetBackend(std::move(backend));
+  }
+
+  // Draws one frame and reads it back, bottom row first, so (x, y) are screen pixels y up.
+  engine::Texture Frame() {
+    engine.Step(1.0 / 60);
+    engine::Texture picture(0, 0);
+    EXPECT_TRUE(backend_->Capture(engine.Get<engine::Renderer>().LastFrame(), picture));
+    return picture;
+  }
+
+  static int CountNear(const engine::Texture& picture, engine::Rect area, engine::Rgba colour,
+                       int tolerance = 60) {
+    int count = 0;
+    for (int y = static_cast<int>(area.y); y < static_cast<int>(area.y + area.height); ++y) {
+      for (int x = static_cast<int>(area.x); x < static_cast<int>(area.x + area.width); ++x) {
+        if (Near(picture.GetPixel(x, y), colour, tolerance))
+          ++count;
+      }
+    }
+    return count;
+  }
+
+  engine::SdlWindow* window_ = nullptr;
+  engine::SdlRenderBackend* backend_ = nullptr;
+};
+
+TEST_F(SdlBackendTest, WindowUsesTheDummyDriverSoftwareRendererAndItsSize) {
+  EXPECT_TRUE(window_->UsesDummyDriver());
+  EXPECT_TRUE(window_->UsesSoftwareRenderer());
+  EXPECT_EQ(window_->Pacing(), engine::PacingMode::Sleep);
+  EXPECT_EQ(engine.ScreenSize(), (Vec2{1280, 720}));
+  EXPECT_EQ(backend_->Size(), (Vec2{1280, 720}));
+}
+
+TEST_F(SdlBackendTest, MirroredAndRotatedSpritesLandWhereTheCameraPutsThem) {
+  engine::Camera& camera = AddCamera({1, 0, -10});
+  auto texture = SplitTexture(80, 40, kRed, kBlue);
+  auto sprite = engine::Sprite::FromTexture(texture);
+  engine::SceneObject& mirrored = AddSprite("Mirrored", sprite, {-3, 1, 0});
+  mirrored.GetComponent<engine::SpriteRenderer>()->flipX = true;
+  engine::SceneObject& turned = AddSprite("Turned", sprite, {3, -1, 0});
+  turned.GetTransform().SetLocalEulerAngles({0, 0, 90});
+  AddSprite("Plain", sprite, {0, 3, 0});
+
+  const engine::Texture picture = Frame();
+  const Vec2 m = camera.WorldToScreen({-3, 1, 0});
+  const Vec2 t = camera.WorldToScreen({3, -1, 0});
+  const Vec2 p = camera.WorldToScreen({0, 3, 0});
+  auto at = [&](Vec2 centre, float dx, float dy) {
+    return picture.GetPixel(static_cast<int>(centre.x + dx), static_cast<int>(centre.y + dy));
+  };
+  // Unmirrored: red on the left. Mirrored: blue on the left.
+  EXPECT_TRUE(Near(at(p, -20, 0), kRed));
+  EXPECT_TRUE(Near(at(p, 20, 0), kBlue));
+  EXPECT_TRUE(Near(at(m, -20, 0), kBlue));
+  EXPECT_TRUE(Near(at(m, 20, 0), kRed));
+  EXPECT_TRUE(Near(at(m, -45, 0), kSky));
+  EXPECT_TRUE(Near(at(m, 0, 25), kSky));
+  // A quarter turn counter-clockwise stands the sprite up: its left end (red) at the bottom.
+  EXPECT_TRUE(Near(at(t, 0, -20), kRed));
+  EXPECT_TRUE(Near(at(t, 0, 20), kBlue));
+  EXPECT_TRUE(Near(at(t, 30, 0), kSky));
+  EXPECT_TRUE(Near(at(t, 0, 36), kBlue));
+}
+
+TEST_F(SdlBackendTest, TexturesUploadOnceAndAgainOnlyWhenTheirVersionChanges) {
+  auto texture = SolidTexture(16, 16, kRed);
+  engine::SceneObject& object = AddSprite("S", engine::Sprite::FromTexture(texture), {0, 0, 0});
+  AddSprite("SameTexture", engine::Sprite::FromTexture(texture), {1, 0, 0});
+  Frame();
+  Frame();
+  EXPECT_EQ(backend_->UploadCount(), 1u);
+  EXPECT_TRUE(Near(Frame().GetPixel(640, 360), kRed));
+
+  // Pixels changed without Apply are not drawn yet.
+  for (auto& px : texture->MutablePixels())
+    px = kGreen;
+  EXPECT_TRUE(Near(Frame().GetPixel(640, 360), kRed));
+  EXPECT_EQ(backend_->UploadCount(), 1u);
+  texture->Apply();
+  EXPECT_TRUE(Near(Frame().GetPixel(640, 360), kGreen));
+  EXPECT_EQ(backend_->UploadCount(), 2u);
+
+  // A dead texture's upload is freed.
+  object.GetComponent<engine::SpriteRenderer>()->sprite =
+      engine::Sprite::FromTexture(SolidTexture(8, 8, kYellow));
+  Frame();
+  EXPECT_EQ(backend_->UploadCount(), 3u);
+  EXPECT_EQ(backend_->CachedTextureCount(), 2u);
+  object.GetComponent<engine::SpriteRenderer>()->sprite.reset();
+  Frame();
+  backend_->ReleaseDeadTextures();
+  EXPECT_EQ(backend_->CachedTextureCount(), 1u);
+}
+
+TEST_F(SdlBackendTest, ColourModulatesAndClipRectsCut) {
+  TextSource overlay;
+  engine::DrawQuad quad;  // solid: no texture
+  quad.position = {640, 360};
+  quad.size = {1280, 720};
+  quad.color = engine::Color{0, 1, 0, 1};
+  overlay.items.push_back({quad, engine::Rect{100, 100, 200, 50}});
+  engine::DrawQuad turned;
+  turned.position = {1000, 500};
+  turned.size = {100, 20};
+  turned.rotationDegrees = 90;
+  turned.color = engine::Color{1, 1, 0, 1};
+  overlay.items.push_back({turned, std::nullopt});
+  engine.Get<engine::Renderer>().AddSource(&overlay);
+  auto white = SolidTexture(10, 10, {255, 255, 255, 255});
+  AddSprite("Tinted", engine::Sprite::FromTexture(white), {-5, -3, 0})
+      .GetComponent<engine::SpriteRenderer>()
+      ->color = engine::Color{1, 0, 0, 1};
+
+  const engine::Texture picture = Frame();
+  EXPECT_TRUE(Near(picture.GetPixel(150, 120), kGreen));
+  EXPECT_TRUE(Near(picture.GetPixel(90, 120), kSky));
+  EXPECT_TRUE(Near(picture.GetPixel(150, 160), kSky));
+  EXPECT_TRUE(Near(picture.GetPixel(1000, 540), kYellow));  // turned upright
+  EXPECT_TRUE(Near(picture.GetPixel(1040, 500), kSky));
+  EXPECT_TRUE(Near(picture.GetPixel(140, 60), kRed));  // world (-5, -3)
+  engine.Get<engine::Renderer>().RemoveSource(&overlay);
+}
+
+TEST_F(SdlBackendTest, TextDrawsLatinAndChineseGlyphsInsideItsRectangle) {
+  ASSERT_TRUE(engine::FontLocator::CjkFace().has_value());
+  const engine::Rect rect{200, 300, 700, 120};
+  const engine::Rgba ink{0x1E, 0x1E, 0x28, 255};
+  TextSource overlay;
+  engine.Get<engine::Renderer>().AddSource(&overlay);
+  auto draw = [&](const std::string& text) {
+    engine::DrawText item;
+    item.text = text;
+    item.rect = rect;
+    item.fontSize = 48;
+    item.color = engine::Color::Hex(0x1E1E28);
+    item.align = engine::TextAlign::MiddleLeft;
+    overlay.items = {{item, std::nullopt}};
+    return Frame();
+  };
+
+  const engine::Texture full = draw("最高分 Best 12m");
+  const engine::Texture latin = draw("Best 12m");
+  const int fullInk = CountNear(full, rect, ink);
+  const int latinInk = CountNear(latin, rect, ink);
+  EXPECT_GT(latinInk, 200);
+  EXPECT_GT(fullInk, latinInk + 300);  // three Chinese glyphs add ink
+  EXPECT_EQ(CountNear(full, {0, 0, 1280, rect.y}, ink), 0);
+  EXPECT_EQ(CountNear(full, {0, rect.y + rect.height, 1280, 720 - rect.y - rect.height}, ink), 0);
+
+  // Real glyphs differ from one another; a font without them would draw the same box twice.
+  const engine::Texture most = draw("最");
+  const engine::Texture high = draw("高");
+  int differing = 0;
+  for (int y = 300; y < 420; ++y) {
+    for (int x = 200; x < 300; ++x) {
+      if (!Near(most.GetPixel(x, y), high.GetPixel(x, y), 40))
+        ++differing;
+    }
+  }
+  EXPECT_GT(differing, 100);
+  EXPECT_GT(backend_->CachedTextLineCount(), 0u);
+  engine.Get<engine::Renderer>().RemoveSource(&overlay);
+}
+
+TEST_F(SdlBackendTest, TextWrapsAndAlignsInItsRectangle) {
+  const engine::Rgba ink{255, 255, 255, 255};
+  TextSource overlay;
+  engine.Get<engine::Renderer>().AddSource(&overlay);
+  engine::DrawText item;
+  item.text = "Tap fast to lift the dumbbells";
+  item.rect = {100, 100, 260, 400};
+  item.fontSize = 40;
+  item.color = engine::Color::White();
+  item.align = engine::TextAlign::UpperRight;
+  overlay.items = {{item, std::nullopt}};
+  const engine::Texture wrapped = Frame();
+  // Upper: ink near the top, none in the bottom half; right: more ink on the right half.
+  EXPECT_GT(CountNear(wrapped, {100, 400, 260, 100}, ink, 30), 100);
+  EXPECT_EQ(CountNear(wrapped, {100, 100, 260, 150}, ink, 30), 0);
+  EXPECT_EQ(CountNear(wrapped, {360, 0, 920, 720}, ink, 30), 0);  // nothing right of the rect
+  // Wrapped into several lines: ink spans more than two line heights.
+  EXPECT_GT(CountNear(wrapped, {100, 300, 260, 90}, ink, 30), 50);
+  engine.Get<engine::Renderer>().RemoveSource(&overlay);
+}
+
+TEST_F(SdlBackendTest, ScreenshotIsAValidPngOfTheFrame) {
+  AddSprite("S", engine::Sprite::FromTexture(SolidTexture(100, 100, kRed)), {0, 0, 0});
+  engine.Step(1.0 / 60);
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("bossdash-render-shot-" + std::to_string(getpid()) + ".png");
+  ASSERT_TRUE(engine.Get<engine::Renderer>().SaveScreenshot(path));
+  int w = 0, h = 0, channels = 0;
+  unsigned char* pixels = stbi_load(path.string().c_str(), &w, &h, &channels, 4);
+  ASSERT_NE(pixels, nullptr) << stbi_failure_reason();
+  EXPECT_EQ(w, 1280);
+  EXPECT_EQ(h, 720);
+  auto pixel = [&](int x, int yDown) {
+    const unsigned char* p = pixels + (static_cast<std::size_t>(yDown) * w + x) * 4;
+    return engine::Rgba{p[0], p[1], p[2], p[3]};
+  };
+  EXPECT_TRUE(Near(pixel(640, 360), kRed));
+  EXPECT_TRUE(Near(pixel(10, 10), kSky));
+  stbi_image_free(pixels);
+  std::filesystem::remove(path);
+
+  engine::LogCapture log;
+  EXPECT_FALSE(engine.Get<engine::Renderer>().SaveScreenshot(
+      std::filesystem::temp_directory_path() / "no-such-folder-bossdash" / "shot.png"));
+  EXPECT_TRUE(log.Contains("Screenshot failed"));
+}
+
+TEST_F(SdlBackendTest, MouseEventsBecomeThePointerWithYUp) {
+  SDL_Event down{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  down.button.button = SDL_BUTTON_LEFT;
+  down.button.x = 100;
+  down.button.y = 20;
+  SDL_PushEvent(&down);
+  engine.Step(1.0 / 60);
+  EXPECT_TRUE(engine.GetPointer().PressedThisFrame());
+  EXPECT_EQ(engine.GetPointer().Position(), (Vec2{100, 700}));
+
+  SDL_Event up = down;
+  up.type = SDL_MOUSEBUTTONUP;
+  up.button.x = 300;
+  SDL_PushEvent(&up);
+  engine.Step(1.0 / 60);
+  EXPECT_TRUE(engine.GetPointer().ReleasedThisFrame());
+  EXPECT_EQ(engine.GetPointer().Position(), (Vec2{300, 700}));
+}
+
+TEST_F(SdlBackendTest, FingersDriveThePointerOneAtATime) {
+  auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    SDL_PushEvent(&e);
+  };
+  finger(SDL_FINGERDOWN, 7, 0.25f, 0.25f);
+  finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f);  // a second finger is ignored
+  engine.Step(1.0 / 60);
+  EXPECT_TRUE(engine.GetPointer().IsHeld());
+  EXPECT_EQ(engine.GetPointer().Position(), (Vec2{320, 540}));
+  finger(SDL_FINGERUP, 8, 0.9f, 0.9f);
+  engine.Step(1.0 / 60);
+  EXPECT_TRUE(engine.GetPointer().IsHeld());
+  finger(SDL_FINGERUP, 7, 0.5f, 0.5f);
+  engine.Step(1.0 / 60);
+  EXPECT_FALSE(engine.GetPointer().IsHeld());
+  EXPECT_EQ(engine.GetPointer().Position(), (Vec2{640, 360}));
+}
+
+TEST_F(SdlBackendTest, MinimiseSuspendsRestoreResumesAndQuitIsRequested) {
+  auto windowEvent = [](Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    SDL_PushEvent(&e);
+  };
+  windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+  window_->PollEvents();
+  EXPECT_TRUE(window_->IsMinimized());
+  EXPECT_TRUE(engine.IsSuspended());
+  windowEvent(SDL_WINDOWEVENT_RESTORED);
+  window_->WaitForEvent(0);
+  window_->PollEvents();
+  EXPECT_FALSE(window_->IsMinimized());
+  EXPECT_FALSE(engine.IsSuspended());
+
+  // A restore after a suspension the window did not cause leaves it in place.
+  engine.Suspend(true);
+  windowEvent(SDL_WINDOWEVENT_RESTORED);
+  window_->PollEvents();
+  EXPECT_TRUE(engine.IsSuspended());
+  engine.Suspend(false);
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  engine.Step(1.0 / 60);
+  EXPECT_TRUE(engine.QuitRequested());
+}
+
+TEST(WindowSizeTest, ParsesWidthByHeightAndRejectsTheRest) {
+  const auto size = engine::ParseWindowSize("1024x576");
+  ASSERT_TRUE(size.has_value());
+  EXPECT_EQ(size->width, 1024);
+  EXPECT_EQ(size->height, 576);
+  engine::LogCapture log;
+  for (const char* bad :
+       {"", "1024", "x576", "1024x", "10x10", "1024x576px", "-5x100", "99999x100"}) {
+    EXPECT_FALSE(engine::ParseWindowSize(bad).has_value()) << bad;
+  }
+  EXPECT_EQ(log.Count("is not WIDTHxHEIGHT"), 8u);
+}
+
+struct WindowCase {
+  int width;
+  int height;
+};
+
+class SdlWindowSizes : public ::testing::TestWithParam<WindowCase> {};
+
+TEST_P(SdlWindowSizes, SpritesLandWhereTheCameraMathSaysAtEverySize) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  const WindowCase size = GetParam();
+  engine::Engine engine;
+  engine.Scenes().Registry().Register("World", [](engine::Scene&) {});
+  engine::Scene* scene = engine.Scenes().LoadSceneNow("World");
+  auto window = engine::SdlWindow::Create(engine, {.width = size.width,
+                                                   .height = size.height,
+                                                   .driver = engine::VideoDriver::Dummy,
+                                                   .renderer = engine::RendererKind::Software});
+  ASSERT_NE(window, nullptr);
+  auto backend = window->CreateBackend();
+  engine::SdlRenderBackend* raw = backend.get();
+  engine.Get<engine::Renderer>().SetBackend(std::move(backend));
+  engine.Add(std::move(window));
+  EXPECT_EQ(engine.ScreenSize(),
+            (Vec2{static_cast<float>(size.width), static_cast<float>(size.height)}));
+
+  auto& cameraObject = scene->CreateObject("Camera");
+  auto& camera = cameraObject.AddComponent<engine::Camera>();
+  auto& object = scene->CreateObject("S");
+  object.GetTransform().SetLocalPosition({2, 1.5f, 0});
+  object.AddComponent<engine::SpriteRenderer>(
+      engine::Sprite::FromTexture(SplitTexture(60, 60, kRed, kBlue)));
+  engine.Step(1.0 / 60);
+  engine::Texture picture(0, 0);
+  ASSERT_TRUE(raw->Capture(engine.Get<engine::Renderer>().LastFrame(), picture));
+  const Vec2 centre = camera.WorldToScreen({2, 1.5f, 0});
+  const float quarter = 0.15f * camera.PixelsPerUnit();
+  EXPECT_TRUE(Near(
+      picture.GetPixel(static_cast<int>(centre.x - quarter), static_cast<int>(centre.y)), kRed));
+  EXPECT_TRUE(Near(
+      picture.GetPixel(static_cast<int>(centre.x + quarter), static_cast<int>(centre.y)), kBlue));
+  EXPECT_TRUE(
+      Near(picture.GetPixel(static_cast<int>(centre.x + 3 * quarter), static_cast<int>(centre.y)),
+           kSky));
+}
+
+INSTANTIATE_TEST_SUITE_P(ThreeWindows, SdlWindowSizes,
+                         ::testing::Values(WindowCase{1280, 720}, WindowCase{1920, 1080},
+                                           WindowCase{800, 600}));
+
+}  // namespace
+}  // namespace rendertest
