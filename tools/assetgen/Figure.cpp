@@ -344,7 +344,7 @@ void DrawSideHead(cairo_t* cr, Build build, const SidePose& pose, double r) {
         },
         palette::WHITE.WithAlpha(0.6));
     DrawShape(
-        cr, [&](cairo_t* c) { EllipsePath(c, -0.62 * r, 0.02 * r, 0.3 * r, 0.22 * r); },
+        cr, [&](cairo_t* c) { EllipsePath(c, -0.66 * r, 0.08 * r, 0.22 * r, 0.26 * r); },
         palette::MOUSTACHE);
   } else {
     DrawShape(
@@ -369,13 +369,13 @@ void DrawSideHead(cairo_t* cr, Build build, const SidePose& pose, double r) {
   }
   // Ear.
   DrawShape(
-      cr, [&](cairo_t* c) { EllipsePath(c, -0.3 * r, 0.12 * r, 0.17 * r, 0.21 * r); }, skin,
+      cr, [&](cairo_t* c) { EllipsePath(c, -0.42 * r, 0.14 * r, 0.16 * r, 0.2 * r); }, skin,
       Shade::Soft, 2.5);
-  const Point eyes[] = {{0.24 * r, 0.0}, {0.66 * r, -0.02 * r}};
+  const Point eyes[] = {{0.3 * r, 0.02 * r}, {0.7 * r, 0.0}};
   const double sizes[] = {1.0, 0.82};
   if (!boss) {
     FillPath(
-        cr, [&](cairo_t* c) { EllipsePath(c, 0.5 * r, 0.26 * r, 0.13 * r, 0.07 * r); },
+        cr, [&](cairo_t* c) { EllipsePath(c, 0.4 * r, 0.3 * r, 0.13 * r, 0.07 * r); },
         palette::BLUSH.WithAlpha(0.7));
   }
   DrawEyes(cr, pose.face, eyes, sizes, 2, r, skin);
@@ -398,7 +398,7 @@ void DrawSideHead(cairo_t* cr, Build build, const SidePose& pose, double r) {
         },
         palette::MOUSTACHE, Shade::None, 2.5);
   } else {
-    DrawMouth(cr, pose.face, {0.5 * r, 0.46 * r}, r, 1.0);
+    DrawMouth(cr, pose.face, {0.58 * r, 0.48 * r}, r, 1.0);
   }
   if (pose.sweat) {
     DrawSweat(cr, -0.7 * r, -0.55 * r, 0.16 * r);
@@ -528,9 +528,8 @@ void DrawSideArm(cairo_t* cr, Build build, const Spec& s, Limb limb, Point shoul
   if (build == Build::Runner) {
     // Short sleeves: the shirt covers the upper half, the forearm is bare.
     DrawLimb(cr, p, s.armWidth * 0.85, s.skin.Darker(tone));
-    const Point mid{(p[0].x + p[1].x) / 2 + (p[1].x - p[0].x) * 0.2,
-                    (p[0].y + p[1].y) / 2 + (p[1].y - p[0].y) * 0.2};
-    DrawLimb(cr, {p[0], mid}, s.armWidth * 1.25, s.sleeve.Darker(tone));
+    const Point mid{p[0].x + (p[1].x - p[0].x) * 0.55, p[0].y + (p[1].y - p[0].y) * 0.55};
+    DrawLimb(cr, {p[0], mid}, s.armWidth * 1.2, s.sleeve.Darker(tone));
   } else {
     DrawLimb(cr, p, s.armWidth, s.sleeve.Darker(tone));
   }

@@ -84,8 +84,7 @@ void DrawGameScene(cairo_t* cr, int game, double x, double y, double w, double h
       Scaled(cr, w * 0.78, h * 0.6, s * 0.55,
              [&] { DrawFrontHead(cr, Face::Suspicious, 0, 0, 0.5, false, false); });
       Scaled(cr, w * 0.78, h * 0.97, s * 0.8, [&] {
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-        DrawShape(
+        DrawUnionShape(
             cr,
             [](cairo_t* c) {
               CirclePath(c, -34, -40, 30);

@@ -230,10 +230,7 @@ void Bush(cairo_t* cr) {
     CirclePath(c, 75, 78, 44);
     RoundedRectPath(c, 14, 96, 122, 48, 20);
   };
-  cairo_save(cr);
-  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-  DrawShape(cr, bush, palette::LEAF);
-  cairo_restore(cr);
+  DrawUnionShape(cr, bush, palette::LEAF);
   for (int i = 0; i < 5; ++i) {
     StrokePath(
         cr,
@@ -417,9 +414,7 @@ void Planter(cairo_t* cr) {
         },
         palette::LEAF.Darker(0.3), 4);
   }
-  cairo_save(cr);
-  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-  DrawShape(
+  DrawUnionShape(
       cr,
       [](cairo_t* c) {
         CirclePath(c, 40, 70, 24);
@@ -428,7 +423,6 @@ void Planter(cairo_t* cr) {
         RoundedRectPath(c, 18, 66, 114, 36, 14);
       },
       palette::LEAF);
-  cairo_restore(cr);
   for (int i = 0; i < 3; ++i) {
     DrawShape(
         cr, [&](cairo_t* c) { CirclePath(c, 45 + i * 30, 56 + (i % 2) * 10, 7); },

@@ -182,6 +182,14 @@ void DrawPuff(cairo_t* cr, double cx, double cy, double size, Color fill) {
   }
 }
 
+void DrawUnionShape(cairo_t* cr, const PathFn& path, Color fill) {
+  cairo_save(cr);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  StrokePath(cr, path, palette::INK, palette::OUTLINE * 2);
+  DrawShape(cr, path, fill, Shade::Soft, 0);
+  cairo_restore(cr);
+}
+
 bool ResolveFontFamily() {
   // Match a face that holds a CJK glyph, so Chinese texts never fall back to empty boxes.
   FcInit();

@@ -29,6 +29,9 @@ void CirclePath(cairo_t* cr, double cx, double cy, double radius);
 // whatever the current transform) and strokes the 3 px ink outline. `outline` 0 skips the stroke.
 void DrawShape(cairo_t* cr, const PathFn& path, Color fill, Shade shade = Shade::Soft,
                double outline = palette::OUTLINE);
+// As DrawShape, for a path made of overlapping pieces (a bush of circles): the outline is drawn
+// first and covered by the fill, so only the outer edge of the union shows a line.
+void DrawUnionShape(cairo_t* cr, const PathFn& path, Color fill);
 // Fills the path with one flat colour, no outline.
 void FillPath(cairo_t* cr, const PathFn& path, Color fill);
 // Strokes the path with round caps and joins; the width is in screen pixels.

@@ -217,10 +217,14 @@ void GenerateMusclePlayer(Output& output) {
   const double seatedShoulderY = FOOT_Y - FRONT_SHOULDER_Y + SEAT_DROP;
   const auto bench = [&](cairo_t* cr) {
     // A gym bench across the frame, the trainee seated on it.
-    const double top = FOOT_Y - 62;
+    // The seat top sits at the seated hips, the legs hang in front of it.
+    const double top = FOOT_Y - 40;
     for (int side : {-1, 1}) {
       DrawShape(
-          cr, [&](cairo_t* c) { RoundedRectPath(c, fx + side * 95 - 7, top + 10, 14, 52, 4); },
+          cr,
+          [&](cairo_t* c) {
+            RoundedRectPath(c, fx + side * 95 - 7, top + 10, 14, FOOT_Y - top - 10, 4);
+          },
           palette::METAL);
     }
     DrawShape(

@@ -44,7 +44,7 @@ void DoubleArrow(cairo_t* cr, double cx, double cy, double length, double angle)
 void DrawGesture(cairo_t* cr, int tip, double cx, double cy) {
   switch (tip) {
     case 0:
-      DrawShape(
+      DrawUnionShape(
           cr,
           [&](cairo_t* c) {
             CirclePath(c, cx - 30, cy + 40, 26);
