@@ -14,11 +14,11 @@ namespace {
 
 using test::AudioTempDir;
 using test::WavEncoding;
-using test::WavSpec;
+using test::WavLayout;
 
 struct GoodWavCase {
   const char* name;
-  WavSpec spec;
+  WavLayout layout;
 };
 
 // What a written sample reads as in 16-bit steps, where full scale is 32768: 8- and 16-bit
@@ -42,20 +42,20 @@ class AudioClipGoodWav : public ::testing::TestWithParam<GoodWavCase> {};
 TEST_P(AudioClipGoodWav, DecodesLengthLayoutAndSamples) {
   const GoodWavCase& c = GetParam();
   AudioTempDir dir;
-  const std::string path = test::WriteWav(dir, std::string(c.name) + ".wav", c.spec);
+  const std::string path = test::WriteWav(dir, std::string(c.name) + ".wav", c.layout);
 
   std::shared_ptr<AudioClip> clip = AudioClip::Load(path);
 
   ASSERT_NE(clip, nullptr);
-  EXPECT_EQ(clip->Channels(), c.spec.channels);
-  EXPECT_EQ(clip->SampleRate(), c.spec.sampleRate);
-  EXPECT_NEAR(clip->Length(), c.spec.seconds, 1.0 / c.spec.sampleRate);
-  ASSERT_EQ(clip->Samples().size(), clip->FrameCount() * c.spec.channels);
+  EXPECT_EQ(clip->Channels(), c.layout.channels);
+  EXPECT_EQ(clip->SampleRate(), c.layout.sampleRate);
+  EXPECT_NEAR(clip->Length(), c.layout.seconds, 1.0 / c.layout.sampleRate);
+  ASSERT_EQ(clip->Samples().size(), clip->FrameCount() * c.layout.channels);
   // Every sample comes out where it was written, channel by channel.
   for (std::size_t i = 0; i < clip->FrameCount(); i += 37) {
-    for (int ch = 0; ch < c.spec.channels; ++ch) {
-      const double expected = DecodedValue(test::TestSample(i, ch), c.spec.encoding);
-      const double got = clip->Samples()[i * c.spec.channels + ch];
+    for (int ch = 0; ch < c.layout.channels; ++ch) {
+      const double expected = DecodedValue(test::TestSample(i, ch), c.layout.encoding);
+      const double got = clip->Samples()[i * c.layout.channels + ch];
       ASSERT_NEAR(got, expected, 0.5) << "frame " << i << " channel " << ch;
     }
   }

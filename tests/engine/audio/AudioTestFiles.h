@@ -41,7 +41,7 @@ class AudioTempDir {
 // How the samples of a written WAV are stored.
 enum class WavEncoding { Pcm8, Pcm16, Pcm24, Float32 };
 
-struct WavSpec {
+struct WavLayout {
   double seconds = 1.0;
   int channels = 1;
   int sampleRate = 8000;
@@ -61,31 +61,31 @@ inline void PutLittleEndian(std::vector<char>& out, std::uint64_t value, int byt
 }
 
 // The bytes of a whole WAV file.
-inline std::vector<char> WavBytes(const WavSpec& spec) {
-  const int bytesPerSample = spec.encoding == WavEncoding::Pcm8    ? 1
-                             : spec.encoding == WavEncoding::Pcm16 ? 2
-                             : spec.encoding == WavEncoding::Pcm24 ? 3
-                                                                   : 4;
-  const auto frames = static_cast<std::size_t>(std::llround(spec.seconds * spec.sampleRate));
-  const std::uint64_t dataBytes = frames * spec.channels * bytesPerSample;
-  const int formatTag = spec.encoding == WavEncoding::Float32 ? 3 : 1;
+inline std::vector<char> WavBytes(const WavLayout& layout) {
+  const int bytesPerSample = layout.encoding == WavEncoding::Pcm8    ? 1
+                             : layout.encoding == WavEncoding::Pcm16 ? 2
+                             : layout.encoding == WavEncoding::Pcm24 ? 3
+                                                                     : 4;
+  const auto frames = static_cast<std::size_t>(std::llround(layout.seconds * layout.sampleRate));
+  const std::uint64_t dataBytes = frames * layout.channels * bytesPerSample;
+  const int formatTag = layout.encoding == WavEncoding::Float32 ? 3 : 1;
   std::vector<char> out;
   out.insert(out.end(), {'R', 'I', 'F', 'F'});
   PutLittleEndian(out, 36 + dataBytes, 4);
   out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
   PutLittleEndian(out, 16, 4);
   PutLittleEndian(out, formatTag, 2);
-  PutLittleEndian(out, spec.channels, 2);
-  PutLittleEndian(out, spec.sampleRate, 4);
-  PutLittleEndian(out, spec.sampleRate * spec.channels * bytesPerSample, 4);
-  PutLittleEndian(out, spec.channels * bytesPerSample, 2);
+  PutLittleEndian(out, layout.channels, 2);
+  PutLittleEndian(out, layout.sampleRate, 4);
+  PutLittleEndian(out, layout.sampleRate * layout.channels * bytesPerSample, 4);
+  PutLittleEndian(out, layout.channels * bytesPerSample, 2);
   PutLittleEndian(out, bytesPerSample * 8, 2);
   out.insert(out.end(), {'d', 'a', 't', 'a'});
   PutLittleEndian(out, dataBytes, 4);
   for (std::size_t i = 0; i < frames; ++i) {
-    for (int c = 0; c < spec.channels; ++c) {
+    for (int c = 0; c < layout.channels; ++c) {
       const double v = TestSample(i, c);
-      switch (spec.encoding) {
+      switch (layout.encoding) {
         case WavEncoding::Pcm8:
           PutLittleEndian(out, static_cast<std::uint64_t>(std::lround(v * 127.0) + 128), 1);
           break;
@@ -114,9 +114,10 @@ inline void WriteBytes(const std::string& path, const std::vector<char>& bytes) 
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-inline std::string WriteWav(const AudioTempDir& dir, const std::string& name, const WavSpec& spec) {
+inline std::string WriteWav(const AudioTempDir& dir, const std::string& name,
+                            const WavLayout& layout) {
   const std::string path = dir.File(name);
-  WriteBytes(path, WavBytes(spec));
+  WriteBytes(path, WavBytes(layout));
   return path;
 }
 
