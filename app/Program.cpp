@@ -10,8 +10,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/StateWriter.h"
+#include "engine/device/Device.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/io/Files.h"
+#include "engine/io/Resources.h"
 #include "engine/io/SettingsStore.h"
 #include "game/scenes/GameScenes.h"
 
@@ -69,6 +71,14 @@ int Run(const Options& options) {
   engine.Provide(std::make_unique<engine::SettingsStore>(dataDir / "settings.db"));
   engine.Provide(std::make_unique<engine::Files>(dataDir));
   engine.Provide(std::make_unique<engine::StateSections>());
+  engine.Provide(std::make_unique<engine::Resources>());
+  auto& device = engine.Provide(std::make_unique<engine::Device>());
+  device.SetPlatform(
+      engine::Device::ParsePlatform(options.device).value_or(engine::Platform::Android));
+  device.SetLanguage(options.lang.empty() ? engine::Device::LanguageFromEnvironment()
+                                          : options.lang);
+  device.SetPackageId(options.packageId);
+  device.SetScreen({options.windowWidth, options.windowHeight});
   game::RegisterGameScenes(engine.Scenes().Registry());
 
   ScriptPlayer* player = nullptr;

@@ -89,3 +89,17 @@ class Component : public Tracked {
   }                                                                      \
                                                                          \
  private:
+
+// Declares the name of a component that must never be copied (it owns something unique); cloning
+// an object that holds one leaves it out of the copy, with a log line.
+#define ENGINE_UNIQUE_COMPONENT(Type)                                    \
+ public:                                                                 \
+  const char* TypeName() const override {                                \
+    return #Type;                                                        \
+  }                                                                      \
+  std::unique_ptr<::engine::Component> CloneComponent() const override { \
+    ::engine::Component::ReportNotCloneable(#Type);                      \
+    return nullptr;                                                      \
+  }                                                                      \
+                                                                         \
+ private:

@@ -1,12 +1,12 @@
 #include "game/scenes/GameScenes.h"
 
 #include "engine/core/SceneManager.h"
+#include "game/scenes/BootScene.h"
 
 namespace game {
 
 void RegisterGameScenes(engine::SceneRegistry& registry) {
-  // The start-up scene; the game shell fills it.
-  registry.Register("Boot", [](engine::Scene&) {});
+  registry.Register(BOOT_SCENE, BuildBootScene);
 }
 
 }  // namespace game

@@ -1,0 +1,93 @@
+#include "game/scenes/BootScene.h"
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/audio/AudioClipList.h"
+#include "game/audio/AudioManager.h"
+#include "game/localisation/UILangeAdapter.h"
+#include "game/scenes/SceneAssets.h"
+#include "game/scenes/SceneKit.h"
+#include "game/shell/App.h"
+#include "game/shell/Game.h"
+#include "game/shell/SceneLoader.h"
+#include "game/shell/UILoader.h"
+
+namespace game {
+namespace {
+
+void FillSounds(AudioClipList& list, SceneAssets& assets) {
+  list.m_winSound = assets.Sound("sounds/win.wav");
+  list.m_failSound = assets.Sound("sounds/fail.wav");
+  list.m_mouseDownSound = assets.Sound("sounds/mouse_down.wav");
+  list.m_mouseUpSound = assets.Sound("sounds/mouse_up.wav");
+  list.m_manHurtSound = assets.Sound("sounds/man_hurt.wav");
+  list.m_manAngerSound = assets.Sound("sounds/man_anger.wav");
+  list.m_attackSound = assets.Sound("sounds/attack.wav");
+  list.m_dogSound = assets.Sound("sounds/dog.wav");
+  list.m_catSound = assets.Sound("sounds/cat.wav");
+  list.m_flySound = assets.Sound("sounds/fly.wav");
+  list.m_laughSound = assets.Sound("sounds/laugh.wav");
+  list.m_jumpSound = assets.Sound("sounds/jump.wav");
+  list.m_warnSound = assets.Sound("sounds/warn.wav");
+  list.m_dogHurtSound = assets.Sound("sounds/dog_hurt.wav");
+  list.m_ringSound = assets.Sound("sounds/ring.wav");
+}
+
+}  // namespace
+
+void BuildBootScene(engine::Scene& scene) {
+  SceneAssets& assets = SceneAssets::Of(scene.GetEngine());
+
+  // App comes first: the others reach the settings and the language through it when created.
+  auto& app = scene.CreateObject("App").AddComponent<App>();
+
+  engine::SceneObject& cameraObject = scene.CreateObject("Main Camera");
+  cameraObject.GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
+  cameraObject.AddComponent<engine::Camera>();
+
+  auto& game = scene.CreateObject("Game").AddComponent<Game>();
+
+  engine::SceneObject& audio = scene.CreateObject("AudioManager");
+  auto& audioManager = audio.AddComponent<AudioManager>();
+  auto& audioList = audio.AddComponent<AudioClipList>();
+  FillSounds(audioList, assets);
+
+  // The loading overlay: a dim over everything with the bar in the middle.
+  engine::SceneObject& loadingCanvas = kit::MakeCanvas(scene, "LoadingCanvas", 900);
+  engine::SceneObject& overlay = kit::MakeStretch(loadingCanvas, "SceneLoader");
+  kit::AddImage(overlay, nullptr, engine::Color::Hex(0x1E1E28, 0.6f));
+  auto& loader = overlay.AddComponent<SceneLoader>();
+  engine::SceneObject& barObject =
+      kit::MakeImage(overlay, "LoadingBar", assets.Sprite("ui/loading_frame.png"), kit::CENTER,
+                     {0.0f, -40.0f}, {520.0f, 44.0f});
+  engine::SceneObject& fillHolder = kit::MakeStretch(barObject, "LoadingFillArea", 6.0f);
+  engine::SceneObject& fill = kit::MakeStretch(fillHolder, "LoadingFill");
+  kit::AddImage(fill, assets.Sprite("ui/loading_fill.png"));
+  engine::SceneObject& label =
+      kit::MakeImage(overlay, "LoadingLabel", nullptr, kit::CENTER, {0.0f, 30.0f}, {260.0f, 60.0f});
+  label.AddComponent<UILangeAdapter>().m_sprites = {assets.Sprite("ui/label_loading_en.png"),
+                                                    assets.Sprite("ui/label_loading_cn.png")};
+  auto& loaderUI = barObject.AddComponent<UILoader>();
+  loaderUI.m_bar = &fill;
+  loader.loaderUI = &loaderUI;
+  barObject.SetActive(false);
+  overlay.SetActive(false);
+
+  // Diagnostic lines of App.Log, small, in the upper left corner, above everything.
+  engine::SceneObject& debugCanvas = kit::MakeCanvas(scene, "DebugCanvas", 1000);
+  engine::SceneObject& debugText =
+      kit::MakeRect(debugCanvas, "DebugText", kit::TOP_LEFT, {210.0f, -60.0f}, {400.0f, 100.0f});
+  auto& text = kit::AddText(debugText, "", 14.0f, engine::Color::Hex(0x1E1E28, 0.8f),
+                            engine::TextAlign::UpperLeft);
+
+  app.m_game = &game;
+  app.m_sceneLoader = &loader;
+  app.m_audioManager = &audioManager;
+  app.m_audioList = &audioList;
+  app.text = &text;
+}
+
+}  // namespace game

@@ -1,0 +1,47 @@
+#pragma once
+// SceneLoader: keeps exactly one content scene over the start-up scene. Every load first unloads
+// the content scene loaded before; while a load runs, the loader's overlay with its progress bar
+// shows. The loader's object is the overlay: it is active only while a load is in progress.
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneScript.h"
+
+namespace game {
+
+class UILoader;
+
+class SceneLoader : public engine::SceneScript {
+  ENGINE_COMPONENT(SceneLoader)
+ public:
+  // Loads `sceneName` additively and synchronously, the overlay at full progress until it is in.
+  void Load(const std::string& sceneName);
+  // Loads `sceneName` asynchronously, the bar following the progress.
+  void LoadAsync(const std::string& sceneName, engine::LoadMode mode);
+
+  // Scene field: the progress bar.
+  engine::Ref<UILoader> loaderUI;
+  // The content scene loaded last.
+  engine::SceneHandle curScene;
+  // The asynchronous load in progress.
+  std::shared_ptr<engine::SceneLoadOperation> ao;
+
+  void RemapReferences(const engine::CloneMap& map) override;
+  void PublishFields(engine::StateWriter& out) const override;
+
+ protected:
+  void OnActivate() override;
+  void OnDeactivate() override;
+
+ private:
+  void Unload();
+  void ShowOverlay(bool shown);
+  engine::TimedTask LoadingTask(std::string sceneName, engine::LoadMode mode);
+  void OnAsyncComplete(engine::AsyncOperation& operation);
+  void SceneLoaded(engine::SceneHandle scene, engine::LoadMode mode);
+};
+
+}  // namespace game
