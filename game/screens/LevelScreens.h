@@ -1,0 +1,31 @@
+#pragma once
+// LevelScreens: the screens every game scene carries: the tips panel (active when the scene loads,
+// holding the level paused until the first press), the in-level display with the running score
+// and its back button, and the level-failed screen (inactive until the level's failure routine
+// writes the best score into it and activates it).
+
+#include <string>
+
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace game {
+
+class UIControl;
+class UILevelFailed;
+class UITips;
+
+struct LevelScreens {
+  engine::Ref<UITips> tips;
+  engine::Ref<UIControl> control;
+  engine::Ref<UILevelFailed> failed;
+};
+
+// Adds the three screens to a game scene under one canvas drawn above the world; `scoreUnit` follows
+// the scores ("m" for the distance games, "" for the others).
+LevelScreens BuildLevelScreens(engine::Scene& scene, const std::string& scoreUnit);
+
+}  // namespace game
