@@ -122,7 +122,7 @@ void GenerateRunner(Output& output) {
 void GenerateRunnerFly(Output& output) {
   // The leap starts exactly where the runner's own frames stand (same feet offset from the
   // centre), arcs 170 px to the right over 0.6 s at 30 frames per second and ducks into hiding.
-  constexpr int W = 480, H = 300;
+  constexpr int W = 640, H = 380;
   SpriteSheet sheet("runner_fly", W, H);
   const double startX = W / 2.0;
   const double startY = H / 2.0 + (RUNNER_FOOT_Y - RUNNER_SIZE / 2.0);
