@@ -66,7 +66,13 @@ std::shared_ptr<SdlContext> Open(const WindowConfig& config) {
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(context->renderer, &info);
   context->software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-  context->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  if (context->software) {
+    // The software renderer has no display to wait for (SDL would only imitate vsync with a
+    // sleep of its own); the frame pacer sleeps instead.
+    SDL_RenderSetVSync(context->renderer, 0);
+    SDL_GetRendererInfo(context->renderer, &info);
+  }
+  context->vsync = !context->software && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   SDL_SetRenderDrawBlendMode(context->renderer, SDL_BLENDMODE_BLEND);
   return context;
 }

@@ -63,18 +63,19 @@ INSTANTIATE_TEST_SUITE_P(ThreeWindows, CameraSizes,
 
 using CameraTest = SceneFixture;
 
-TEST_F(CameraTest, ReferenceScreenPutsOneUnitAtOneHundredPixels) {
+TEST_F(CameraTest, ReferenceScreenShowsTenUnitsTopToBottom) {
+  // 720 pixels over 10 units: 72 pixels a unit.
   engine::Camera& camera = AddCamera();
   const Vec2 p = camera.WorldToScreen({1.0f, 1.0f, 0.0f});
-  EXPECT_FLOAT_EQ(p.x, 740.0f);
-  EXPECT_FLOAT_EQ(p.y, 460.0f);
+  EXPECT_FLOAT_EQ(p.x, 712.0f);
+  EXPECT_FLOAT_EQ(p.y, 432.0f);
   camera.orthographicSize = 2.5f;
-  EXPECT_FLOAT_EQ(camera.WorldToScreen({1.0f, 0.0f, 0.0f}).x, 840.0f);
+  EXPECT_FLOAT_EQ(camera.WorldToScreen({1.0f, 0.0f, 0.0f}).x, 784.0f);
 }
 
 TEST_F(CameraTest, RayStartsOnTheCameraPlaneAndLooksAlongZ) {
   engine::Camera& camera = AddCamera({1.0f, 2.0f, -10.0f});
-  const engine::Ray ray = camera.ScreenPointToRay({740.0f, 460.0f});
+  const engine::Ray ray = camera.ScreenPointToRay({712.0f, 432.0f});
   EXPECT_NEAR(ray.origin.x, 2.0f, 1e-4f);
   EXPECT_NEAR(ray.origin.y, 3.0f, 1e-4f);
   EXPECT_FLOAT_EQ(ray.origin.z, -10.0f);

@@ -137,10 +137,11 @@ TEST_F(RendererTest, QuadsArePlacedThroughTheMainCamera) {
   object.GetComponent<engine::SpriteRenderer>()->color = {1, 0.5f, 0.25f, 0.5f};
 
   const DrawQuad& quad = QuadAt(TheRenderer().BuildFrame(), 0);
-  EXPECT_FLOAT_EQ(quad.position.x, 740.0f);
-  EXPECT_FLOAT_EQ(quad.position.y, 460.0f);
-  EXPECT_NEAR(quad.size.x, 200.0f, 1e-3f);
-  EXPECT_NEAR(quad.size.y, 50.0f, 1e-3f);
+  // 72 screen pixels a unit at 1280 x 720; the sprite is 1 x 0.5 units, scaled 2 x 1.
+  EXPECT_FLOAT_EQ(quad.position.x, 712.0f);
+  EXPECT_FLOAT_EQ(quad.position.y, 432.0f);
+  EXPECT_NEAR(quad.size.x, 144.0f, 1e-3f);
+  EXPECT_NEAR(quad.size.y, 36.0f, 1e-3f);
   EXPECT_EQ(quad.pivot, (Vec2{0.25f, 0}));
   EXPECT_NEAR(quad.rotationDegrees, 30.0f, 1e-3f);
   EXPECT_TRUE(quad.flipX);
@@ -154,7 +155,7 @@ TEST_F(RendererTest, QuadsArePlacedThroughTheMainCamera) {
   const DrawQuad& moved = QuadAt(TheRenderer().BuildFrame(), 0);
   EXPECT_FLOAT_EQ(moved.position.x, 640.0f);
   EXPECT_FLOAT_EQ(moved.position.y, 360.0f);
-  EXPECT_NEAR(moved.size.x, 100.0f, 1e-3f);
+  EXPECT_NEAR(moved.size.x, 72.0f, 1e-3f);
   EXPECT_EQ(TheRenderer().LastFrame().clearColor, camera.backgroundColor);
 }
 
@@ -203,8 +204,8 @@ TEST_F(RendererTest, ScreenPointOfIsTheCentreOfTheDrawnBounds) {
   engine::SceneObject& object = AddSprite("S", sprite, {2, 1, 0});
   const std::optional<Vec2> point = engine.ScreenPointOf(object);
   ASSERT_TRUE(point.has_value());
-  EXPECT_NEAR(point->x, 640.0f + 350.0f, 1e-3f);
-  EXPECT_NEAR(point->y, 360.0f + 150.0f, 1e-3f);
+  EXPECT_NEAR(point->x, 640.0f + 3.5f * 72.0f, 1e-3f);
+  EXPECT_NEAR(point->y, 360.0f + 1.5f * 72.0f, 1e-3f);
   EXPECT_FALSE(engine.ScreenPointOf(scene->CreateObject("Plain")).has_value());
 }
 

@@ -89,6 +89,9 @@ TEST_F(SdlBackendTest, WindowUsesTheDummyDriverSoftwareRendererAndItsSize) {
   EXPECT_TRUE(window_->UsesDummyDriver());
   EXPECT_TRUE(window_->UsesSoftwareRenderer());
   EXPECT_EQ(window_->Pacing(), engine::PacingMode::Sleep);
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(window_->NativeRenderer(), &info);
+  EXPECT_EQ(info.flags & SDL_RENDERER_PRESENTVSYNC, 0u);
   EXPECT_EQ(engine.ScreenSize(), (Vec2{1280, 720}));
   EXPECT_EQ(backend_->Size(), (Vec2{1280, 720}));
 }
@@ -107,21 +110,27 @@ TEST_F(SdlBackendTest, MirroredAndRotatedSpritesLandWhereTheCameraPutsThem) {
   const Vec2 m = camera.WorldToScreen({-3, 1, 0});
   const Vec2 t = camera.WorldToScreen({3, -1, 0});
   const Vec2 p = camera.WorldToScreen({0, 3, 0});
+  // The sprite is 0.8 x 0.4 units: half its length and half its thickness on screen.
+  const float halfLength = 0.4f * camera.PixelsPerUnit();
+  const float halfThickness = 0.2f * camera.PixelsPerUnit();
   auto at = [&](Vec2 centre, float dx, float dy) {
     return picture.GetPixel(static_cast<int>(centre.x + dx), static_cast<int>(centre.y + dy));
   };
+  const float in = halfLength * 0.5f;
+  const float out = halfLength * 1.3f;
   // Unmirrored: red on the left. Mirrored: blue on the left.
-  EXPECT_TRUE(Near(at(p, -20, 0), kRed));
-  EXPECT_TRUE(Near(at(p, 20, 0), kBlue));
-  EXPECT_TRUE(Near(at(m, -20, 0), kBlue));
-  EXPECT_TRUE(Near(at(m, 20, 0), kRed));
-  EXPECT_TRUE(Near(at(m, -45, 0), kSky));
-  EXPECT_TRUE(Near(at(m, 0, 25), kSky));
+  EXPECT_TRUE(Near(at(p, -in, 0), kRed));
+  EXPECT_TRUE(Near(at(p, in, 0), kBlue));
+  EXPECT_TRUE(Near(at(m, -in, 0), kBlue));
+  EXPECT_TRUE(Near(at(m, in, 0), kRed));
+  EXPECT_TRUE(Near(at(m, -out, 0), kSky));
+  EXPECT_TRUE(Near(at(m, 0, halfThickness * 1.5f), kSky));
   // A quarter turn counter-clockwise stands the sprite up: its left end (red) at the bottom.
-  EXPECT_TRUE(Near(at(t, 0, -20), kRed));
-  EXPECT_TRUE(Near(at(t, 0, 20), kBlue));
-  EXPECT_TRUE(Near(at(t, 30, 0), kSky));
-  EXPECT_TRUE(Near(at(t, 0, 36), kBlue));
+  EXPECT_TRUE(Near(at(t, 0, -in), kRed));
+  EXPECT_TRUE(Near(at(t, 0, in), kBlue));
+  EXPECT_TRUE(Near(at(t, halfThickness * 1.5f, 0), kSky));
+  EXPECT_TRUE(Near(at(t, 0, out), kSky));
+  EXPECT_TRUE(Near(at(t, 0, halfLength * 0.9f), kBlue));
 }
 
 TEST_F(SdlBackendTest, TexturesUploadOnceAndAgainOnlyWhenTheirVersionChanges) {
@@ -169,7 +178,7 @@ TEST_F(SdlBackendTest, ColourModulatesAndClipRectsCut) {
   overlay.items.push_back({turned, std::nullopt});
   engine.Get<engine::Renderer>().AddSource(&overlay);
   auto white = SolidTexture(10, 10, {255, 255, 255, 255});
-  AddSprite("Tinted", engine::Sprite::FromTexture(white), {-5, -3, 0})
+  AddSprite("Tinted", engine::Sprite::FromTexture(white), {-5, 3, 0})
       .GetComponent<engine::SpriteRenderer>()
       ->color = engine::Color{1, 0, 0, 1};
 
@@ -179,7 +188,8 @@ TEST_F(SdlBackendTest, ColourModulatesAndClipRectsCut) {
   EXPECT_TRUE(Near(picture.GetPixel(150, 160), kSky));
   EXPECT_TRUE(Near(picture.GetPixel(1000, 540), kYellow));  // turned upright
   EXPECT_TRUE(Near(picture.GetPixel(1040, 500), kSky));
-  EXPECT_TRUE(Near(picture.GetPixel(140, 60), kRed));  // world (-5, -3)
+  const Vec2 tinted = engine.Get<engine::Renderer>().MainView().WorldToScreen({-5, 3});
+  EXPECT_TRUE(Near(picture.GetPixel(static_cast<int>(tinted.x), static_cast<int>(tinted.y)), kRed));
   engine.Get<engine::Renderer>().RemoveSource(&overlay);
 }
 
@@ -236,12 +246,15 @@ TEST_F(SdlBackendTest, TextWrapsAndAlignsInItsRectangle) {
   item.align = engine::TextAlign::UpperRight;
   overlay.items = {{item, std::nullopt}};
   const engine::Texture wrapped = Frame();
-  // Upper: ink near the top, none in the bottom half; right: more ink on the right half.
-  EXPECT_GT(CountNear(wrapped, {100, 400, 260, 100}, ink, 30), 100);
-  EXPECT_EQ(CountNear(wrapped, {100, 100, 260, 150}, ink, 30), 0);
-  EXPECT_EQ(CountNear(wrapped, {360, 0, 920, 720}, ink, 30), 0);  // nothing right of the rect
-  // Wrapped into several lines: ink spans more than two line heights.
-  EXPECT_GT(CountNear(wrapped, {100, 300, 260, 90}, ink, 30), 50);
+  // Upper: the lines hang from the rectangle's top, nothing in its lower half.
+  EXPECT_EQ(CountNear(wrapped, {100, 100, 260, 200}, ink, 30), 0);
+  // Wrapped: two lines of ink, and nothing overflowing the rectangle on either side.
+  EXPECT_GT(CountNear(wrapped, {100, 455, 260, 45}, ink, 30), 50);
+  EXPECT_GT(CountNear(wrapped, {100, 405, 260, 45}, ink, 30), 50);
+  EXPECT_EQ(CountNear(wrapped, {0, 0, 100, 720}, ink, 30), 0);
+  EXPECT_EQ(CountNear(wrapped, {360, 0, 920, 720}, ink, 30), 0);
+  // Right-aligned: both lines end near the right edge.
+  EXPECT_GT(CountNear(wrapped, {340, 405, 20, 95}, ink, 30), 20);
   engine.Get<engine::Renderer>().RemoveSource(&overlay);
 }
 
