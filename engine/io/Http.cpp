@@ -61,8 +61,6 @@ void InitCurlOnce() {
   });
 }
 
-}  // namespace
-
 // One transfer in flight: the curl handle, where its body goes, and what went wrong so far.
 struct Transfer {
   HttpRequest* request = nullptr;
@@ -96,8 +94,6 @@ struct Transfer {
     }
   }
 };
-
-namespace {
 
 bool IsHttpScheme(CURL* easy) {
   const char* scheme = nullptr;
@@ -348,12 +344,15 @@ void Http::Update() {
         case HttpResponseKind::Text:
           r.text_ = std::move(t->body);
           break;
-        case HttpResponseKind::Image:
-          r.image_ = ImageCodec::Decode(std::span<const std::uint8_t>(
-              reinterpret_cast<const std::uint8_t*>(t->body.data()), t->body.size()));
+        case HttpResponseKind::Image: {
+          // The decoder's reason joins the request's own log line rather than adding one.
+          std::string why;
+          const auto* bytes = reinterpret_cast<const std::uint8_t*>(t->body.data());
+          r.image_ = ImageCodec::Decode(std::span<const std::uint8_t>(bytes, t->body.size()), &why);
           if (!r.image_)
-            error = "the body is not a readable image";
+            error = "the body is not a readable image: " + why;
           break;
+        }
         case HttpResponseKind::File: {
           const bool closed = std::fclose(t->file) == 0;
           t->file = nullptr;

@@ -44,33 +44,32 @@ bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>&
 
 }  // namespace
 
-bool ImageCodec::DecodeInto(Texture& texture, std::span<const std::uint8_t> bytes) {
+bool ImageCodec::TryDecode(Texture& texture, std::span<const std::uint8_t> bytes,
+                           std::string& failure) {
   if (bytes.empty()) {
-    Log::Warning("image decode failed: no data");
+    failure = "no data";
     return false;
   }
   if (bytes.size() > kMaxInputBytes) {
-    Log::Warning("image decode failed: " + std::to_string(bytes.size()) + " bytes is too large");
+    failure = std::to_string(bytes.size()) + " bytes is too large";
     return false;
   }
   const int length = static_cast<int>(bytes.size());
   int width = 0, height = 0, channels = 0;
   // The header alone tells the size; checking it first keeps absurd sizes from being allocated.
   if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels)) {
-    Log::Warning(std::string("image decode failed: not a readable image (") +
-                 stbi_failure_reason() + ")");
+    failure = std::string("not a readable image (") + stbi_failure_reason() + ")";
     return false;
   }
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
-    Log::Warning("image decode failed: size " + std::to_string(width) + " x " +
-                 std::to_string(height) + " is outside 1.." + std::to_string(kMaxSide));
+    failure = "size " + std::to_string(width) + " x " + std::to_string(height) + " is outside 1.." +
+              std::to_string(kMaxSide);
     return false;
   }
   StbPixels pixels;
   pixels.data = stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4);
   if (!pixels.data) {
-    Log::Warning(std::string("image decode failed: damaged or truncated data (") +
-                 stbi_failure_reason() + ")");
+    failure = std::string("damaged or truncated data (") + stbi_failure_reason() + ")";
     return false;
   }
   const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
@@ -79,11 +78,26 @@ bool ImageCodec::DecodeInto(Texture& texture, std::span<const std::uint8_t> byte
   return true;
 }
 
-std::shared_ptr<Texture> ImageCodec::Decode(std::span<const std::uint8_t> bytes) {
+bool ImageCodec::DecodeInto(Texture& texture, std::span<const std::uint8_t> bytes) {
+  std::string failure;
+  if (TryDecode(texture, bytes, failure))
+    return true;
+  Log::Warning("image decode failed: " + failure);
+  return false;
+}
+
+std::shared_ptr<Texture> ImageCodec::Decode(std::span<const std::uint8_t> bytes,
+                                            std::string* failure) {
   auto texture = Texture::Create(0, 0);
-  if (!DecodeInto(*texture, bytes))
-    return nullptr;
-  return texture;
+  std::string why;
+  if (TryDecode(*texture, bytes, why))
+    return texture;
+  if (failure) {
+    *failure = std::move(why);
+  } else {
+    Log::Warning("image decode failed: " + why);
+  }
+  return nullptr;
 }
 
 std::shared_ptr<Texture> ImageCodec::DecodeFile(const std::filesystem::path& path) {

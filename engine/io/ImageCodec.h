@@ -1,13 +1,15 @@
 #pragma once
 // ImageCodec: turns image file bytes (PNG, JPEG and the other formats stb_image reads) into
 // Textures, and Textures into PNG bytes. Decoded textures are ordinary readable Textures owned by
-// the caller; nothing is cached. Bad input is logged once and gives nullptr, false or no bytes.
+// the caller; nothing is cached. Bad input gives nullptr, false or no bytes, and one log line
+// saying why (unless the caller takes the reason to report it itself).
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "engine/render/Texture.h"
@@ -21,7 +23,9 @@ class ImageCodec {
   static constexpr int kMaxSide = 8192;
 
   // Decodes `bytes` into a new texture whose size is the picture's, with four channels forced.
-  static std::shared_ptr<Texture> Decode(std::span<const std::uint8_t> bytes);
+  // When `failure` is given, the reason for a nullptr goes there instead of the log.
+  static std::shared_ptr<Texture> Decode(std::span<const std::uint8_t> bytes,
+                                         std::string* failure = nullptr);
   // Decodes into an existing texture, replacing its size and pixels. On failure the texture is
   // left as it was and false is returned.
   static bool DecodeInto(Texture& texture, std::span<const std::uint8_t> bytes);
@@ -31,6 +35,11 @@ class ImageCodec {
   static std::vector<std::uint8_t> EncodePng(const Texture& texture);
   // Writes the PNG beside `path` first and moves it into place only when it is complete.
   static bool EncodePngFile(const Texture& texture, const std::filesystem::path& path);
+
+ private:
+  // Decodes, or leaves `texture` alone and says why in `failure`.
+  static bool TryDecode(Texture& texture, std::span<const std::uint8_t> bytes,
+                        std::string& failure);
 };
 
 }  // namespace engine

@@ -231,7 +231,10 @@ TEST_F(HttpTest, BodyThatIsNoImageIsAnError) {
   ASSERT_TRUE(Drive(*request));
   ExpectCleanFailure(*request, "not a readable image");
   EXPECT_EQ(request->StatusCode(), 200);
-  EXPECT_EQ(log.Count("HTTP GET"), 1u);
+  // One line says it all: the request's, carrying the decoder's reason.
+  EXPECT_EQ(log.Lines().size(), 1u);
+  EXPECT_TRUE(log.Contains("HTTP GET"));
+  EXPECT_TRUE(log.Contains("not a readable image (")) << request->Error();
 }
 
 TEST_F(HttpTest, FileIsStreamedAndMovedOverTheOldOne) {
