@@ -1,0 +1,266 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/PressRouter.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/AnimatorState.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+
+namespace engine {
+namespace {
+
+Rect Intersect(const std::optional<Rect>& clip, Rect r) {
+  if (!clip)
+    return r;
+  const float x0 = std::max(clip->x, r.x);
+  const float y0 = std::max(clip->y, r.y);
+  const float x1 = std::min(clip->x + clip->width, r.x + r.width);
+  const float y1 = std::min(clip->y + clip->height, r.y + r.height);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+template <typename T>
+void AddUnique(std::vector<Ref<T>>& list, T& item) {
+  std::erase_if(list, [](const Ref<T>& r) { return !r; });
+  if (std::find(list.begin(), list.end(), &item) == list.end())
+    list.emplace_back(&item);
+}
+
+template <typename T>
+void RemoveItem(std::vector<Ref<T>>& list, T& item) {
+  std::erase_if(list, [&](const Ref<T>& r) { return !r || r.Get() == &item; });
+}
+
+template <typename T>
+std::vector<T*> Live(const std::vector<Ref<T>>& list) {
+  std::vector<T*> out;
+  for (const Ref<T>& r : list) {
+    if (T* t = r.Get(); t && t->IsActiveAndEnabled())
+      out.push_back(t);
+  }
+  return out;
+}
+
+Button* ButtonAbove(SceneObject* hit) {
+  for (SceneObject* o = hit; o; o = o->Parent()) {
+    if (auto* button = o->GetComponent<Button>())
+      return button;
+  }
+  return nullptr;
+}
+
+ScrollRect* ScrollAbove(SceneObject* hit) {
+  for (SceneObject* o = hit; o; o = o->Parent()) {
+    if (auto* scroll = o->GetComponent<ScrollRect>(); scroll && scroll->IsActiveAndEnabled())
+      return scroll;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+UiSystem::UiSystem(Engine& engine) : engine_(engine) {
+  engine.Get<Renderer>().AddSource(this);
+  engine.Get<PressRouter>().AddLayer(this);
+}
+
+UiSystem::~UiSystem() {
+  // Both were created before this module, so they are still alive while it goes.
+  if (auto* renderer = engine_.Find<Renderer>())
+    renderer->RemoveSource(this);
+  if (auto* router = engine_.Find<PressRouter>())
+    router->RemoveLayer(this);
+}
+
+void UiSystem::AddCanvas(Canvas& canvas) {
+  AddUnique(canvases_, canvas);
+}
+
+void UiSystem::RemoveCanvas(Canvas& canvas) {
+  RemoveItem(canvases_, canvas);
+}
+
+void UiSystem::AddScrollRect(ScrollRect& scroll) {
+  AddUnique(scrolls_, scroll);
+}
+
+void UiSystem::RemoveScrollRect(ScrollRect& scroll) {
+  RemoveItem(scrolls_, scroll);
+}
+
+void UiSystem::AddAnimator(AnimatorState& animator) {
+  AddUnique(animators_, animator);
+}
+
+void UiSystem::RemoveAnimator(AnimatorState& animator) {
+  RemoveItem(animators_, animator);
+}
+
+std::vector<Canvas*> UiSystem::Canvases() const {
+  std::vector<Canvas*> out;
+  for (Canvas* canvas : Live(canvases_)) {
+    if (canvas->IsRootCanvas())
+      out.push_back(canvas);
+  }
+  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder < b->sortingOrder;
+  });
+  return out;
+}
+
+std::vector<UiSystem::Element> UiSystem::Layout(const Canvas& canvas) const {
+  std::vector<Element> out;
+  Walk(canvas.Object(), canvas.ScaleFactor(), {}, std::nullopt, {}, out);
+  return out;
+}
+
+void UiSystem::Walk(SceneObject& object, float scale, Vec2 drawOffset, std::optional<Rect> clip,
+                    std::vector<const void*> viewports, std::vector<Element>& out) const {
+  if (!object.ActiveSelf())
+    return;
+  const RectTransform* rect = object.GetComponent<RectTransform>();
+  const Canvas* canvas = object.GetComponent<Canvas>();
+  const bool isRoot = canvas && canvas->IsRootCanvas();
+  if (rect || isRoot) {
+    Rect screenRect;
+    if (rect) {
+      screenRect = rect->ScreenRect();
+    } else {
+      const Vec2 size = canvas->Size() * scale;
+      screenRect = {0.0f, 0.0f, size.x, size.y};
+    }
+    const ScrollRect* scroll = object.GetComponent<ScrollRect>();
+    if (scroll && scroll->IsActiveAndEnabled())
+      viewports.push_back(scroll->ViewportRect());
+    if (rect && std::find(viewports.begin(), viewports.end(), rect) != viewports.end())
+      clip = Intersect(clip, screenRect);
+    const Button* button = object.GetComponent<Button>();
+    if (button && button->IsHeldDown())
+      drawOffset.y -= Button::PRESSED_OFFSET * scale;
+    out.push_back({&object, screenRect, scale, drawOffset, clip});
+  }
+  for (std::size_t i = 0; i < object.ChildCount(); ++i)
+    Walk(*object.Child(i), scale, drawOffset, clip, viewports, out);
+}
+
+SceneObject* UiSystem::Raycast(Vec2 screen) const {
+  const std::vector<Canvas*> canvases = Canvases();
+  for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
+    const std::vector<Element> elements = Layout(**c);
+    for (auto e = elements.rbegin(); e != elements.rend(); ++e) {
+      if (e->clip && !e->clip->Contains(screen))
+        continue;
+      for (const Graphic* g : e->object->GetComponents<Graphic>()) {
+        if (g->raycastTarget && g->IsEnabled() && e->screenRect.Contains(screen))
+          return e->object;
+      }
+      const ScrollRect* scroll = e->object->GetComponent<ScrollRect>();
+      if (scroll && scroll->IsActiveAndEnabled()) {
+        if (const RectTransform* view = scroll->ViewportRect();
+            view && view->ScreenRect().Contains(screen))
+          return e->object;
+      }
+    }
+  }
+  return nullptr;
+}
+
+Button* UiSystem::ButtonAt(Vec2 screen) const {
+  return ButtonAbove(Raycast(screen));
+}
+
+void UiSystem::Update() {
+  const float seconds = engine_.GetTime().DeltaTime();
+  for (ScrollRect* scroll : Live(scrolls_))
+    scroll->Advance(seconds);
+  for (AnimatorState* animator : Live(animators_))
+    animator->Advance(seconds);
+}
+
+std::optional<Vec2> UiSystem::ScreenPointOf(const SceneObject& object) const {
+  const RectTransform* rect = object.GetComponent<RectTransform>();
+  if (!rect || !rect->RootCanvas())
+    return std::nullopt;
+  const Rect r = rect->ScreenRect();
+  return Vec2{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+}
+
+void UiSystem::AppendDrawItems(DrawList& list) {
+  for (const Canvas* canvas : Canvases()) {
+    for (const Element& e : Layout(*canvas)) {
+      UiPlacement placement{e.screenRect, e.scale, e.clip};
+      placement.screenRect.x += e.drawOffset.x;
+      placement.screenRect.y += e.drawOffset.y;
+      if (placement.clip && (placement.clip->width <= 0.0f || placement.clip->height <= 0.0f))
+        continue;
+      for (const Graphic* g : e.object->GetComponents<Graphic>()) {
+        if (g->IsEnabled())
+          g->AppendDrawItems(list, placement);
+      }
+    }
+  }
+}
+
+void UiSystem::ResetPress() {
+  if (Button* b = pressed_.Get())
+    b->heldDown_ = false;
+  pressed_.Reset();
+  dragCandidate_.Reset();
+  clickEligible_ = false;
+  dragging_ = false;
+}
+
+bool UiSystem::OnPointerDown(Vec2 screen) {
+  ResetPress();
+  SceneObject* hit = Raycast(screen);
+  if (!hit)
+    return false;
+  pressPoint_ = screen;
+  dragCandidate_.Reset(ScrollAbove(hit));
+  Button* button = ButtonAbove(hit);
+  if (button && button->AcceptsPresses()) {
+    pressed_.Reset(button);
+    clickEligible_ = true;
+    button->heldDown_ = true;
+    button->onPointerDown.Invoke();
+  }
+  return true;
+}
+
+void UiSystem::OnPointerHeld(Vec2 screen) {
+  if (ScrollRect* scroll = dragCandidate_.Get(); scroll && scroll->IsActiveAndEnabled()) {
+    if (!dragging_ && Vec2::Distance(screen, pressPoint_) >= ScrollRect::DRAG_THRESHOLD) {
+      // Once the press becomes a drag it is no longer a click on the button it began on.
+      dragging_ = true;
+      clickEligible_ = false;
+      scroll->BeginDrag(screen);
+    }
+    if (dragging_)
+      scroll->DragTo(screen);
+  }
+  if (Button* button = pressed_.Get())
+    button->heldDown_ = clickEligible_ && button->AcceptsPresses() && ButtonAt(screen) == button;
+}
+
+void UiSystem::OnPointerUp(Vec2 screen) {
+  if (ScrollRect* scroll = dragCandidate_.Get(); scroll && dragging_)
+    scroll->EndDrag();
+  Ref<Button> pressed = pressed_;
+  const bool click =
+      pressed && clickEligible_ && pressed->AcceptsPresses() && ButtonAt(screen) == pressed.Get();
+  ResetPress();
+  if (Button* button = pressed.Get()) {
+    button->onPointerUp.Invoke();
+    if (click && pressed)
+      pressed->onClick.Invoke();
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#pragma once
+// UiSystem: the interface module. It keeps the active canvases, draws them over the world as one
+// DrawSource of the Renderer (canvases by sortingOrder, each in hierarchy order: parents first,
+// later siblings on top), takes pointer presses as the interface PointerLayer of the PressRouter
+// (the topmost raycast target wins; a press on any interface element never reaches the world),
+// turns presses and releases into button clicks and scroll drags, and moves scroll views and
+// animator states once per frame in its Update, after every script's Tick.
+//
+// Created on first use by the interface components (engine.Get<UiSystem>()); it creates the
+// Renderer and the PressRouter if they are not there yet, so that both outlive it. Works the
+// same with the null drawing backend: layout, hit tests and ScreenPointOf need no window.
+
+#include <optional>
+#include <vector>
+
+#include "engine/core/EngineModule.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Vec.h"
+#include "engine/input/PointerLayer.h"
+#include "engine/render/DrawList.h"
+
+namespace engine {
+
+class AnimatorState;
+class Button;
+class Canvas;
+class Engine;
+class SceneObject;
+class ScrollRect;
+
+class UiSystem final : public EngineModule, public DrawSource, public PointerLayer {
+ public:
+  static constexpr int DRAW_LAYER = 100;
+  static constexpr int POINTER_ORDER = 100;
+
+  explicit UiSystem(Engine& engine);
+  ~UiSystem() override;
+  UiSystem(const UiSystem&) = delete;
+  UiSystem& operator=(const UiSystem&) = delete;
+
+  // Components register themselves while active; adding twice or removing an unknown one is
+  // ignored.
+  void AddCanvas(Canvas& canvas);
+  void RemoveCanvas(Canvas& canvas);
+  void AddScrollRect(ScrollRect& scroll);
+  void RemoveScrollRect(ScrollRect& scroll);
+  void AddAnimator(AnimatorState& animator);
+  void RemoveAnimator(AnimatorState& animator);
+
+  // The active root canvases in drawing order (the last is on top).
+  std::vector<Canvas*> Canvases() const;
+  // The topmost interface object under a screen point (pixels, y up) that takes presses: a
+  // raycast-target graphic, or a scroll view's viewport area. nullptr when there is none.
+  SceneObject* Raycast(Vec2 screen) const;
+  // The button a press at the point would reach (it may not be interactable), or nullptr.
+  Button* ButtonAt(Vec2 screen) const;
+
+  void Update() override;
+  // The centre on screen of an object's interface rectangle, when it is in a canvas.
+  std::optional<Vec2> ScreenPointOf(const SceneObject& object) const override;
+
+  int DrawLayer() const override { return DRAW_LAYER; }
+  void AppendDrawItems(DrawList& list) override;
+
+  int PointerOrder() const override { return POINTER_ORDER; }
+  bool OnPointerDown(Vec2 screen) override;
+  void OnPointerHeld(Vec2 screen) override;
+  void OnPointerUp(Vec2 screen) override;
+
+ private:
+  // One interface object as laid out for this frame.
+  struct Element {
+    SceneObject* object;
+    Rect screenRect;
+    float scale;
+    Vec2 drawOffset;  // a held button draws lower, with everything under it
+    std::optional<Rect> clip;
+  };
+  std::vector<Element> Layout(const Canvas& canvas) const;
+  void Walk(SceneObject& object, float scale, Vec2 drawOffset, std::optional<Rect> clip,
+            std::vector<const void*> viewports, std::vector<Element>& out) const;
+  void ResetPress();
+
+  Engine& engine_;
+  std::vector<Ref<Canvas>> canvases_;
+  std::vector<Ref<ScrollRect>> scrolls_;
+  std::vector<Ref<AnimatorState>> animators_;
+
+  // The current press, from pointer down to pointer up.
+  Ref<Button> pressed_;
+  Ref<ScrollRect> dragCandidate_;
+  Vec2 pressPoint_;
+  bool clickEligible_ = false;
+  bool dragging_ = false;
+};
+
+}  // namespace engine

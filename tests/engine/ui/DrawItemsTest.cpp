@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <variant>
+
+#include "UiFixture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
+
+namespace enginetest {
+namespace {
+
+class DrawItemsTest : public UiFixture {
+ protected:
+  const engine::DrawList& Frame() { return engine.Get<engine::Renderer>().BuildFrame(); }
+};
+
+TEST_F(DrawItemsTest, GraphicsDrawInHierarchyOrderInScreenPixels) {
+  engine.SetScreenSize({1920, 1080});
+  auto texture = engine::Texture::Create(64, 32);
+  auto sprite = engine::Sprite::Create(texture, {0, 0, 64, 32}, {0.5f, 0.5f});
+  auto& back = MakeRect(*canvasObject, "back",
+                        {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {0, 0}});
+  back.Object().AddComponent<engine::Image>().color = engine::Color::Hex(0x1E1E28, 0.6f);
+  auto& picture = MakeRect(back.Object(), "picture", {.sizeDelta = {200, 200}});
+  auto& image = picture.Object().AddComponent<engine::Image>(sprite);
+  auto& label = MakeRect(back.Object(), "label", {.sizeDelta = {300, 60}});
+  auto& text = label.Object().AddComponent<engine::Text>("Boss Dash");
+  text.fontSize = 48;
+
+  const engine::DrawList* list = &Frame();
+  ASSERT_EQ(list->items.size(), 3u);
+  const auto& dim = std::get<engine::DrawQuad>(list->items[0].shape);
+  EXPECT_EQ(dim.texture, nullptr);
+  EXPECT_EQ(dim.size, (engine::Vec2{1920, 1080}));
+  const auto& pic = std::get<engine::DrawQuad>(list->items[1].shape);
+  EXPECT_EQ(pic.texture, texture);
+  EXPECT_EQ(pic.source, (engine::Rect{0, 0, 64, 32}));
+  EXPECT_EQ(pic.size, (engine::Vec2{300, 300}));
+  const auto& words = std::get<engine::DrawText>(list->items[2].shape);
+  EXPECT_EQ(words.text, "Boss Dash");
+  EXPECT_FLOAT_EQ(words.fontSize, 72.0f);
+  ExpectRectNear(words.rect, label.ScreenRect());
+  EXPECT_FALSE(list->items[2].clip.has_value());
+
+  // Keeping the picture's shape fits 64 x 32 inside 300 x 300, centred.
+  image.aspect = engine::ImageAspect::Preserve;
+  list = &Frame();
+  const auto& fitted = std::get<engine::DrawQuad>(list->items[1].shape);
+  EXPECT_EQ(fitted.size, (engine::Vec2{300, 150}));
+  EXPECT_NEAR(fitted.position.y, picture.ScreenRect().y + 75, 1e-3f);
+
+  // An inactive child draws nothing; a destroyed texture draws nothing.
+  label.Object().SetActive(false);
+  texture->Destroy();
+  EXPECT_EQ(Frame().items.size(), 1u);
+}
+
+TEST_F(DrawItemsTest, RawImagesDrawTheirUvRectangle) {
+  auto texture = engine::Texture::Create(200, 100);
+  auto& r = MakeRect(*canvasObject, "video", {.sizeDelta = {320, 180}});
+  auto& raw = r.Object().AddComponent<engine::RawImage>(texture);
+  raw.uvRect = {0.5f, 0.0f, 0.5f, 1.0f};
+  const auto& quad = std::get<engine::DrawQuad>(Frame().items.at(0).shape);
+  EXPECT_EQ(quad.source, (engine::Rect{100, 0, 100, 100}));
+  EXPECT_EQ(quad.size, (engine::Vec2{320, 180}));
+}
+
+TEST_F(DrawItemsTest, CanvasesDrawBySortingOrderAboveTheWorld) {
+  auto& first = MakeRect(*canvasObject, "first", {});
+  first.Object().AddComponent<engine::Image>().color = engine::Color::Hex(0xFF0000);
+  auto& otherObject = scene->CreateObject("Other");
+  otherObject.AddComponent<engine::Canvas>().sortingOrder = -1;
+  auto& second = MakeRect(otherObject, "second", {});
+  second.Object().AddComponent<engine::Image>().color = engine::Color::Hex(0x00FF00);
+  const engine::DrawList& list = Frame();
+  ASSERT_EQ(list.items.size(), 2u);
+  EXPECT_EQ(std::get<engine::DrawQuad>(list.items[0].shape).color, engine::Color::Hex(0x00FF00));
+  EXPECT_EQ(std::get<engine::DrawQuad>(list.items[1].shape).color, engine::Color::Hex(0xFF0000));
+  // A canvas switched off draws nothing.
+  otherObject.SetActive(false);
+  EXPECT_EQ(Frame().items.size(), 1u);
+}
+
+}  // namespace
+}  // namespace enginetest
