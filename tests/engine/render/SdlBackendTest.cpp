@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include "RenderFixture.h"
 #include "engine/render/sdl/FontLocator.h"
@@ -369,6 +371,54 @@ TEST(WindowSizeTest, ParsesWidthByHeightAndRejectsTheRest) {
     EXPECT_FALSE(engine::ParseWindowSize(bad).has_value()) << bad;
   }
   EXPECT_EQ(log.Count("is not WIDTHxHEIGHT"), 8u);
+}
+
+// Restores an environment variable when the test ends.
+class ScopedEnv {
+ public:
+  explicit ScopedEnv(const char* name) : name_(name) {
+    if (const char* v = std::getenv(name))
+      saved_ = v;
+    unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (saved_) {
+      setenv(name_, saved_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> saved_;
+};
+
+TEST(SdlWindowDriverTest, WithoutADisplayTheDefaultDriverIsDummy) {
+  ScopedEnv display("DISPLAY");
+  ScopedEnv wayland("WAYLAND_DISPLAY");
+  ScopedEnv driver("SDL_VIDEODRIVER");
+  // Forget the dummy driver other tests of this process pinned, so the automatic choice runs.
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  engine::LogCapture log;
+  engine::Engine engine;
+  auto window = engine::SdlWindow::Create(engine, {.width = 640, .height = 360});
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->UsesDummyDriver());
+  EXPECT_TRUE(window->UsesSoftwareRenderer());
+  EXPECT_TRUE(log.Contains("no display"));
+  EXPECT_EQ(engine.ScreenSize(), (Vec2{640, 360}));
+}
+
+TEST(SdlWindowDriverTest, OutOfRangeSizeIsLoggedAndTheReferenceSizeUsed) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  engine::LogCapture log;
+  engine::Engine engine;
+  auto window = engine::SdlWindow::Create(
+      engine, {.width = 0, .height = 720, .driver = engine::VideoDriver::Dummy});
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(log.Contains("out of range"));
+  EXPECT_EQ(window->DrawableSize(), (Vec2{1280, 720}));
 }
 
 struct WindowCase {
