@@ -189,7 +189,11 @@ TEST_F(Physics2DFixture, DestroyingTheOtherObjectInsideTheHandlerIsSafe) {
   SceneObject& ball = Make("ball", {0.0f, 0.0f});
   Floating(ball);
   ball.AddComponent<CircleCollider2D>();
-  auto& ballEars = ball.AddComponent<PhysicsRecorder>();
+  // Counted outside the ball's script, which is gone once the frame ends.
+  int ballHeard = 0;
+  ball.AddComponent<PhysicsRecorder>().onOverlap = [&ballHeard](engine::Collider2D&) {
+    ++ballHeard;
+  };
 
   // Two zones over the ball: the first to hear it destroys it; the second event is dropped.
   std::vector<PhysicsRecorder*> zones;
@@ -205,11 +209,12 @@ TEST_F(Physics2DFixture, DestroyingTheOtherObjectInsideTheHandlerIsSafe) {
   Steps(1);
   EXPECT_EQ(zones[0]->overlaps.size() + zones[1]->overlaps.size(), 1u);
   // The ball hears the zone only if its side of that one event came before the destroy.
-  EXPECT_LE(ballEars.overlaps.size(), 1u);
+  EXPECT_LE(ballHeard, 1);
   EXPECT_FALSE(ballRef) << "the destroy runs at the end of the frame";
 
   Steps(5);
   EXPECT_EQ(zones[0]->overlaps.size() + zones[1]->overlaps.size(), 1u);
+  EXPECT_LE(ballHeard, 1);
 }
 
 enum class Reaction { Destroy, Ignore };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -78,5 +79,16 @@ class Physics2DFixture : public ::testing::Test {
   engine::Engine engine;
   engine::Scene* scene = nullptr;
 };
+
+namespace {
+// Table cases print by their name (gtest would otherwise dump their bytes, padding included).
+template <typename Case>
+requires requires(const Case& c) {
+  c.name;
+}
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.name;
+}
+}  // namespace
 
 }  // namespace enginetest

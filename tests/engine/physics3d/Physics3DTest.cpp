@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -71,6 +72,10 @@ struct RayCase {
   const char* expectedObject;  // nullptr: no hit
   float expectedDistance;
 };
+
+void PrintTo(const RayCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class RaycastCases : public Physics3DFixture, public ::testing::WithParamInterface<RayCase> {};
 
