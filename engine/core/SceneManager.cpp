@@ -195,7 +195,10 @@ void SceneManager::FinishPending() {
     if (op->framesLeft_ > 0)
       --op->framesLeft_;
     const int total = std::max(asyncLoadFrames, 1);
-    op->SetProgress(0.9f * static_cast<float>(total - op->framesLeft_) / static_cast<float>(total));
+    // Exactly 0.9 once the load is ready: callers compare against that value.
+    op->SetProgress(op->framesLeft_ == 0 ? 0.9f
+                                         : 0.9f * static_cast<float>(total - op->framesLeft_) /
+                                               static_cast<float>(total));
     if (op->framesLeft_ > 0 || !op->allowSceneActivation)
       continue;
     asyncLoads_.erase(std::find(asyncLoads_.begin(), asyncLoads_.end(), op));

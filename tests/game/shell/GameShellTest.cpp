@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../support/TestWorld.h"
+#include "engine/core/Log.h"
+#include "engine/io/SettingsStore.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/scenes/GameScenes.h"
+#include "game/shell/App.h"
+#include "game/shell/Game.h"
+#include "game/shell/SceneLoader.h"
+#include "game/shell/UILoader.h"
+
+namespace gametest {
+namespace {
+
+using game::App;
+using game::Game;
+using game::GameMsg;
+using game::SceneLoader;
+
+// The real start-up scene, with stand-in content scenes that only mark themselves.
+class GameShell : public ::testing::Test {
+ protected:
+  void Start() {
+    auto& registry = world.Engine().Scenes().Registry();
+    game::RegisterGameScenes(registry);
+    for (const char* name : {"UI", "Game0", "Game1", "Game2", "Game3"}) {
+      if (!registry.Contains(name)) {
+        registry.Register(name, [name](engine::Scene& s) { s.CreateObject(std::string(name) + "Marker"); });
+      }
+    }
+    world.Engine().Scenes().LoadSceneNow("Boot");
+  }
+  engine::SettingsStore& Store() { return *world.Engine().Find<engine::SettingsStore>(); }
+  Game& TheGame() { return *App::instance()->game(); }
+  std::vector<std::string> Content() {
+    std::vector<std::string> names;
+    for (engine::Scene* s : world.Engine().Scenes().LoadedScenes()) {
+      if (s->Name() != "Boot" && s->Name() != "KeepAcrossLoads") names.push_back(s->Name());
+    }
+    return names;
+  }
+  void RecordPauses() {
+    TheGame().msgManager.Add(GameMsg::PAUSE_GAME,
+                             game::MsgManager::Callback::From([this](const GameMsg&) { ++pauses; }));
+  }
+
+  TestWorld world;
+  int pauses = 0;
+};
+
+TEST_F(GameShell, FirstLaunchWritesTheFourScoresAndShowsTheTitle) {
+  Start();
+  EXPECT_FALSE(Store().HasKey("score0"));
+  world.Frames(2);
+  for (int lv = 0; lv < 4; ++lv) {
+    EXPECT_TRUE(Store().HasKey("score" + std::to_string(lv))) << lv;
+    EXPECT_EQ(Store().GetInt("score" + std::to_string(lv), -1), 0);
+  }
+  EXPECT_EQ(TheGame().gameLevel, 0);
+  EXPECT_EQ(Content(), (std::vector<std::string>{"UI"}));
+  EXPECT_EQ(App::instance()->sceneLoader()->curScene.Name(), "UI");
+  EXPECT_FALSE(App::instance()->sceneLoader()->Object().ActiveSelf()) << "overlay left up";
+}
+
+TEST_F(GameShell, LaterLaunchLeavesStoredScoresAlone) {
+  Store().SetInt("score0", 42);
+  Store().SetInt("score2", 7);
+  Start();
+  TheGame().gameLevel = 3;
+  world.Frames(2);
+  EXPECT_EQ(TheGame().GetScore(0), 42);
+  EXPECT_EQ(TheGame().GetScore(2), 7);
+  EXPECT_FALSE(Store().HasKey("score1")) << "only a first launch writes the scores";
+  EXPECT_EQ(TheGame().GetScore(1), 0);
+  EXPECT_EQ(TheGame().gameLevel, 3);
+}
+
+TEST_F(GameShell, WritingThePauseFlagAlwaysSendsOneMessage) {
+  Start();
+  world.Frames(1);
+  RecordPauses();
+  TheGame().SetIsPause(false);
+  TheGame().SetIsPause(false);
+  TheGame().SetIsPause(true);
+  EXPECT_EQ(pauses, 3);
+  EXPECT_TRUE(TheGame().IsPause());
+}
+
+TEST_F(GameShell, GameFailedActsOncePerLevel) {
+  Start();
+  world.Frames(2);
+  RecordPauses();
+  TheGame().GameFailed();
+  TheGame().GameFailed();
+  EXPECT_EQ(pauses, 1);
+  EXPECT_TRUE(TheGame().isLeveEnd);
+  EXPECT_TRUE(TheGame().IsPause());
+  TheGame().CreateLevel();  // clears both flags, one more pause message
+  EXPECT_FALSE(TheGame().isLeveEnd);
+  EXPECT_FALSE(TheGame().IsPause());
+  TheGame().GameFailed();
+  EXPECT_EQ(pauses, 3);
+}
+
+TEST_F(GameShell, CreateLevelReplacesTheContentSceneBehindTheBar) {
+  Start();
+  world.Frames(2);
+  TheGame().gameLevel = 2;
+  int inits = 0;
+  TheGame().msgManager.Add(GameMsg::LEVEL_INIT,
+                           game::MsgManager::Callback::From([&](const GameMsg&) { ++inits; }));
+  TheGame().CreateLevel();
+  EXPECT_EQ(inits, 1) << "levelInit goes out in the same frame";
+  SceneLoader& loader = *App::instance()->sceneLoader();
+  game::UILoader& bar = *loader.loaderUI;
+  EXPECT_TRUE(loader.Object().ActiveSelf());
+  EXPECT_TRUE(bar.Object().ActiveSelf());
+  auto* fill = bar.m_bar->GetComponent<engine::RectTransform>();
+  const float width = bar.Width();
+  ASSERT_GT(width, 0.0f);
+  EXPECT_NEAR(fill->Object().GetTransform().LocalPosition().x, -width, 1e-3f);
+
+  // The bar follows the progress while activation is held, then shows full at 0.9.
+  std::vector<float> positions;
+  for (int i = 0; i < 10 && loader.Object().ActiveSelf(); ++i) {
+    world.Frames(1);
+    positions.push_back(fill->Object().GetTransform().LocalPosition().x);
+  }
+  EXPECT_FALSE(loader.Object().ActiveSelf()) << "overlay still up after the load";
+  EXPECT_EQ(Content(), (std::vector<std::string>{"Game2"}));
+  ASSERT_GE(positions.size(), 2u);
+  for (std::size_t i = 1; i < positions.size(); ++i) EXPECT_GE(positions[i], positions[i - 1]);
+  EXPECT_NEAR(positions.back(), 0.0f, 1e-3f) << "full bar when activation is allowed";
+
+  // Replay: the same scene is unloaded and loaded afresh.
+  engine::Scene* first = world.Engine().Scenes().FindSceneByName("Game2");
+  const int firstId = first->Id();
+  TheGame().CreateLevel();
+  world.Frames(8);
+  engine::Scene* second = world.Engine().Scenes().FindSceneByName("Game2");
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second->Id(), firstId);
+  EXPECT_EQ(Content(), (std::vector<std::string>{"Game2"}));
+}
+
+TEST_F(GameShell, SynchronousLoadShowsAFullBarUntilTheSceneIsIn) {
+  Start();
+  world.Frames(2);
+  SceneLoader& loader = *App::instance()->sceneLoader();
+  loader.Load("Game3");
+  auto* fill = loader.loaderUI->m_bar->GetComponent<engine::RectTransform>();
+  EXPECT_NEAR(fill->Object().GetTransform().LocalPosition().x, 0.0f, 1e-3f);
+  EXPECT_TRUE(loader.Object().ActiveSelf());
+  world.Frames(1);
+  EXPECT_FALSE(loader.Object().ActiveSelf());
+  EXPECT_EQ(Content(), (std::vector<std::string>{"Game3"}));
+}
+
+TEST_F(GameShell, ProgressIsClampedOntoTheBar) {
+  Start();
+  world.Frames(2);
+  game::UILoader& bar = *App::instance()->sceneLoader()->loaderUI;
+  auto& t = bar.m_bar->GetTransform();
+  const float w = bar.Width();
+  struct Case {
+    float progress, x;
+  };
+  for (const Case& c : {Case{-0.2f, -w}, Case{1.5f, 0.0f}, Case{0.5f, -w / 2}, Case{0.0f, -w}}) {
+    bar.SetProgress(c.progress);
+    EXPECT_NEAR(t.LocalPosition().x, c.x, 1e-3f) << c.progress;
+  }
+}
+
+TEST_F(GameShell, LogAppendsToTheDiagnosticText) {
+  Start();
+  world.Frames(1);
+  App::instance()->Log("==rad show");
+  ASSERT_TRUE(App::instance()->text);
+  const std::string& shown = App::instance()->text->text;
+  EXPECT_EQ(shown.substr(shown.size() - std::string("\n==rad show").size()), "\n==rad show");
+}
+
+TEST(AppLanguage, DeviceCodesThatMeanChinese) {
+  struct Case {
+    const char* code;
+    bool chinese;
+  };
+  for (const Case& c : {Case{"zh", true}, Case{"zh-Hans", true}, Case{"zh-Hant", true},
+                        Case{"zh_CN.UTF-8", true}, Case{"zh_TW", true}, Case{"ZH-hk", true},
+                        Case{"en", false}, Case{"ja", false}, Case{"", false},
+                        Case{"zu", false}, Case{"en_US.UTF-8", false}}) {
+    EXPECT_EQ(App::IsChineseLanguageCode(c.code), c.chinese) << c.code;
+  }
+}
+
+}  // namespace
+}  // namespace gametest
