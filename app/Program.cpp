@@ -7,6 +7,7 @@
 
 #include "app/AutomationScript.h"
 #include "app/StateDump.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/StateWriter.h"
@@ -15,6 +16,10 @@
 #include "engine/io/Files.h"
 #include "engine/io/Resources.h"
 #include "engine/io/SettingsStore.h"
+#include "engine/render/FramePacer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/sdl/SdlRenderBackend.h"
+#include "engine/render/sdl/SdlWindow.h"
 #include "game/scenes/GameScenes.h"
 
 namespace app {
@@ -81,6 +86,26 @@ int Run(const Options& options) {
   device.SetScreen({options.windowWidth, options.windowHeight});
   game::RegisterGameScenes(engine.Scenes().Registry());
 
+  // A window shows the game; a headless run asked for a picture draws into a hidden software
+  // window.
+  engine::SdlWindow* window = nullptr;
+  if (!options.headless || !options.screenshotFile.empty()) {
+    engine::WindowConfig config{.width = options.windowWidth, .height = options.windowHeight};
+    if (options.headless) {
+      config.driver = engine::VideoDriver::Dummy;
+      config.renderer = engine::RendererKind::Software;
+      config.visibility = engine::WindowVisibility::Hidden;
+    }
+    if (auto created = engine::SdlWindow::Create(engine, config)) {
+      engine.Get<engine::Renderer>().SetBackend(created->CreateBackend());
+      window = &engine.Add(std::move(created));
+    } else {
+      engine::Log::Warning("no window could be opened; running without drawing");
+    }
+  }
+  engine.Add(std::make_unique<engine::AudioSystem>(
+      engine, options.headless ? engine::AudioOutput::Silent : engine::AudioOutput::Device));
+
   ScriptPlayer* player = nullptr;
   if (!actions.empty()) {
     player = &engine.Add(std::make_unique<ScriptPlayer>(
@@ -91,10 +116,21 @@ int Run(const Options& options) {
   engine.Scenes().LoadSceneNow(kFirstScene);
 
   int exitCode = 0;
-  for (long long frame = 0;; ++frame) {
-    if (options.frames && frame >= *options.frames)
-      break;
-    engine.Step(options.dt);
+  const bool realTime = !options.headless && window;
+  engine::FramePacer pacer(window ? window->Pacing() : engine::PacingMode::Sleep);
+  long long frame = 0;
+  while (!options.frames || frame < *options.frames) {
+    if (realTime && window->IsMinimized()) {
+      // Nothing to draw while minimised: wait for the window to come back.
+      window->WaitForEvent(250);
+      window->PollEvents();
+      pacer.Reset();
+      if (engine.QuitRequested())
+        break;
+      continue;
+    }
+    engine.Step(realTime ? pacer.Pace() : options.dt);
+    ++frame;
     if (player && !player->Failure().empty()) {
       std::cerr << "bossdash: " << player->Failure() << "\n";
       exitCode = 2;
@@ -104,6 +140,12 @@ int Run(const Options& options) {
       break;
   }
 
+  if (!options.screenshotFile.empty() &&
+      !engine.Get<engine::Renderer>().SaveScreenshot(options.screenshotFile)) {
+    std::cerr << "bossdash: cannot write the screenshot " << options.screenshotFile << "\n";
+    if (exitCode == 0)
+      exitCode = 1;
+  }
   if (!options.dumpStateFile.empty() && !WriteStateFile(engine, options.dumpStateFile)) {
     std::cerr << "bossdash: cannot write the state dump " << options.dumpStateFile << "\n";
     if (exitCode == 0)
