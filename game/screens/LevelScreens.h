@@ -24,8 +24,8 @@ struct LevelScreens {
   engine::Ref<UILevelFailed> failed;
 };
 
-// Adds the three screens to a game scene under one canvas drawn above the world; `scoreUnit` follows
-// the scores ("m" for the distance games, "" for the others).
+// Adds the three screens to a game scene under one canvas drawn above the world; `scoreUnit`
+// follows the scores ("m" for the distance games, "" for the others).
 LevelScreens BuildLevelScreens(engine::Scene& scene, const std::string& scoreUnit);
 
 }  // namespace game

@@ -1,0 +1,142 @@
+#include "game/screens/LevelScreens.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/localisation/UILangeAdapter.h"
+#include "game/scenes/SceneAssets.h"
+#include "game/scenes/SceneKit.h"
+#include "game/screens/UIControl.h"
+#include "game/screens/UILevelFailed.h"
+#include "game/screens/UITips.h"
+
+namespace game {
+namespace {
+
+using engine::Vec2;
+
+constexpr int LEVEL_CANVAS_ORDER = 100;  // above the world, below the loading overlay
+constexpr float SCORE_FONT = 40.0f;
+const engine::Color DIM = engine::Color::Hex(0x1E1E28, 0.6f);
+const engine::Color INK = engine::Color::Hex(0x1E1E28);
+
+// An image showing `stem`_en.png or `stem`_cn.png by the language.
+engine::SceneObject& MakeLangImage(engine::SceneObject& parent, const std::string& name,
+                                   SceneAssets& assets, const std::string& stem, Vec2 anchor,
+                                   Vec2 position, Vec2 size) {
+  engine::SceneObject& object = kit::MakeImage(parent, name, nullptr, anchor, position, size);
+  object.GetComponent<engine::Image>()->aspect = engine::ImageAspect::Preserve;
+  object.AddComponent<UILangeAdapter>().m_sprites = {assets.Sprite(stem + "_en.png"),
+                                                     assets.Sprite(stem + "_cn.png")};
+  return object;
+}
+
+// A score written over the empty right part of a labelled plate.
+engine::Text& AddPlateScore(engine::SceneObject& plate, const std::string& name) {
+  engine::SceneObject& holder =
+      kit::MakeRect(plate, name, {0.68f, 0.5f}, {0.0f, 2.0f}, {190.0f, 60.0f});
+  engine::Text& text = kit::AddText(holder, "0", SCORE_FONT, INK);
+  text.wrap = engine::TextWrap::SingleLine;
+  return text;
+}
+
+engine::Ref<UIControl> BuildControl(engine::SceneObject& canvas, SceneAssets& assets,
+                                    const std::string& scoreUnit) {
+  engine::SceneObject& panel = kit::MakeStretch(canvas, "ControlPanel");
+  auto& control = panel.AddComponent<UIControl>();
+  control.scoreUnit = scoreUnit;
+
+  engine::SceneObject& plate = MakeLangImage(panel, "ScorePlate", assets, "ui/plate_score",
+                                             kit::TOP, {0.0f, -62.0f}, {340.0f, 84.0f});
+  control.m_scoreText = &AddPlateScore(plate, "ScoreText");
+
+  engine::SceneObject& back =
+      kit::MakeButton(panel, "ButtonBack", assets.Sprite("ui/button_back.png"), kit::TOP_LEFT,
+                      {70.0f, -68.0f}, {88.0f, 95.0f});
+  back.GetComponent<engine::Button>()->onClick.Add(
+      engine::Callback<void()>::Bind<&UIControl::BackTitle>(&control));
+  return control;
+}
+
+engine::Ref<UITips> BuildTips(engine::SceneObject& canvas, SceneAssets& assets) {
+  engine::SceneObject& panel = kit::MakeStretch(canvas, "TipsPanel");
+  // The dim lets presses through: the press that dismisses the tip also reaches the level.
+  kit::AddImage(panel, nullptr, DIM).raycastTarget = false;
+  auto& tips = panel.AddComponent<UITips>();
+  for (int i = 0; i < 5; ++i) {
+    const std::string index = std::to_string(i);
+    engine::SceneObject& tip = MakeLangImage(panel, "Tip" + index, assets, "ui/tips/tip" + index,
+                                             kit::CENTER, {0.0f, 40.0f}, {760.0f, 260.0f});
+    tip.GetComponent<engine::Image>()->raycastTarget = false;
+    tip.SetActive(false);
+    tips.m_tips.emplace_back(&tip);
+  }
+  engine::SceneObject& start = MakeLangImage(panel, "TapToStart", assets, "ui/label_tap_to_start",
+                                             kit::CENTER, {0.0f, -160.0f}, {400.0f, 72.0f});
+  start.GetComponent<engine::Image>()->raycastTarget = false;
+  return tips;
+}
+
+engine::Ref<UILevelFailed> BuildFailed(engine::SceneObject& canvas, SceneAssets& assets,
+                                       const std::string& scoreUnit) {
+  engine::SceneObject& panel = kit::MakeStretch(canvas, "LevelFailedPanel");
+  // This dim does take presses, so nothing of the level under the screen reacts.
+  kit::AddImage(panel, nullptr, DIM);
+  auto& failed = panel.AddComponent<UILevelFailed>();
+  failed.scoreUnit = scoreUnit;
+
+  engine::SceneObject& board = MakeLangImage(panel, "FailedBoard", assets, "ui/panel_failed",
+                                             kit::CENTER, {0.0f, 10.0f}, {680.0f, 500.0f});
+  engine::SceneObject& plate = MakeLangImage(board, "BestPlate", assets, "ui/plate_best",
+                                             kit::CENTER, {0.0f, 70.0f}, {340.0f, 84.0f});
+  failed.m_bestScoreText = &AddPlateScore(plate, "BestScoreText");
+
+  engine::SceneObject& replay =
+      kit::MakeButton(board, "ButtonReplay", assets.Sprite("ui/button_replay.png"), kit::CENTER,
+                      {-225.0f, -120.0f}, {126.0f, 134.0f});
+  replay.GetComponent<engine::Button>()->onClick.Add(
+      engine::Callback<void()>::Bind<&UILevelFailed::Replay>(&failed));
+
+  engine::SceneObject& next =
+      kit::MakeButton(board, "ButtonNextGame", assets.Sprite("ui/button_next.png"), kit::CENTER,
+                      {0.0f, -120.0f}, {300.0f, 105.0f});
+  next.GetComponent<engine::Button>()->onClick.Add(
+      engine::Callback<void()>::Bind<&UILevelFailed::NextGame>(&failed));
+  auto label = [&](const std::string& name, const std::string& stem) {
+    engine::SceneObject& l =
+        MakeLangImage(next, name, assets, stem, kit::CENTER, {0.0f, 4.0f}, {260.0f, 60.0f});
+    l.GetComponent<engine::Image>()->raycastTarget = false;
+    l.SetActive(false);
+    return engine::Ref<engine::SceneObject>(&l);
+  };
+  failed.m_SpyonText = label("LabelNextSpyOn", "ui/label_next_spyon");
+  failed.m_runText = label("LabelNextEscape", "ui/label_next_escape");
+  failed.m_backText = label("LabelBackMenu", "ui/label_back_menu");
+
+  engine::SceneObject& leaderboard =
+      kit::MakeButton(board, "ButtonFailedLeaderboard", assets.Sprite("ui/button_leaderboard.png"),
+                      kit::CENTER, {225.0f, -120.0f}, {112.0f, 120.0f});
+  leaderboard.GetComponent<engine::Button>()->onClick.Add(
+      engine::Callback<void()>::Bind<&UILevelFailed::Leaderboard>(&failed));
+  failed.m_leaderboardButton = &leaderboard;
+
+  panel.SetActive(false);
+  return failed;
+}
+
+}  // namespace
+
+LevelScreens BuildLevelScreens(engine::Scene& scene, const std::string& scoreUnit) {
+  SceneAssets& assets = SceneAssets::Of(scene.GetEngine());
+  engine::SceneObject& canvas = kit::MakeCanvas(scene, "LevelCanvas", LEVEL_CANVAS_ORDER);
+  // Later children draw on top: the display, then the tips over it, then the failed screen.
+  LevelScreens screens;
+  screens.control = BuildControl(canvas, assets, scoreUnit);
+  screens.tips = BuildTips(canvas, assets);
+  screens.failed = BuildFailed(canvas, assets, scoreUnit);
+  return screens;
+}
+
+}  // namespace game

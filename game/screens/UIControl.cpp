@@ -1,0 +1,80 @@
+#include "game/screens/UIControl.h"
+
+#include "engine/core/CloneMap.h"
+#include "engine/core/Log.h"
+#include "engine/core/StateWriter.h"
+#include "engine/ui/Text.h"
+#include "game/screens/ScoreText.h"
+#include "game/shell/App.h"
+#include "game/shell/Game.h"
+#include "game/shell/SceneLoader.h"
+
+namespace game {
+
+void UIControl::OnCreate() {
+  if (App* app = App::instance())
+    game = app->game();
+  if (!game)
+    engine::Log::Warning("UIControl: no game controller; the score stays as it is");
+}
+
+void UIControl::OnActivate() {
+  if (Game* g = game.Get()) {
+    g->msgManager.Add(GameMsg::UPDATE_INFO_TEXT,
+                      MsgManager::Callback::Bind<&UIControl::OnUpdateInfoText>(this));
+  }
+}
+
+void UIControl::OnDeactivate() {
+  if (Game* g = game.Get()) {
+    g->msgManager.Remove(GameMsg::UPDATE_INFO_TEXT,
+                         MsgManager::Callback::Bind<&UIControl::OnUpdateInfoText>(this));
+  }
+}
+
+void UIControl::OnBegin() {
+  UpdateText();
+}
+
+void UIControl::Tick() {
+  UpdateText();
+}
+
+void UIControl::OnUpdateInfoText(const GameMsg& msg) {
+  (void)msg;
+  UpdateText();
+}
+
+void UIControl::UpdateText() {
+  const Game* g = game.Get();
+  engine::Text* text = m_scoreText.Get();
+  if (!g || !text)
+    return;
+  if (!IsShowableScore(g->levelScore) && !badScoreLogged) {
+    engine::Log::Warning("UIControl: level score " + std::to_string(g->levelScore) +
+                         " cannot be shown; showing the nearest whole number");
+    badScoreLogged = true;
+  }
+  text->text = ScoreText(TruncatedScore(g->levelScore), scoreUnit);
+}
+
+void UIControl::BackTitle() {
+  SceneLoader* loader = App::instance() ? App::instance()->sceneLoader() : nullptr;
+  if (!loader) {
+    engine::Log::Warning("UIControl: no scene loader; cannot go back to the title");
+    return;
+  }
+  loader->Load("UI");
+}
+
+void UIControl::RemapReferences(const engine::CloneMap& map) {
+  map.Remap(m_scoreText);
+}
+
+void UIControl::PublishFields(engine::StateWriter& out) const {
+  out.Field("scoreUnit", scoreUnit);
+  if (const engine::Text* text = m_scoreText.Get())
+    out.Field("scoreText", text->text);
+}
+
+}  // namespace game

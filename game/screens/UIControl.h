@@ -1,0 +1,47 @@
+#pragma once
+// UIControl: the in-level display: the running score of the level followed by the game's unit, and
+// the button back to the title screen.
+
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/core/SceneScript.h"
+
+namespace engine {
+class Text;
+}
+
+namespace game {
+
+class Game;
+class GameMsg;
+
+class UIControl : public engine::SceneScript {
+  ENGINE_COMPONENT(UIControl)
+ public:
+  // Button action: back to the title scene, which unloads the game scene.
+  void BackTitle();
+
+  // Scene fields.
+  engine::Ref<engine::Text> m_scoreText;
+  std::string scoreUnit = "m";
+
+  void RemapReferences(const engine::CloneMap& map) override;
+  void PublishFields(engine::StateWriter& out) const override;
+
+ protected:
+  void OnCreate() override;
+  void OnActivate() override;
+  void OnDeactivate() override;
+  void OnBegin() override;
+  void Tick() override;
+
+ private:
+  void UpdateText();
+  void OnUpdateInfoText(const GameMsg& msg);
+
+  engine::Ref<Game> game;
+  bool badScoreLogged = false;
+};
+
+}  // namespace game

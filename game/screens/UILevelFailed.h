@@ -1,0 +1,59 @@
+#pragma once
+// UILevelFailed: the screen shown when a level fails: the best score of the game with its unit, a
+// next-game label naming where that button leads, and replay, next-game and leaderboard buttons.
+// Each showing either asks for an in-app review or requests an interstitial, by a counter kept in
+// the settings ("rate").
+
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/core/SceneScript.h"
+
+namespace engine {
+class SceneObject;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class Game;
+
+class UILevelFailed : public engine::SceneScript {
+  ENGINE_COMPONENT(UILevelFailed)
+ public:
+  static constexpr const char* RATE_KEY = "rate";
+  // The failure counts (the stored "rate" before the showing) that ask for a review.
+  static constexpr int REVIEW_AT[] = {1, 8, 16};
+  static constexpr float INTERSTITIAL_MIN_GAP = 25.0f;  // seconds
+
+  // Button actions.
+  void Replay();
+  // Games 0 and 1 swap; games 2 and 3 go back to the title screen.
+  void NextGame();
+  void Leaderboard();
+
+  // Scene fields.
+  engine::Ref<engine::Text> m_bestScoreText;
+  engine::Ref<engine::SceneObject> m_SpyonText;
+  engine::Ref<engine::SceneObject> m_runText;
+  engine::Ref<engine::SceneObject> m_backText;
+  engine::Ref<engine::SceneObject> m_leaderboardButton;
+  std::string scoreUnit = "m";
+  // The best score to show; written by the level before it activates the screen.
+  int score = 0;
+
+  void RemapReferences(const engine::CloneMap& map) override;
+  void PublishFields(engine::StateWriter& out) const override;
+
+ protected:
+  void OnCreate() override;
+  void OnActivate() override;
+
+ private:
+  void ShowNextGameLabel(int gameLevel);
+  void AskForReviewOrInterstitial();
+
+  engine::Ref<Game> game;
+};
+
+}  // namespace game

@@ -1,0 +1,73 @@
+#include "game/screens/UITips.h"
+
+#include "engine/core/CloneMap.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/StateWriter.h"
+#include "engine/input/Pointer.h"
+#include "game/shell/App.h"
+#include "game/shell/Game.h"
+
+namespace game {
+
+void UITips::OnCreate() {
+  if (App* app = App::instance())
+    game = app->game();
+  if (!game)
+    engine::Log::Warning("UITips: no game controller; the level will not be paused");
+  // Tip index by game (spy on, escape, basketball, muscle) and step; only basketball has a second.
+  tipValues = {{0}, {1}, {2, 3}, {4}};
+}
+
+void UITips::OnActivate() {
+  if (Game* g = game.Get())
+    g->SetIsPause(true);
+}
+
+void UITips::OnBegin() {
+  Object().SetActive(true);
+  ChangeTip(game ? game->gameLevel : 0, 0);
+}
+
+void UITips::Tick() {
+  if (!GetPointer().PressedThisFrame())
+    return;
+  Object().SetActive(false);
+  ChangeTip(-1, 0);
+  // Cleared whoever set it: the first press always starts the level.
+  if (Game* g = game.Get())
+    g->SetIsPause(false);
+}
+
+void UITips::ChangeTip(int lv, int step) {
+  int k = -1;
+  if (lv >= 0 && step >= 0) {
+    const auto g = static_cast<std::size_t>(lv);
+    const auto s = static_cast<std::size_t>(step);
+    if (g < tipValues.size() && s < tipValues[g].size()) {
+      k = tipValues[g][s];
+    } else {
+      engine::Log::Warning("UITips: game " + std::to_string(lv) + " has no tip for step " +
+                           std::to_string(step) + "; hiding the tips");
+    }
+  }
+  for (std::size_t i = 0; i < m_tips.size(); ++i) {
+    if (engine::SceneObject* tip = m_tips[i].Get())
+      tip->SetActive(static_cast<int>(i) == k);
+  }
+  shownTip =
+      k >= 0 && static_cast<std::size_t>(k) < m_tips.size() && m_tips[static_cast<std::size_t>(k)]
+          ? k
+          : -1;
+}
+
+void UITips::RemapReferences(const engine::CloneMap& map) {
+  for (auto& tip : m_tips)
+    map.Remap(tip);
+}
+
+void UITips::PublishFields(engine::StateWriter& out) const {
+  out.Field("shownTip", shownTip);
+}
+
+}  // namespace game

@@ -1,0 +1,48 @@
+#pragma once
+// UITips: the how-to-play panel. Active when a game scene loads, it holds the level paused with the
+// game's first tip until the first press anywhere; the basketball level opens it again with its
+// second tip.
+
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/SceneScript.h"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace game {
+
+class Game;
+
+class UITips : public engine::SceneScript {
+  ENGINE_COMPONENT(UITips)
+ public:
+  // Shows tip tipValues[lv][step] and hides the others; a negative lv or step, or a step the game
+  // has no tip for, hides them all.
+  void ChangeTip(int lv, int step);
+
+  // Scene field: the tip pictures, by tip index (0 to 4).
+  std::vector<engine::Ref<engine::SceneObject>> m_tips;
+  // Tip index by game and step, filled at creation.
+  std::vector<std::vector<int>> tipValues;
+
+  // The tip shown now, or -1.
+  int ShownTip() const { return shownTip; }
+
+  void RemapReferences(const engine::CloneMap& map) override;
+  void PublishFields(engine::StateWriter& out) const override;
+
+ protected:
+  void OnCreate() override;
+  void OnActivate() override;
+  void OnBegin() override;
+  void Tick() override;
+
+ private:
+  engine::Ref<Game> game;
+  int shownTip = -1;
+};
+
+}  // namespace game
