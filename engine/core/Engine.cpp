@@ -34,9 +34,27 @@ Engine::~Engine() {
   tasks_->StopAll();
   scenes_->UnloadAll();
   tasks_->StopAll();
-  // Modules go last, newest first: scripts and tasks may have used them until now.
-  while (!modules_.empty())
+  // Modules and services go last, newest first: scripts and tasks may have used them until now.
+  // Each leaves the index before it is destroyed, so a destructor that looks up another module
+  // finds only live ones.
+  auto forget = [this](const void* gone) {
+    std::erase_if(moduleIndex_, [gone](const auto& entry) { return entry.second == gone; });
+  };
+  while (!modules_.empty()) {
+    EngineModule* module = modules_.back().get();
+    forget(module);
+    forget(dynamic_cast<void*>(module));
     modules_.pop_back();
+  }
+  while (!services_.empty()) {
+    forget(services_.back().get());
+    services_.pop_back();
+  }
+}
+
+void Engine::MissingService(const char* type) {
+  Log::Error(std::string("the engine has no service of type ") + type);
+  std::abort();
 }
 
 std::vector<SceneScript*> Engine::ActiveScripts() const {
