@@ -10,17 +10,6 @@ namespace engine {
 namespace {
 constexpr int kMaxFixedStepsPerFrame = 8;
 
-void CollectScripts(const SceneObject& object, std::vector<SceneScript*>& out) {
-  if (!object.ActiveSelf())
-    return;
-  for (const auto& c : object.Components()) {
-    if (auto* s = dynamic_cast<SceneScript*>(c.get()); s && s->IsActiveAndEnabled()) {
-      out.push_back(s);
-    }
-  }
-  for (std::size_t i = 0; i < object.ChildCount(); ++i)
-    CollectScripts(*object.Child(i), out);
-}
 }  // namespace
 
 Engine::Engine(EngineConfig config)
@@ -55,6 +44,19 @@ Engine::~Engine() {
 void Engine::MissingService(const char* type) {
   Log::Error(std::string("the engine has no service of type ") + type);
   std::abort();
+}
+
+void Engine::CollectScripts(const SceneObject& object, std::vector<SceneScript*>& out) {
+  // Only active objects are descended into, so a component's own active flag (set when OnActivate
+  // ran) says all that is needed.
+  if (!object.ActiveSelf())
+    return;
+  for (const auto& c : object.Components()) {
+    if (c->script_ && c->active_ && !c->removed_)
+      out.push_back(c->script_);
+  }
+  for (const auto& child : object.children_)
+    CollectScripts(*child, out);
 }
 
 std::vector<SceneScript*> Engine::ActiveScripts() const {

@@ -94,7 +94,8 @@ class Engine {
   template <typename T>
   T& Service() const {
     T* found = Find<T>();
-    if (!found) MissingService(typeid(T).name());
+    if (!found)
+      MissingService(typeid(T).name());
     return *found;
   }
 
@@ -123,6 +124,7 @@ class Engine {
 
  private:
   [[noreturn]] static void MissingService(const char* type);
+  static void CollectScripts(const SceneObject& object, std::vector<SceneScript*>& out);
   void RunPendingBegins();
   void RunFixedSteps();
   void RunTicks();
