@@ -1,0 +1,232 @@
+#include "game/scenes/TitleScene.h"
+
+#include <string>
+
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "game/anim/Clip.h"
+#include "game/localisation/TextLangeAdapter.h"
+#include "game/localisation/UILangeAdapter.h"
+#include "game/scenes/SceneAssets.h"
+#include "game/scenes/SceneKit.h"
+#include "game/screens/UIInfos.h"
+#include "game/screens/UILevelSelected.h"
+#include "game/screens/UISettings.h"
+#include "game/screens/UITitle.h"
+
+namespace game {
+namespace {
+
+using engine::Vec2;
+using Action = engine::Callback<void()>;
+
+const engine::Color DIM = engine::Color::Hex(0x1E1E28, 0.6f);
+const engine::Color INK = engine::Color::Hex(0x1E1E28);
+const engine::Color ON_BUTTON = engine::Color::White();
+
+// The list of cards: each card is 260 x 348, 60 apart, with 40 of margin at both ends.
+constexpr Vec2 CARD_SIZE{260.0f, 348.0f};
+constexpr float CARD_GAP = 60.0f;
+constexpr float LIST_MARGIN = 40.0f;
+constexpr Vec2 LIST_VIEW{1000.0f, 380.0f};
+constexpr float LIST_Y = -95.0f;
+
+// An image showing `stem`_en.png or `stem`_cn.png by the language.
+UILangeAdapter& AddLangPicture(engine::SceneObject& object, SceneAssets& assets,
+                               const std::string& stem) {
+  if (!object.GetComponent<engine::Image>())
+    kit::AddImage(object, nullptr);
+  auto& adapter = object.AddComponent<UILangeAdapter>();
+  adapter.m_sprites = {assets.Sprite(stem + "_en.png"), assets.Sprite(stem + "_cn.png")};
+  return adapter;
+}
+
+// A text in both languages.
+engine::SceneObject& MakeLangText(engine::SceneObject& parent, const std::string& name,
+                                  const std::string& en, const std::string& cn, float fontSize,
+                                  Vec2 anchor, Vec2 position, Vec2 size, engine::Color color) {
+  engine::SceneObject& object =
+      kit::MakeText(parent, name, en, fontSize, anchor, position, size, color);
+  object.GetComponent<engine::Text>()->wrap = engine::TextWrap::SingleLine;
+  auto& adapter = object.AddComponent<TextLangeAdapter>();
+  adapter.m_enString = en;
+  adapter.m_cnString = cn;
+  return object;
+}
+
+void OnClick(engine::SceneObject& button, const Action& action) {
+  button.GetComponent<engine::Button>()->onClick.Add(action);
+}
+
+// Card `lv` of the list, a button that starts its game; returns its best-score text.
+engine::Text& BuildCard(engine::SceneObject& content, SceneAssets& assets, UITitle& title, int lv) {
+  const std::string index = std::to_string(lv);
+  const float x =
+      LIST_MARGIN + CARD_SIZE.x / 2.0f + static_cast<float>(lv) * (CARD_SIZE.x + CARD_GAP);
+  engine::SceneObject& card =
+      kit::MakeButton(content, "ButtonGame" + index, nullptr, {0.0f, 0.5f}, {x, 0.0f}, CARD_SIZE);
+  AddLangPicture(card, assets, "ui/card_game" + index);
+  engine::Ref<UITitle> owner = &title;
+  OnClick(card, Action::From([owner, lv] {
+            if (UITitle* t = owner.Get())
+              t->SelectGame(lv);
+          }));
+  // The score sits on the card's "Best" plate, right of the word.
+  engine::SceneObject& score = kit::MakeText(card, "ScoreText" + index, "0", 32.0f,
+                                             {0.635f, 0.167f}, {0.0f, 0.0f}, {140.0f, 48.0f}, INK);
+  auto& text = *score.GetComponent<engine::Text>();
+  text.wrap = engine::TextWrap::SingleLine;
+  return text;
+}
+
+void BuildList(engine::SceneObject& canvas, SceneAssets& assets, UITitle& title) {
+  engine::SceneObject& list =
+      kit::MakeRect(canvas, "GameList", kit::CENTER, {0.0f, LIST_Y}, LIST_VIEW);
+  auto& scroll = list.AddComponent<engine::ScrollRect>();
+  engine::SceneObject& content = list.CreateChild("GameListContent");
+  auto& contentRect = content.AddComponent<engine::RectTransform>();
+  contentRect.SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
+  contentRect.SetPivot({0.0f, 0.5f});
+  const float width = 2.0f * LIST_MARGIN + 4.0f * CARD_SIZE.x + 3.0f * CARD_GAP;
+  contentRect.SetSizeDelta({width, LIST_VIEW.y});
+  contentRect.SetAnchoredPosition({0.0f, 0.0f});
+  scroll.content = &contentRect;
+  title.m_scrollRect = &scroll;
+
+  title.m_scoreText0 = &BuildCard(content, assets, title, 0);
+  title.m_scoreText1 = &BuildCard(content, assets, title, 1);
+  title.m_scoreText2 = &BuildCard(content, assets, title, 2);
+  title.m_scoreText3 = &BuildCard(content, assets, title, 3);
+
+  // Held arrows scroll: the right one shows what lies to the right (the content moves left).
+  engine::Ref<UITitle> owner = &title;
+  auto arrow = [&](const std::string& name, const std::string& picture, float x, int dir) {
+    engine::SceneObject& a = kit::MakeButton(canvas, name, assets.Sprite(picture), kit::CENTER,
+                                             {x, LIST_Y}, {76.0f, 110.0f});
+    auto& button = *a.GetComponent<engine::Button>();
+    button.onPointerDown.Add(Action::From([owner, dir] {
+      if (UITitle* t = owner.Get())
+        t->OnScrollViewDown(dir);
+    }));
+    button.onPointerUp.Add(Action::Bind<&UITitle::OnScrollViewUp>(&title));
+  };
+  arrow("ArrowLeft", "ui/arrow_left.png", -(LIST_VIEW.x / 2.0f + 52.0f), 1);
+  arrow("ArrowRight", "ui/arrow_right.png", LIST_VIEW.x / 2.0f + 52.0f, -1);
+}
+
+engine::SceneObject& BuildSettings(engine::SceneObject& canvas, SceneAssets& assets) {
+  engine::SceneObject& panel = kit::MakeStretch(canvas, "SettingsPanel");
+  // The dim takes presses, so the title under the open panel does not react.
+  kit::AddImage(panel, nullptr, DIM);
+  auto& settings = panel.AddComponent<UISettings>();
+
+  engine::SceneObject& board =
+      kit::MakeRect(panel, "SettingsBoard", kit::CENTER, {0.0f, 0.0f}, {640.0f, 480.0f});
+  AddLangPicture(board, assets, "ui/panel_settings");
+
+  engine::SceneObject& sound = kit::MakeButton(board, "ButtonSound", nullptr, kit::CENTER,
+                                               {-150.0f, 45.0f}, {120.0f, 129.0f});
+  auto& soundClip = sound.AddComponent<Clip>();
+  soundClip.m_sprites = {assets.Sprite("ui/button_sound_on.png"),
+                         assets.Sprite("ui/button_sound_off.png")};
+  settings.m_buttonSound = &soundClip;
+  OnClick(sound, Action::Bind<&UISettings::SetMute>(&settings));
+  MakeLangText(board, "SoundLabel", "Sound", "音效", 30.0f, kit::CENTER, {-150.0f, -45.0f},
+               {200.0f, 44.0f}, INK);
+
+  engine::SceneObject& privacy = kit::MakeButton(board, "ButtonPrivacy", nullptr, kit::CENTER,
+                                                 {120.0f, 45.0f}, {320.0f, 88.0f});
+  AddLangPicture(privacy, assets, "ui/button_privacy");
+  settings.m_privacyButton = privacy.GetComponent<engine::Button>();
+  OnClick(privacy, Action::Bind<&UISettings::ShowPrivacyOptions>(&settings));
+
+  engine::SceneObject& back =
+      kit::MakeButton(board, "ButtonBackTitle", assets.Sprite("ui/button_primary.png"), kit::CENTER,
+                      {0.0f, -150.0f}, {280.0f, 105.0f});
+  OnClick(back, Action::Bind<&UISettings::BackTitle>(&settings));
+  MakeLangText(back, "BackTitleLabel", "Back to title", "返回主页", 30.0f, kit::CENTER,
+               {0.0f, 4.0f}, {260.0f, 60.0f}, ON_BUTTON);
+
+  engine::SceneObject& close =
+      kit::MakeButton(board, "ButtonClose", assets.Sprite("ui/button_close.png"), kit::CENTER,
+                      {290.0f, 200.0f}, {84.0f, 92.0f});
+  OnClick(close, Action::Bind<&UISettings::Close>(&settings));
+
+  panel.SetActive(false);
+  return panel;
+}
+
+void BuildLevelSelected(engine::SceneObject& canvas, SceneAssets& assets) {
+  // The coin counter in the upper left opens the panel that tells about coins.
+  engine::SceneObject& counter =
+      kit::MakeButton(canvas, "ButtonCoins", assets.Sprite("ui/coin_plate.png"), kit::TOP_LEFT,
+                      {140.0f, -62.0f}, {220.0f, 72.0f});
+  engine::SceneObject& count = kit::MakeText(counter, "CoinCount", "0", 34.0f, kit::CENTER,
+                                             {30.0f, 2.0f}, {130.0f, 56.0f}, ON_BUTTON);
+  count.GetComponent<engine::Text>()->wrap = engine::TextWrap::SingleLine;
+
+  engine::SceneObject& panel = kit::MakeStretch(canvas, "LevelSelectedPanel");
+  kit::AddImage(panel, nullptr, DIM);
+  auto& selected = panel.AddComponent<UILevelSelected>();
+  engine::SceneObject& board = kit::MakeImage(panel, "CoinsInfo", assets.Sprite("ui/panel.png"),
+                                              kit::CENTER, {0.0f, 0.0f}, {360.0f, 360.0f});
+  auto& infos = board.AddComponent<UIInfos>();
+  selected.m_infosUI = &infos;
+  kit::MakeImage(board, "CoinPicture", assets.Sprite("ui/coin_large.png"), kit::CENTER,
+                 {0.0f, 70.0f}, {128.0f, 128.0f});
+  MakeLangText(board, "CoinsLabel", "Coins", "金币", 32.0f, kit::CENTER, {0.0f, -30.0f},
+               {300.0f, 48.0f}, INK);
+  engine::SceneObject& coinText = kit::MakeText(board, "CoinText", "0", 40.0f, kit::CENTER,
+                                                {0.0f, -95.0f}, {300.0f, 56.0f}, INK);
+  infos.m_coinText = coinText.GetComponent<engine::Text>();
+  engine::SceneObject& close =
+      kit::MakeButton(board, "ButtonCloseLevelSelected", assets.Sprite("ui/button_close.png"),
+                      kit::CENTER, {165.0f, 165.0f}, {76.0f, 84.0f});
+  OnClick(close, Action::Bind<&UILevelSelected::Close>(&selected));
+  panel.SetActive(false);
+
+  engine::SceneObject* shown = &panel;
+  OnClick(counter, Action::From([ref = engine::Ref<engine::SceneObject>(shown)] {
+            if (engine::SceneObject* p = ref.Get())
+              p->SetActive(true);
+          }));
+}
+
+}  // namespace
+
+void BuildTitleScene(engine::Scene& scene) {
+  SceneAssets& assets = SceneAssets::Of(scene.GetEngine());
+  engine::SceneObject& canvas = kit::MakeCanvas(scene, "TitleCanvas", 0);
+
+  engine::SceneObject& background = kit::MakeStretch(canvas, "Background");
+  kit::AddImage(background, assets.Sprite("ui/title_bg.png")).raycastTarget = false;
+
+  auto& title = canvas.AddComponent<UITitle>();
+
+  engine::SceneObject& logo =
+      kit::MakeRect(canvas, "Logo", kit::TOP, {0.0f, -108.0f}, {540.0f, 165.0f});
+  AddLangPicture(logo, assets, "ui/title_logo");
+  logo.GetComponent<engine::Image>()->raycastTarget = false;
+
+  BuildList(canvas, assets, title);
+
+  engine::SceneObject& leaderboard =
+      kit::MakeButton(canvas, "ButtonLeaderboard", assets.Sprite("ui/button_leaderboard.png"),
+                      kit::TOP_RIGHT, {-196.0f, -72.0f}, {100.0f, 108.0f});
+  OnClick(leaderboard, Action::Bind<&UITitle::OpenLeaderboard>(&title));
+  title.m_leaderboardButton = &leaderboard;
+
+  engine::SceneObject& settingsButton =
+      kit::MakeButton(canvas, "ButtonSettings", assets.Sprite("ui/button_settings.png"),
+                      kit::TOP_RIGHT, {-78.0f, -72.0f}, {100.0f, 108.0f});
+  OnClick(settingsButton, Action::Bind<&UITitle::ShowSettingsUI>(&title));
+
+  BuildLevelSelected(canvas, assets);
+  title.m_settingsUI = &BuildSettings(canvas, assets);
+}
+
+}  // namespace game
