@@ -17,7 +17,7 @@ double Rad(double degrees) {
   return degrees * M_PI / 180.0;
 }
 
-struct Spec {
+struct Proportions {
   double thigh, shin, legWidth, shoeRx, shoeRy;
   double torsoHeight, torsoWidth, torsoRadius;
   double headRadius, headLift;
@@ -25,8 +25,8 @@ struct Spec {
   Color top, legs, shoes, skin, sleeve;
 };
 
-const Spec& SpecOf(Build build) {
-  static const Spec runner{27,
+const Proportions& ProportionsOf(Build build) {
+  static const Proportions runner{27,
                            25,
                            17,
                            14,
@@ -46,7 +46,7 @@ const Spec& SpecOf(Build build) {
                            palette::SHOES,
                            palette::SKIN,
                            palette::SHIRT};
-  static const Spec boss{32,
+  static const Proportions boss{32,
                          30,
                          22,
                          18,
@@ -69,7 +69,7 @@ const Spec& SpecOf(Build build) {
   return build == Build::Boss ? boss : runner;
 }
 
-double HipHeight(const Spec& s) {
+double HipHeight(const Proportions& s) {
   return s.thigh + s.shin + s.shoeRy * 0.8;
 }
 
@@ -324,7 +324,7 @@ void DrawSweat(cairo_t* cr, double x, double y, double size) {
 void DrawSideHead(cairo_t* cr, Build build, const SidePose& pose, double r) {
   const bool boss = build == Build::Boss;
   const bool angry = boss && (pose.face == Face::Angry || pose.face == Face::Shout);
-  const Color skin = angry ? palette::ANGRY_SKIN : SpecOf(build).skin;
+  const Color skin = angry ? palette::ANGRY_SKIN : ProportionsOf(build).skin;
   if (pose.steam) {
     DrawSteam(cr, -0.75 * r, -1.05 * r, 0.32 * r);
     DrawSteam(cr, -1.1 * r, -0.6 * r, 0.22 * r);
@@ -405,7 +405,7 @@ void DrawSideHead(cairo_t* cr, Build build, const SidePose& pose, double r) {
   }
 }
 
-void DrawSideTorso(cairo_t* cr, Build build, const Spec& s) {
+void DrawSideTorso(cairo_t* cr, Build build, const Proportions& s) {
   const double w = s.torsoWidth, h = s.torsoHeight;
   if (build == Build::Boss) {
     const auto torso = [&](cairo_t* c) {
@@ -496,21 +496,21 @@ void DrawSideTorso(cairo_t* cr, Build build, const Spec& s) {
       palette::SECONDARY);
 }
 
-std::vector<Point> LegPoints(const Spec& s, Limb limb, Point hip) {
+std::vector<Point> LegPoints(const Proportions& s, Limb limb, Point hip) {
   const double a = Rad(limb.swing), k = Rad(limb.bend);
   const Point knee{hip.x + s.thigh * std::sin(a), hip.y + s.thigh * std::cos(a)};
   const Point foot{knee.x + s.shin * std::sin(a - k), knee.y + s.shin * std::cos(a - k)};
   return {hip, knee, foot};
 }
 
-std::vector<Point> ArmPoints(const Spec& s, Limb limb, Point shoulder) {
+std::vector<Point> ArmPoints(const Proportions& s, Limb limb, Point shoulder) {
   const double a = Rad(limb.swing), e = Rad(limb.bend);
   const Point elbow{shoulder.x + s.upperArm * std::sin(a), shoulder.y + s.upperArm * std::cos(a)};
   const Point hand{elbow.x + s.forearm * std::sin(a + e), elbow.y + s.forearm * std::cos(a + e)};
   return {shoulder, elbow, hand};
 }
 
-void DrawSideLeg(cairo_t* cr, const Spec& s, Limb limb, Point hip, double tone) {
+void DrawSideLeg(cairo_t* cr, const Proportions& s, Limb limb, Point hip, double tone) {
   const std::vector<Point> p = LegPoints(s, limb, hip);
   DrawLimb(cr, p, s.legWidth, s.legs.Darker(tone));
   const double shinAngle = Rad(limb.swing - limb.bend);
@@ -523,7 +523,7 @@ void DrawSideLeg(cairo_t* cr, const Spec& s, Limb limb, Point hip, double tone) 
   cairo_restore(cr);
 }
 
-void DrawSideArm(cairo_t* cr, Build build, const Spec& s, Limb limb, Point shoulder, double tone) {
+void DrawSideArm(cairo_t* cr, Build build, const Proportions& s, Limb limb, Point shoulder, double tone) {
   const std::vector<Point> p = ArmPoints(s, limb, shoulder);
   if (build == Build::Runner) {
     // Short sleeves: the shirt covers the upper half, the forearm is bare.
@@ -541,13 +541,13 @@ void DrawSideArm(cairo_t* cr, Build build, const Spec& s, Limb limb, Point shoul
 }  // namespace
 
 double FigureHeight(Build build) {
-  const Spec& s = SpecOf(build);
+  const Proportions& s = ProportionsOf(build);
   return HipHeight(s) + s.torsoHeight + s.headLift + s.headRadius;
 }
 
 void DrawSideFigure(cairo_t* cr, Build build, const SidePose& pose, double footX, double footY,
                     int facing) {
-  const Spec& s = SpecOf(build);
+  const Proportions& s = ProportionsOf(build);
   cairo_save(cr);
   cairo_translate(cr, footX, footY);
   cairo_scale(cr, facing < 0 ? -1 : 1, 1);
@@ -658,7 +658,7 @@ void DrawStraightArm(cairo_t* cr, double sx, double sy, double angle, const ArmS
 }
 
 void DrawFrontFigure(cairo_t* cr, View view, const FrontPose& pose, double footX, double footY) {
-  const Spec& s = SpecOf(Build::Runner);
+  const Proportions& s = ProportionsOf(Build::Runner);
   const double drop = pose.seated ? SEAT_DROP : 0;
   const double hipY = footY - HipHeight(s) + drop - pose.bob;
   const double hipX = footX + pose.hipShift;
