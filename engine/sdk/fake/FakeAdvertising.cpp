@@ -100,14 +100,15 @@ void FakeAdvertising::ShowRewarded(FullScreenAd& ad, RewardEarned earned) {
 }
 
 void FakeAdvertising::CloseShowing() {
+  // The earned-reward answer of this showing stays deliverable: a phone SDK may report the
+  // reward after the ad has left the screen.
   std::shared_ptr<FullScreenAd> ad = std::move(showing_);
-  earned_ = nullptr;
   if (ad && !ad->IsDestroyed())
     ad->closed.Invoke();
 }
 
 void FakeAdvertising::EarnReward() {
-  if (showing_ && earned_)
+  if (earned_)
     earned_(Reward{});
 }
 

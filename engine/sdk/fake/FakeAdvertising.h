@@ -35,7 +35,8 @@ class FakeAdvertising final : public EngineModule, public Advertising {
   // Frames between Show and the opened event.
   int openLatencyFrames = 0;
 
-  // The player's part, for the ad on screen: the close button, and watching to the end.
+  // The player's part: the close button of the ad on screen, and the reward of the last rewarded
+  // showing, which may also arrive after its close.
   void CloseShowing();
   void EarnReward();
   FullScreenAd* Showing() const { return showing_.get(); }
