@@ -1,0 +1,51 @@
+#include "game/chase/ChaseSupport.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "game/audio/AudioManager.h"
+#include "game/shell/App.h"
+
+namespace game {
+
+Game* RunningGame() {
+  if (App* app = App::instance(); app && app->game())
+    return app->game();
+  static bool logged = false;
+  if (!logged) {
+    logged = true;
+    engine::Log::Error("chase: no game controller is running; the level stays still");
+  }
+  return nullptr;
+}
+
+engine::ViewEdges MainViewEdges(engine::Engine& engine) {
+  if (const engine::Camera* camera = engine::Camera::Main(engine))
+    return camera->Edges();
+  static bool logged = false;
+  if (!logged) {
+    logged = true;
+    engine::Log::Warning("chase: no main camera; the reference view stands in for it");
+  }
+  const float halfWidth = 5.0f * 16.0f / 9.0f;
+  return {.left = -halfWidth, .right = halfWidth, .bottom = -5.0f, .top = 5.0f};
+}
+
+void PlayClipAtView(engine::Engine& engine, const AudioClipList::ClipPtr& clip, float volume) {
+  App* app = App::instance();
+  AudioManager* audio = app ? app->audioManager() : nullptr;
+  if (!audio || !clip)
+    return;
+  engine::Camera* camera = engine::Camera::Main(engine);
+  audio->PlayEffect(clip, camera ? &camera->Object() : nullptr, volume);
+}
+
+void PlayNamedSound(engine::Engine& engine, NamedSound sound, float volume) {
+  App* app = App::instance();
+  const AudioClipList* list = app ? app->audioList() : nullptr;
+  if (!list)
+    return;
+  PlayClipAtView(engine, (list->*sound)(), volume);
+}
+
+}  // namespace game

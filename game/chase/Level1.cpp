@@ -1,0 +1,142 @@
+#include "game/chase/Level1.h"
+
+#include <cmath>
+
+#include "engine/core/CloneMap.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/StateWriter.h"
+#include "engine/input/Pointer.h"
+#include "game/chase/ChaseSupport.h"
+#include "game/chase/HouseManager.h"
+#include "game/chase/Man.h"
+#include "game/chase/Player.h"
+#include "game/chase/RunObstacleManager.h"
+#include "game/screens/UILevelFailed.h"
+#include "game/shell/Game.h"
+#include "game/shell/GameSettings.h"
+
+namespace game {
+
+void Level1::RemapReferences(const engine::CloneMap& map) {
+  map.Remap(m_levelFailedUI);
+  map.Remap(m_player);
+  map.Remap(m_man);
+}
+
+void Level1::OnCreate() {
+  game = RunningGame();
+  if (game)
+    game->level1 = this;
+  house = GetComponent<HouseManager>();
+  obstacle_ = GetComponent<RunObstacleManager>();
+  // The boss keeps pace with the view's shape: with the view centred on the origin, the top-left
+  // corner's |x / y| is its width-to-height ratio.
+  const engine::ViewEdges view = MainViewEdges(GetEngine());
+  if (view.top != 0.0f)
+    manSpeed *= std::fabs(view.left / view.top);
+  isGameOver_ = false;
+}
+
+void Level1::OnActivate() {
+  if (game)
+    game->levelScore = 0.0f;
+}
+
+void Level1::ReadInput() {
+  const engine::Pointer& pointer = GetPointer();
+  if (pointer.PressedThisFrame()) {
+    mousePos = pointer.Position();
+    mouseDown = true;
+  } else if (pointer.ReleasedThisFrame()) {
+    if (mouseDown && std::fabs(pointer.Position().y - mousePos.y) < TAP_SLOP && m_player)
+      m_player->Jump(JUMP_SPEED);
+    mouseDown = false;
+  }
+  if (mouseDown && m_player) {
+    const float dy = pointer.Position().y - mousePos.y;
+    if (dy > SWIPE_DISTANCE) {
+      mouseDown = false;
+      m_player->SetRoadNum(m_player->roadNum() + 1);
+    } else if (dy < -SWIPE_DISTANCE) {
+      mouseDown = false;
+      m_player->SetRoadNum(m_player->roadNum() - 1);
+    }
+  }
+}
+
+void Level1::Tick() {
+  // The pointer is read even while paused: the press that closes the tips panel counts.
+  ReadInput();
+  if (!game || game->IsPause() || isTips || isGameOver_)
+    return;
+  if (isStand) {
+    if (m_man)
+      m_man->Move(manSpeed);
+    return;
+  }
+  const float dt = DeltaTime();
+  const float speed = -STREET_SPEED * speedRate;
+  if (house)
+    house->Move(speed);
+  if (obstacle_)
+    obstacle_->Move(speed);
+  scoreStepTime += dt;
+  if (scoreStepTime >= SCORE_STEP_TIME) {
+    scoreStepTime = 0.0f;
+    game->levelScore += speedRate * SCORE_PER_STEP;
+  }
+  if (m_man && m_player && m_player->state() == Player::States::run) {
+    const float gap =
+        m_man->GetTransform().LocalPosition().x - m_player->GetTransform().LocalPosition().x;
+    if (std::fabs(gap) < CATCH_DISTANCE) {
+      m_man->SetState(Man::States::attack);
+      m_player->SetState(Player::States::hurt);
+      isGameOver_ = true;
+    }
+  }
+  changeSpeedTime += dt;
+  if (changeSpeedTime >= SPEED_STEP_TIME) {
+    changeSpeedTime = 0.0f;
+    speedRate += SPEED_STEP;
+    if (m_player)
+      m_player->SetFps(m_player->fps() + FPS_STEP);
+    if (m_man)
+      m_man->SetFps(m_man->fps() + FPS_STEP);
+  }
+}
+
+void Level1::LevelFailed() {
+  StartTask(LevelFailedIEtor());
+}
+
+engine::TimedTask Level1::LevelFailedIEtor() {
+  co_await engine::Wait(FAILED_SCREEN_DELAY);
+  if (!game)
+    co_return;
+  int best = game->GetScore(GAME_INDEX);
+  if (game->levelScore > static_cast<float>(best)) {
+    best = static_cast<int>(game->levelScore);
+    game->SetScore(GAME_INDEX, best);
+    game->ReportScore(best, GameSettings::ESCAPE_ID);
+  }
+  if (UILevelFailed* failed = m_levelFailedUI.Get()) {
+    failed->score = best;
+    failed->Object().SetActive(true);
+  } else {
+    engine::Log::Error("Level1: no level-failed screen to show the best score " +
+                       std::to_string(best));
+  }
+}
+
+void Level1::PublishFields(engine::StateWriter& out) const {
+  out.Field("isStand", isStand);
+  out.Field("isGameOver", isGameOver_);
+  out.Field("speedRate", speedRate);
+  out.Field("manSpeed", manSpeed);
+  out.Field("changeSpeedTime", changeSpeedTime);
+  out.Field("mouseDown", mouseDown);
+}
+
+}  // namespace game

@@ -1,0 +1,76 @@
+#pragma once
+// Level1: the escape mini-game (game 1). The runner runs from the boss in one of three lanes while
+// the street and its obstacles scroll to the left; a tap jumps, a vertical swipe changes lane. A
+// fall stops the street and lets the boss gain ground; once he reaches the running character he
+// strikes, the character flies off and the play ends with the best score kept and posted.
+
+#include "engine/core/Ref.h"
+#include "engine/core/SceneScript.h"
+#include "engine/core/Vec.h"
+
+namespace game {
+
+class Game;
+class HouseManager;
+class Man;
+class Player;
+class RunObstacleManager;
+class UILevelFailed;
+
+class Level1 : public engine::SceneScript {
+  ENGINE_COMPONENT(Level1)
+ public:
+  static constexpr int GAME_INDEX = 1;
+  static constexpr float STREET_SPEED = 5.0f;     // world units per second at speedRate 1
+  static constexpr float JUMP_SPEED = 6.0f;       // world units per second upward
+  static constexpr float TAP_SLOP = 10.0f;        // pixels: a release closer than this is a tap
+  static constexpr float SWIPE_DISTANCE = 20.0f;  // pixels: a drag further than this swipes
+  static constexpr float SCORE_STEP_TIME = 0.1f;
+  static constexpr float SCORE_PER_STEP = 0.1f;  // times speedRate
+  static constexpr float CATCH_DISTANCE = 2.0f;  // world units
+  static constexpr float SPEED_STEP_TIME = 5.0f;
+  static constexpr float SPEED_STEP = 0.1f;
+  static constexpr int FPS_STEP = 1;
+  static constexpr float BASE_MAN_SPEED = 1.2f;  // before the scaling by the view's shape
+  static constexpr float FAILED_SCREEN_DELAY = 1.0f;
+
+  // The fly-off of the caught runner has left the view: the failed screen follows.
+  void LevelFailed();
+
+  bool isGameOver() const { return isGameOver_; }
+  RunObstacleManager* obstacle() const { return obstacle_.Get(); }
+
+  // Written by the runner while it is down.
+  bool isStand = false;
+  bool isTips = false;
+  float speedRate = 1.0f;
+  float manSpeed = BASE_MAN_SPEED;
+  float scoreStepTime = 0.0f;
+  float changeSpeedTime = 0.0f;
+  engine::Vec2 mousePos;
+  bool mouseDown = false;
+
+  // Scene fields.
+  engine::Ref<UILevelFailed> m_levelFailedUI;
+  engine::Ref<Player> m_player;
+  engine::Ref<Man> m_man;
+
+  void RemapReferences(const engine::CloneMap& map) override;
+  void PublishFields(engine::StateWriter& out) const override;
+
+ protected:
+  void OnCreate() override;
+  void OnActivate() override;
+  void Tick() override;
+
+ private:
+  void ReadInput();
+  engine::TimedTask LevelFailedIEtor();
+
+  engine::Ref<HouseManager> house;
+  engine::Ref<RunObstacleManager> obstacle_;
+  engine::Ref<Game> game;
+  bool isGameOver_ = false;
+};
+
+}  // namespace game
