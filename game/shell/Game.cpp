@@ -1,10 +1,15 @@
 #include "game/shell/Game.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/StateWriter.h"
 #include "engine/device/Device.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/sdk/GameServices.h"
+#include "game/ads/AdsManager.h"
+#include "game/platform/AnalyticsManager.h"
+#include "game/platform/InAppReview.h"
+#include "game/platform/StoreKitMgr.h"
 #include "game/shell/App.h"
 #include "game/shell/SceneLoader.h"
 
@@ -37,6 +42,19 @@ void Game::PublishFields(engine::StateWriter& out) const {
 void Game::OnBegin() {
   Authenticate();
   InitGame();
+  InitNative(true);
+}
+
+void Game::InitNative(bool isAuthorized) {
+  StoreKitMgr::Instance(GetEngine())
+      .RemoveOnAuthorizationRequestDone(
+          StoreKitMgr::AppTrackingTransparencyDelegate::Bind<&Game::InitNative>(this));
+  AnalyticsManager::Init(GetEngine());
+  AdsManager::Of(GetEngine()).Init(isAuthorized);
+}
+
+void Game::Tick() {
+  AdsManager::Of(GetEngine()).Update();
 }
 
 bool Game::IsPhonePlatform() const {
@@ -78,6 +96,8 @@ void Game::CreateLevel() {
     loader->LoadAsync("Game" + std::to_string(gameLevel), engine::LoadMode::Additive);
   }
   msgManager.Send(GameMsg(GameMsg::LEVEL_INIT));
+  AdsManager::Of(GetEngine()).LoadIad();
+  AnalyticsManager::LogEvent(GetEngine(), "game_" + std::to_string(gameLevel));
 }
 
 void Game::NextLevel() {
@@ -122,12 +142,22 @@ void Game::ShowLeaderboard() {
     services->ShowLeaderboards();
 }
 
+void Game::ShowReview() {
+  isShowNativeView = true;
+  if (InAppReview* review = Object().GetComponent<InAppReview>()) {
+    review->OpenReview();
+  } else {
+    engine::Log::Warning("Game: no InAppReview on the controller's object, no review shown");
+  }
+}
+
 void Game::OnAppSuspend(bool paused) {
   if (isShowNativeView) {
     if (!paused)
       isShowNativeView = false;
     return;
   }
+  AdsManager::Of(GetEngine()).OnAppActive(paused);
 }
 
 }  // namespace game

@@ -50,6 +50,10 @@ class Game : public engine::SceneScript {
   void ReportScore(long long score, const std::string& leaderboardID);
   // Opens the leaderboard screen, only on Android and iOS.
   void ShowLeaderboard();
+  // Starts the in-app review flow of the InAppReview script on this object.
+  void ShowReview();
+  // Starts analytics and the ad service; fits the iOS bridge's tracking-answer event.
+  void InitNative(bool isAuthorized);
 
   bool isPause = false;
   bool isLeveEnd = false;
@@ -61,6 +65,7 @@ class Game : public engine::SceneScript {
  protected:
   void OnCreate() override;
   void OnBegin() override;
+  void Tick() override;
   void OnAppSuspend(bool paused) override;
 
  private:
