@@ -55,7 +55,7 @@ AnimatorStateInfo AnimatorState::CurrentStateInfo(int layer) const {
     return {};
   // A state without length has played through as soon as it starts.
   const float t = state->length > 0.0f ? elapsed_ / state->length : 1.0f;
-  return {state->name, state->length, t};
+  return {state->name, state->length, t, state->frameRate};
 }
 
 bool AnimatorState::IsPlaying(std::string_view name) const {

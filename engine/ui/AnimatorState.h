@@ -30,6 +30,8 @@ struct AnimatorStateDef {
   float length = 1.0f;  // seconds; lengths at or below zero are taken as finished at once
   StateWrap wrap = StateWrap::Once;
   std::optional<ScaleTween> scale;
+  // Keyframes per second the state was authored at (its frame count is length x frame rate).
+  float frameRate = 60.0f;
 };
 
 // What the current state of a layer is doing.
@@ -37,6 +39,7 @@ struct AnimatorStateInfo {
   std::string name;
   float length = 0.0f;
   float normalizedTime = 0.0f;
+  float frameRate = 0.0f;
 };
 
 class AnimatorState final : public Component {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "../support/TestWorld.h"
+#include "engine/ui/AnimatorState.h"
+#include "game/shell/AnimUtil.h"
 #include "game/shell/FuncUtils.h"
 
 namespace gametest {
@@ -47,6 +50,30 @@ TEST(FuncUtils, BezierPointOfAQuadraticCurve) {
   engine::Vec2 end = FuncUtils::GetBezierPoint(1.0f, {3, 4}, {9, 9}, {-1, 2});
   EXPECT_EQ(start, engine::Vec2(3, 4));
   EXPECT_EQ(end, engine::Vec2(-1, 2));
+}
+
+TEST(AnimUtil, FrameCountsInSinglePrecision) {
+  TestWorld world;
+  auto& scene = world.LoadScene("Anim", [](engine::Scene&) {});
+  auto& animator = scene.CreateObject("anim").AddComponent<engine::AnimatorState>();
+  struct Case {
+    float length, rate;
+    int frames;
+  };
+  for (const Case& c : {Case{1.5f, 24.0f, 36}, Case{2.0f, 30.0f, 59}, Case{1.0f, 60.0f, 59},
+                        Case{0.5f, 32.0f, 16}, Case{0.0f, 30.0f, 0}}) {
+    animator.AddState({.name = "s", .length = c.length, .frameRate = c.rate});
+    animator.Play("s");
+    EXPECT_EQ(game::AnimUtil::GetTotalFrame(animator), c.frames) << c.length << " @ " << c.rate;
+  }
+  animator.AddState({.name = "s", .length = 1.5f, .frameRate = 24.0f});
+  animator.Play("s");
+  for (int clipTime : {0, 35, 36, 100, -1}) {
+    const int frame = game::AnimUtil::GetCurrentFrame(animator, clipTime);
+    EXPECT_GE(frame, 0) << clipTime;
+    EXPECT_LT(frame, 36) << clipTime;
+  }
+  EXPECT_EQ(game::AnimUtil::GetCurrentFrame(animator, 37), 1);
 }
 
 }  // namespace
