@@ -2,12 +2,15 @@
 
 #include "engine/core/SceneManager.h"
 #include "game/scenes/BootScene.h"
+#include "game/scenes/CourtScenes.h"
 #include "game/scenes/TitleScene.h"
 
 namespace game {
 
 void RegisterGameScenes(engine::SceneRegistry& registry) {
   registry.Register(BOOT_SCENE, BuildBootScene);
+  registry.Register(BASKETBALL_SCENE, BuildBasketballScene);
+  registry.Register(MUSCLE_SCENE, BuildMuscleScene);
   registry.Register(TITLE_SCENE, BuildTitleScene);
 }
 

@@ -1,0 +1,224 @@
+#include "game/basketball/Level2.h"
+
+#include <cmath>
+
+#include "engine/core/CloneMap.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/StateWriter.h"
+#include "engine/io/SettingsStore.h"
+#include "engine/render/Camera.h"
+#include "game/audio/AudioClipList.h"
+#include "game/audio/AudioManager.h"
+#include "game/basketball/Basketball.h"
+#include "game/basketball/Level2Player.h"
+#include "game/screens/UILevelFailed.h"
+#include "game/screens/UITips.h"
+#include "game/shell/App.h"
+#include "game/shell/Game.h"
+#include "game/shell/GameSettings.h"
+
+namespace game {
+namespace {
+
+using ClipGetter = const AudioClipList::ClipPtr& (AudioClipList::*)() const;
+
+void PlaySound(engine::Engine& engine, ClipGetter which) {
+  App* app = App::instance();
+  if (!app || !app->audioManager() || !app->audioList())
+    return;
+  engine::Camera* camera = engine::Camera::Main(engine);
+  app->audioManager()->PlayEffect((app->audioList()->*which)(),
+                                  camera ? &camera->Object() : nullptr);
+}
+
+}  // namespace
+
+void Level2::OnCreate() {
+  if (App* app = App::instance())
+    game = app->game();
+  if (Game* g = game.Get()) {
+    g->level2 = this;
+  } else {
+    engine::Log::Warning("Level2: no game controller; the level will not run");
+  }
+}
+
+void Level2::OnActivate() {
+  if (Game* g = game.Get())
+    g->levelScore = 0.0f;
+  time = FIRST_THROW_DELAY;
+}
+
+void Level2::Tick() {
+  const engine::Pointer& pointer = GetPointer();
+  if (pointer.PressedThisFrame()) {
+    mousePos = pointer.Position();
+    mouseDown = true;
+  } else if (pointer.ReleasedThisFrame()) {
+    mouseDown = false;
+  }
+  if (type == Types::front) {
+    CheckFontKeyDown();
+  } else {
+    CheckBackKeyDown();
+  }
+  const Game* g = game.Get();
+  if (g && !g->IsPause())
+    TimerToAddBall();
+}
+
+void Level2::CheckFontKeyDown() {
+  if (!mouseDown)
+    return;
+  const float dx = GetPointer().Position().x - mousePos.x;
+  int direction = 0;
+  if (dx > SWIPE_PIXELS) {
+    direction = 1;
+  } else if (dx < -SWIPE_PIXELS) {
+    direction = -1;
+  } else {
+    return;
+  }
+  // One press gives at most one swipe, even one the character cannot act on.
+  mouseDown = false;
+  Level2Player* player = m_player.Get();
+  if (!player || player->state() != Level2Player::States::stand0)
+    return;
+  player->SetScaleX(direction);
+  player->SetState(Level2Player::States::attack);
+  PlaySound(GetEngine(), &AudioClipList::flySound);
+}
+
+void Level2::CheckBackKeyDown() {
+  Level2Player* player = m_player.Get();
+  if (!mouseDown || !player || player->state() != Level2Player::States::stand1)
+    return;
+  const engine::Camera* camera = engine::Camera::Main(GetEngine());
+  if (!camera)
+    return;
+  const engine::Vec2 p = camera->ScreenToWorld(GetPointer().Position()).xy();
+  const float dx = p.x - player->GetTransform().Position().x;
+  if (dx < 0.0f && player->scaleX() > 0) {
+    player->SetScaleX(-1);
+  } else if (dx > 0.0f && player->scaleX() < 0) {
+    player->SetScaleX(1);
+  }
+  player->RotationHand(p);
+}
+
+void Level2::TimerToAddBall() {
+  time -= DeltaTime();
+  if (time > 0.0f)
+    return;
+  Level2Player* player = m_player.Get();
+  if (hitNum < HITS_PER_MODE) {
+    time = GetRandom().Range(THROW_INTERVAL_MIN, THROW_INTERVAL_MAX);
+    if (!player)
+      return;
+    const float drop = type == Types::front ? 0.8f : GetRandom().Range(0.5f, 2.0f);
+    AddBall(player->GetTransform().Position().xy() - engine::Vec2{0.0f, drop});
+    return;
+  }
+  if (type == Types::back) {
+    type = Types::front;
+    if (player)
+      player->SetState(Level2Player::States::stand0);
+  } else {
+    type = Types::back;
+    if (player)
+      player->SetState(Level2Player::States::dance);
+    if (auto* store = GetEngine().Find<engine::SettingsStore>()) {
+      if (store->GetInt(BACK_TIP_KEY, 0) == 0) {
+        store->SetInt(BACK_TIP_KEY, 1);
+        StartTask(DelayShowTip());
+      }
+    }
+  }
+  time = AFTER_HIT_DELAY;
+  hitNum = 0;
+}
+
+void Level2::AddBall(engine::Vec2 target) {
+  Basketball* ballTemplate = m_basketballTemplate.Get();
+  if (!ballTemplate) {
+    engine::Log::Error("Level2: no ball template to throw");
+    return;
+  }
+  float right = 8.9f;
+  float bottom = -5.0f;
+  if (const engine::Camera* camera = engine::Camera::Main(GetEngine())) {
+    const engine::ViewEdges edges = camera->Edges();
+    right = edges.right;
+    bottom = edges.bottom;
+  }
+  const int side = GetRandom().Range(0, 2);
+  // The view is centred on x = 0, so the left corner mirrors the right one.
+  const float x = side == 0 ? right + 2.0f : -(right + 2.0f);
+  engine::SceneObject& ballObject = engine::SceneObject::Clone(
+      ballTemplate->Object(), &Object(), {x, bottom + 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f});
+  ballObject.SetActive(true);
+  auto* ball = ballObject.GetComponent<Basketball>();
+  if (!ball)
+    return;
+  ball->SetTargetPos(target);
+  const float score = game ? game->levelScore : 0.0f;
+  const int n = static_cast<int>(score * 0.25f);
+  ball->SetSpeed(Basketball::DEFAULT_SPEED + 0.001f * static_cast<float>(n));
+}
+
+void Level2::HitBall() {
+  time = AFTER_HIT_DELAY;
+  hitNum += 1;
+  if (Game* g = game.Get())
+    g->levelScore += 1.0f;
+  PlaySound(GetEngine(), &AudioClipList::attackSound);
+}
+
+void Level2::LevelFailed() {
+  StartTask(LevelFailedIEtor());
+}
+
+engine::TimedTask Level2::LevelFailedIEtor() {
+  co_await engine::Wait(FAILED_SCREEN_DELAY);
+  Game* g = game.Get();
+  if (!g)
+    co_return;
+  int best = g->GetScore(GAME_INDEX);
+  if (g->levelScore > static_cast<float>(best)) {
+    best = static_cast<int>(g->levelScore);
+    g->SetScore(GAME_INDEX, best);
+    g->ReportScore(best, GameSettings::BALL_ID);
+  }
+  if (UILevelFailed* failed = m_levelFailedUI.Get()) {
+    failed->score = best;
+    failed->Object().SetActive(true);
+  } else {
+    engine::Log::Error("Level2: no failed screen to show the best score " + std::to_string(best));
+  }
+}
+
+engine::TimedTask Level2::DelayShowTip() {
+  co_await engine::Wait(BACK_TIP_DELAY);
+  if (UITips* tips = m_tipsUI.Get()) {
+    tips->Object().SetActive(true);
+    tips->ChangeTip(GAME_INDEX, 1);
+  }
+}
+
+void Level2::RemapReferences(const engine::CloneMap& map) {
+  map.Remap(m_levelFailedUI);
+  map.Remap(m_player);
+  map.Remap(m_basketballTemplate);
+  map.Remap(m_tipsUI);
+}
+
+void Level2::PublishFields(engine::StateWriter& out) const {
+  out.Field("type", type == Types::front ? "front" : "back");
+  out.Field("time", time);
+  out.Field("hitNum", hitNum);
+  out.Field("mouseDown", mouseDown);
+}
+
+}  // namespace game

@@ -1,0 +1,78 @@
+#pragma once
+// Level2: the basketball level. It reads the pointer (swipes in the front mode, the held aim in the
+// back mode), throws balls at the character from the lower corners, counts hits, switches the
+// mode after every third hit, shows the back-mode tip once per device, and shows the failed
+// screen with the best score one second after the last life is lost.
+
+#include "engine/core/Ref.h"
+#include "engine/core/SceneScript.h"
+#include "engine/core/Vec.h"
+
+namespace game {
+
+class Basketball;
+class Game;
+class Level2Player;
+class UILevelFailed;
+class UITips;
+
+class Level2 : public engine::SceneScript {
+  ENGINE_COMPONENT(Level2)
+ public:
+  enum class Types { front = 0, back = 1 };
+
+  // The settings key that remembers the back-mode tip was shown on this device.
+  static constexpr const char* BACK_TIP_KEY = "level2-1Tip";
+  static constexpr int GAME_INDEX = 2;
+  // A held horizontal move of more than this many pixels is a swipe.
+  static constexpr float SWIPE_PIXELS = 20.0f;
+  static constexpr int HITS_PER_MODE = 3;
+  // Seconds: the first throw after the start, the next throw after a hit or a mode switch.
+  static constexpr float FIRST_THROW_DELAY = 1.0f;
+  static constexpr float AFTER_HIT_DELAY = 2.0f;
+  static constexpr float THROW_INTERVAL_MIN = 2.0f;
+  static constexpr float THROW_INTERVAL_MAX = 5.0f;
+  static constexpr float FAILED_SCREEN_DELAY = 1.0f;
+  static constexpr float BACK_TIP_DELAY = 1.0f;
+
+  // Starts the failure routine: the best score and the failed screen, a second later.
+  void LevelFailed();
+  // The character hit a ball: one point, and the next throw two seconds from now.
+  void HitBall();
+
+  // Scene fields.
+  engine::Ref<UILevelFailed> m_levelFailedUI;
+  engine::Ref<Level2Player> m_player;
+  engine::Ref<Basketball> m_basketballTemplate;
+  engine::Ref<UITips> m_tipsUI;
+
+  Types type = Types::front;
+  // Screen position (pixels) of the last press.
+  engine::Vec2 mousePos;
+  // The pointer is held and its press has not been used up by a swipe.
+  bool mouseDown = false;
+  // Seconds to the next throw.
+  float time = 0.0f;
+  // Balls hit in the current mode.
+  int hitNum = 0;
+
+  void RemapReferences(const engine::CloneMap& map) override;
+  void PublishFields(engine::StateWriter& out) const override;
+
+ protected:
+  void OnCreate() override;
+  void OnActivate() override;
+  void Tick() override;
+
+ private:
+  void CheckFontKeyDown();
+  void CheckBackKeyDown();
+  void TimerToAddBall();
+  void AddBall(engine::Vec2 target);
+  engine::TimedTask LevelFailedIEtor();
+  engine::TimedTask DelayShowTip();
+
+  engine::Ref<Game> game;
+};
+
+}  // namespace game

@@ -1,0 +1,62 @@
+#include "game/muscle/Level3.h"
+
+#include <string>
+
+#include "engine/core/CloneMap.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/Pointer.h"
+#include "game/muscle/Level3Player.h"
+#include "game/screens/UILevelFailed.h"
+#include "game/shell/App.h"
+#include "game/shell/Game.h"
+#include "game/shell/GameSettings.h"
+
+namespace game {
+
+void Level3::OnCreate() {
+  if (App* app = App::instance())
+    game = app->game();
+  if (Game* g = game.Get()) {
+    g->level3 = this;
+  } else {
+    engine::Log::Warning("Level3: no game controller; the level will not run");
+  }
+}
+
+void Level3::Tick() {
+  if (!GetPointer().PressedThisFrame())
+    return;
+  if (Level3Player* player = m_player.Get())
+    player->RotationHands(TAP_LIFT);
+}
+
+void Level3::LevelFailed() {
+  StartTask(LevelFailedIEtor());
+}
+
+engine::TimedTask Level3::LevelFailedIEtor() {
+  co_await engine::Wait(FAILED_SCREEN_DELAY);
+  Game* g = game.Get();
+  if (!g)
+    co_return;
+  int best = g->GetScore(GAME_INDEX);
+  if (g->levelScore > static_cast<float>(best)) {
+    best = static_cast<int>(g->levelScore);
+    g->SetScore(GAME_INDEX, best);
+    g->ReportScore(best, GameSettings::MUSCLE_ID);
+  }
+  if (UILevelFailed* failed = m_levelFailedUI.Get()) {
+    failed->score = best;
+    failed->Object().SetActive(true);
+  } else {
+    engine::Log::Error("Level3: no failed screen to show the best score " + std::to_string(best));
+  }
+}
+
+void Level3::RemapReferences(const engine::CloneMap& map) {
+  map.Remap(m_levelFailedUI);
+  map.Remap(m_player);
+}
+
+}  // namespace game

@@ -1,0 +1,42 @@
+#pragma once
+// Level3: the muscle-training level. Every press lifts the character's arms (also while the game
+// is paused, so the press that dismisses the tip lifts too), and two seconds after the arms sink
+// to the bottom it stores the best score and shows the failed screen.
+
+#include "engine/core/Ref.h"
+#include "engine/core/SceneScript.h"
+
+namespace game {
+
+class Game;
+class Level3Player;
+class UILevelFailed;
+
+class Level3 : public engine::SceneScript {
+  ENGINE_COMPONENT(Level3)
+ public:
+  static constexpr int GAME_INDEX = 3;
+  // Degrees one press turns the arms by (negative lifts).
+  static constexpr float TAP_LIFT = -20.0f;
+  static constexpr float FAILED_SCREEN_DELAY = 2.0f;
+
+  // Starts the failure routine.
+  void LevelFailed();
+
+  // Scene fields.
+  engine::Ref<UILevelFailed> m_levelFailedUI;
+  engine::Ref<Level3Player> m_player;
+
+  void RemapReferences(const engine::CloneMap& map) override;
+
+ protected:
+  void OnCreate() override;
+  void Tick() override;
+
+ private:
+  engine::TimedTask LevelFailedIEtor();
+
+  engine::Ref<Game> game;
+};
+
+}  // namespace game
