@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "../support/TestWorld.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/io/SettingsStore.h"
+#include "game/audio/AudioManager.h"
+#include "game/scenes/GameScenes.h"
+#include "game/scenes/SceneAssets.h"
+#include "game/shell/App.h"
+
+namespace gametest {
+namespace {
+
+using game::AudioManager;
+
+class AudioManagerTest : public ::testing::Test {
+ protected:
+  void Start() {
+    auto& registry = world.Engine().Scenes().Registry();
+    game::RegisterGameScenes(registry);
+    registry.Register("UI", [](engine::Scene&) {});
+    world.Engine().Scenes().LoadSceneNow("Boot");
+    world.Frames(1);
+  }
+  AudioManager& Manager() { return *game::App::instance()->audioManager(); }
+  engine::SettingsStore& Store() { return *world.Engine().Find<engine::SettingsStore>(); }
+  // The two-second-ish "fail" effect and the looping music of the generated assets.
+  std::shared_ptr<const engine::AudioClip> Effect() {
+    return game::SceneAssets::Of(world.Engine()).Sound("sounds/fail.wav");
+  }
+  std::shared_ptr<const engine::AudioClip> Music() {
+    return game::SceneAssets::Of(world.Engine()).Sound("sounds/music_loop.wav");
+  }
+  TestWorld world;
+};
+
+TEST_F(AudioManagerTest, NothingStoredMeansNothingMuted) {
+  Start();
+  EXPECT_FALSE(Manager().musicMute());
+  EXPECT_FALSE(Manager().effectsMute());
+}
+
+TEST_F(AudioManagerTest, StoredSwitchesAreAppliedAtStart) {
+  Store().SetInt(AudioManager::EFFECTS_MUTE_KEY, 3);  // anything above 0 means muted
+  Start();
+  EXPECT_TRUE(Manager().effectsMute());
+  EXPECT_FALSE(Manager().musicMute());
+}
+
+TEST_F(AudioManagerTest, EachSwitchReachesOnlyItsOwnKindOfPlayingSource) {
+  Start();
+  ASSERT_TRUE(Effect());
+  ASSERT_TRUE(Music());
+  engine::AudioSource* effect = Manager().PlayEffect(Effect(), nullptr);
+  engine::AudioSource* music = Manager().PlayMusic(Music(), nullptr);
+  Manager().SetEffectsMute(true);
+  EXPECT_TRUE(effect->IsMuted());
+  EXPECT_FALSE(music->IsMuted());
+  EXPECT_EQ(Store().GetInt(AudioManager::EFFECTS_MUTE_KEY, -1), 1);
+  Manager().SetMusicMute(true);
+  EXPECT_TRUE(music->IsMuted());
+  Manager().SetEffectsMute(false);
+  EXPECT_FALSE(effect->IsMuted());
+  EXPECT_TRUE(music->IsMuted());
+  EXPECT_EQ(Store().GetInt(AudioManager::EFFECTS_MUTE_KEY, -1), 0);
+  EXPECT_EQ(Store().GetInt(AudioManager::MUSIC_MUTE_KEY, -1), 1);
+  // A source made afterwards follows the switch too.
+  EXPECT_TRUE(Manager().PlayMusic(Music(), engine::Vec3{1, 2, 0})->IsMuted());
+}
+
+TEST_F(AudioManagerTest, AnEffectRemovesItsObjectWhenItEndsAndMusicStays) {
+  Start();
+  Manager().SetEffectsMute(true);  // a muted effect still runs its length
+  engine::AudioSource* effect = Manager().PlayEffect(Effect(), nullptr);
+  engine::AudioSource* music = Manager().PlayMusic(Music(), nullptr);
+  engine::Ref<engine::SceneObject> effectObject = &effect->Object();
+  engine::Ref<engine::SceneObject> musicObject = &music->Object();
+  EXPECT_EQ(effectObject->Name(), "Play effect (AudioManager)");
+  EXPECT_EQ(musicObject->Name(), "Play music (AudioManager)");
+  const double length = Effect()->Length();
+  world.Frames(static_cast<int>(length * 60.0) - 2);
+  EXPECT_TRUE(effectObject) << "removed before its sound ended";
+  world.Frames(4);
+  EXPECT_FALSE(effectObject) << "still there after its sound ended";
+  EXPECT_TRUE(musicObject);
+}
+
+TEST_F(AudioManagerTest, AnEffectDestroyedByOthersIsForgotten) {
+  Start();
+  engine::AudioSource* effect = Manager().PlayEffect(Effect(), nullptr);
+  effect->Object().Destroy();
+  world.Frames(3);
+  EXPECT_EQ(world.Engine().Tasks().Count(), 0u);
+}
+
+}  // namespace
+}  // namespace gametest
