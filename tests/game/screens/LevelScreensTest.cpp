@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "ScreensWorld.h"
+#include "engine/io/SettingsStore.h"
+#include "engine/ui/Text.h"
+#include "game/screens/ScoreText.h"
+#include "game/screens/UIControl.h"
+#include "game/screens/UILevelFailed.h"
+#include "game/screens/UITips.h"
+#include "game/shell/Game.h"
+
+namespace gametest {
+namespace {
+
+struct ScoreCase {
+  float score;
+  const char* unit;
+  const char* shown;
+};
+
+class ScoreTextCases : public ::testing::TestWithParam<ScoreCase> {};
+
+TEST_P(ScoreTextCases, TruncatesTowardZeroAndAppendsTheUnit) {
+  const ScoreCase& c = GetParam();
+  EXPECT_EQ(game::ScoreText(game::TruncatedScore(c.score), c.unit), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scores, ScoreTextCases,
+                         ::testing::Values(ScoreCase{7.9f, "m", "7m"}, ScoreCase{7.9f, "", "7"},
+                                           ScoreCase{0.0f, "m", "0m"}, ScoreCase{0.99f, "", "0"},
+                                           ScoreCase{12.0f, "m", "12m"},
+                                           ScoreCase{-0.5f, "m", "0m"}, ScoreCase{-3.7f, "", "-3"},
+                                           ScoreCase{std::nanf(""), "m", "0m"},
+                                           ScoreCase{1e12f, "", "2147483647"},
+                                           ScoreCase{-1e12f, "", "-2147483648"}));
+
+TEST(ScoreText, OnlyNumbersAnIntCanHoldAreShowable) {
+  EXPECT_TRUE(game::IsShowableScore(7.9f));
+  EXPECT_TRUE(game::IsShowableScore(-2147483648.0f));
+  EXPECT_FALSE(game::IsShowableScore(2147483648.0f));
+  EXPECT_FALSE(game::IsShowableScore(std::numeric_limits<float>::infinity()));
+  EXPECT_FALSE(game::IsShowableScore(std::nanf("")));
+}
+
+class LevelScreens : public ScreensWorld {
+ protected:
+  game::UITips& Tips() { return *Script<game::UITips>("TipsPanel"); }
+  game::UILevelFailed& Failed() { return *Script<game::UILevelFailed>("LevelFailedPanel"); }
+  // What a level's failure routine does.
+  void ShowFailed(int best) {
+    Failed().score = best;
+    Any("LevelFailedPanel")->SetActive(true);
+    world.Frames(1);
+  }
+  void DismissTips() {
+    world.Engine().GetPointer().Press({5.0f, 5.0f});
+    world.Frames(1);
+    world.Engine().GetPointer().Release({5.0f, 5.0f});
+    world.Frames(1);
+  }
+};
+
+TEST_F(LevelScreens, InLevelScoreFollowsTheLevelEveryFrameWithoutRoundingUp) {
+  Start();
+  EnterLevel(0);
+  game::UIControl& control = *Script<game::UIControl>("ControlPanel");
+  engine::Text& text = *control.m_scoreText;
+  TheGame().levelScore = 7.9f;
+  world.Frames(1);
+  EXPECT_EQ(text.text, "7m");
+  TheGame().levelScore = 12.2f;
+  world.Frames(1);
+  EXPECT_EQ(text.text, "12m");
+  control.scoreUnit = "";
+  world.Frames(1);
+  EXPECT_EQ(text.text, "12");
+}
+
+TEST_F(LevelScreens, BackButtonReturnsToTheTitle) {
+  Start();
+  EnterLevel(3);
+  DismissTips();
+  Click("ButtonBack");
+  world.Frames(2);
+  EXPECT_EQ(Content(), std::vector<std::string>{"UI"});
+}
+
+TEST_F(LevelScreens, EachGameOpensPausedWithItsFirstTipUntilThePress) {
+  const int firstTip[] = {0, 1, 2, 4};
+  Start();
+  for (int lv = 0; lv < 4; ++lv) {
+    SCOPED_TRACE(lv);
+    EnterLevel(lv);
+    ASSERT_NE(Active("TipsPanel"), nullptr);
+    EXPECT_TRUE(TheGame().IsPause());
+    EXPECT_EQ(Tips().ShownTip(), firstTip[lv]);
+    EXPECT_NE(Active("Tip" + std::to_string(firstTip[lv])), nullptr);
+    world.Frames(10);
+    EXPECT_TRUE(TheGame().IsPause()) << "only a press starts the level";
+
+    DismissTips();
+    EXPECT_EQ(Active("TipsPanel"), nullptr);
+    EXPECT_FALSE(TheGame().IsPause());
+    EXPECT_EQ(Tips().ShownTip(), -1);
+  }
+}
+
+TEST_F(LevelScreens, DismissingClearsAPauseSetByAnotherScript) {
+  Start();
+  EnterLevel(1);
+  TheGame().SetIsPause(true);
+  DismissTips();
+  EXPECT_FALSE(TheGame().IsPause());
+}
+
+TEST_F(LevelScreens, TheSecondBasketballTipReopensThePanel) {
+  Start();
+  EnterLevel(2);
+  DismissTips();
+  Any("TipsPanel")->SetActive(true);
+  Tips().ChangeTip(2, 1);
+  world.Frames(1);
+  EXPECT_TRUE(TheGame().IsPause());
+  EXPECT_EQ(Tips().ShownTip(), 3);
+  EXPECT_NE(Active("Tip3"), nullptr);
+  EXPECT_EQ(Active("Tip2"), nullptr);
+}
+
+struct TipCase {
+  int lv;
+  int step;
+  int shown;
+};
+
+class ChangeTipCases : public LevelScreens, public ::testing::WithParamInterface<TipCase> {};
+
+TEST_P(ChangeTipCases, ShowsExactlyTheTableTipOrNone) {
+  Start();
+  EnterLevel(0);
+  Tips().ChangeTip(GetParam().lv, GetParam().step);
+  EXPECT_EQ(Tips().ShownTip(), GetParam().shown);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(Any("Tip" + std::to_string(i))->ActiveSelf(), i == GetParam().shown) << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ChangeTipCases,
+                         ::testing::Values(TipCase{0, 0, 0}, TipCase{1, 0, 1}, TipCase{2, 0, 2},
+                                           TipCase{2, 1, 3}, TipCase{3, 0, 4}, TipCase{-1, 0, -1},
+                                           TipCase{2, -1, -1}, TipCase{0, 1, -1}, TipCase{3, 1, -1},
+                                           TipCase{7, 0, -1}));
+
+TEST_F(LevelScreens, FailedScreenShowsTheBestScoreWithTheSceneUnit) {
+  Start();
+  EnterLevel(1);
+  ShowFailed(12);
+  EXPECT_EQ(Failed().m_bestScoreText->text, "12m");
+  Any("LevelFailedPanel")->SetActive(false);
+  Failed().scoreUnit = "";
+  ShowFailed(0);
+  EXPECT_EQ(Failed().m_bestScoreText->text, "0");
+}
+
+TEST_F(LevelScreens, RateAsksForAReviewOnTheFirstEighthAndSixteenthFailure) {
+  Start();
+  EnterLevel(2);
+  services->calls.clear();
+  for (int failure = 1; failure <= 20; ++failure) {
+    Any("LevelFailedPanel")->SetActive(false);
+    ShowFailed(failure);
+    const bool review = failure == 1 || failure == 8 || failure == 16;
+    ASSERT_EQ(services->calls.size(), 1u) << failure;
+    EXPECT_EQ(services->calls.back(), review ? "review" : "interstitial 25") << failure;
+    services->calls.clear();
+    EXPECT_EQ(Store().GetInt("rate", -1), failure + 1);
+  }
+}
+
+TEST_F(LevelScreens, RateIsSharedAcrossGamesAndCountedWithoutTheServices) {
+  Store().SetInt("rate", 7);
+  Start(Services::AsBuilt);
+  EnterLevel(0);
+  ShowFailed(3);
+  EXPECT_EQ(Store().GetInt("rate", -1), 8);
+  EnterLevel(3);
+  auto recorder = std::make_unique<RecordingScreenServices>();
+  services = recorder.get();
+  world.Engine().Provide<game::ScreenServices>(std::move(recorder));
+  ShowFailed(3);
+  EXPECT_EQ(services->calls, std::vector<std::string>{"review"});
+  EXPECT_EQ(Store().GetInt("rate", -1), 9);
+}
+
+struct NextGameCase {
+  int from;
+  const char* label;
+  const char* leadsTo;
+  int gameLevelAfter;
+};
+
+class NextGame : public LevelScreens, public ::testing::WithParamInterface<NextGameCase> {};
+
+TEST_P(NextGame, LabelNamesWhereTheButtonLeadsAndTheButtonGoesThere) {
+  const NextGameCase& c = GetParam();
+  Start();
+  EnterLevel(c.from);
+  DismissTips();
+  TheGame().GameFailed();
+  ShowFailed(4);
+  for (const char* label : {"LabelNextSpyOn", "LabelNextEscape", "LabelBackMenu"}) {
+    EXPECT_EQ(Active(label) != nullptr, std::string(label) == c.label) << label;
+  }
+  Click("ButtonNextGame");
+  world.Frames(5);
+  EXPECT_EQ(Content(), std::vector<std::string>{c.leadsTo});
+  EXPECT_EQ(TheGame().gameLevel, c.gameLevelAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, NextGame,
+                         ::testing::Values(NextGameCase{0, "LabelNextEscape", "Game1", 1},
+                                           NextGameCase{1, "LabelNextSpyOn", "Game0", 0},
+                                           NextGameCase{2, "LabelBackMenu", "UI", 2},
+                                           NextGameCase{3, "LabelBackMenu", "UI", 3}),
+                         [](const auto& info) {
+                           return "FromGame" + std::to_string(info.param.from);
+                         });
+
+TEST_F(LevelScreens, ReplayStartsTheSameGameAfresh) {
+  Start();
+  EnterLevel(2);
+  DismissTips();
+  TheGame().GameFailed();
+  ShowFailed(1);
+  Click("ButtonReplay");
+  world.Frames(5);
+  EXPECT_EQ(Content(), std::vector<std::string>{"Game2"});
+  EXPECT_FALSE(TheGame().isLeveEnd);
+  EXPECT_NE(Active("TipsPanel"), nullptr) << "a fresh scene opens with its tip";
+  EXPECT_EQ(Active("LevelFailedPanel"), nullptr);
+}
+
+TEST_F(LevelScreens, EveryNamedControlIsUniqueAmongActiveObjects) {
+  Start();
+  EnterLevel(0);
+  EXPECT_NE(Active("TipsPanel"), nullptr);
+  EXPECT_NE(Active("ButtonBack"), nullptr);
+  ShowFailed(0);
+  for (const char* name :
+       {"LevelFailedPanel", "ButtonReplay", "ButtonNextGame", "ButtonFailedLeaderboard"}) {
+    EXPECT_NE(Active(name), nullptr) << name;
+  }
+}
+
+}  // namespace
+}  // namespace gametest
