@@ -1,0 +1,50 @@
+#pragma once
+// DesktopReview: the in-app review on the desktop: a dialog with five stars, submit and "not now"
+// (ButtonCloseDialog). The store review exists only on Android, so elsewhere the request fails as
+// it would without the store. Like the phone's dialog it sends the application to the background.
+
+#include "engine/core/EngineModule.h"
+#include "engine/core/Ref.h"
+#include "engine/sdk/PendingCallbacks.h"
+#include "engine/sdk/ReviewService.h"
+
+namespace engine {
+
+class Engine;
+class SceneObject;
+class SdkCallLog;
+class Text;
+
+class DesktopReview final : public EngineModule, public ReviewService {
+ public:
+  // The stars of the last submitted review.
+  static constexpr const char* STARS_KEY = "DesktopReview_stars";
+
+  explicit DesktopReview(Engine& engine);
+
+  std::shared_ptr<ReviewRequestOperation> RequestReviewFlow() override;
+  std::shared_ptr<ReviewFlowOperation> LaunchReviewFlow(const ReviewInfo& info) override;
+
+  void Update() override;
+
+ private:
+  void SetStars(int stars);
+  void Star1() { SetStars(1); }
+  void Star2() { SetStars(2); }
+  void Star3() { SetStars(3); }
+  void Star4() { SetStars(4); }
+  void Star5() { SetStars(5); }
+  void Submit();
+  void Close();
+
+  Engine& engine_;
+  SdkCallLog& log_;
+  PendingCallbacks pending_;
+  int nextToken_ = 1;
+  int stars_ = 0;
+  Ref<SceneObject> dialog_;
+  Ref<Text> starsText_;
+  std::shared_ptr<ReviewFlowOperation> flow_;
+};
+
+}  // namespace engine
