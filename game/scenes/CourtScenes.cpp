@@ -37,6 +37,8 @@ using engine::Vec3;
 constexpr float BACKGROUND_SCALE = 10.0f / 7.2f;
 // The characters are drawn at sprite scale; on the 720-pixel-high view they read better larger.
 constexpr float CHARACTER_SCALE = 1.5f;
+// The seated trainee is a short sheet; he fills the gym floor at a larger scale.
+constexpr float TRAINEE_SCALE = 2.0f;
 // Where the character stands: its feet on the centre circle of the court, on the gym floor.
 constexpr float COURT_FEET_Y = -3.3f;
 constexpr float GYM_FLOOR_Y = -3.3f;
@@ -197,8 +199,8 @@ void BuildMuscleScene(engine::Scene& scene) {
 
   SceneObject& playerObject = scene.CreateObject("Player");
   playerObject.GetTransform().SetLocalPosition(
-      {0.0f, GYM_FLOOR_Y - TRAINEE_FLOOR_Y * CHARACTER_SCALE, 0.0f});
-  playerObject.GetTransform().SetLocalScale({CHARACTER_SCALE, CHARACTER_SCALE, 1.0f});
+      {0.0f, GYM_FLOOR_Y - TRAINEE_FLOOR_Y * TRAINEE_SCALE, 0.0f});
+  playerObject.GetTransform().SetLocalScale({TRAINEE_SCALE, TRAINEE_SCALE, 1.0f});
   auto& player = AddClip<Level3Player>(playerObject, assets, "sprites/muscle_player", 10);
   playerObject.GetComponent<engine::SpriteRenderer>()->sortingOrder = 10;
 
@@ -238,7 +240,7 @@ void BuildMuscleScene(engine::Scene& scene) {
     player.m_hurtDumbbells.emplace_back(&fallen);
 
     SceneObject& arrow = scene.CreateObject(side < 0 ? "ArrowLeftSide" : "ArrowRightSide");
-    arrow.GetTransform().SetLocalPosition({3.6f * static_cast<float>(side), -0.6f, 0.0f});
+    arrow.GetTransform().SetLocalPosition({4.2f * static_cast<float>(side), -1.2f, 0.0f});
     arrow.GetTransform().SetLocalScale({CHARACTER_SCALE, CHARACTER_SCALE, 1.0f});
     auto& arrowClip = AddClip<SpriteClip>(arrow, assets, "sprites/muscle_arrow", 10);
     arrowClip.m_isPaused = true;
