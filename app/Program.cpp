@@ -20,6 +20,14 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/sdl/SdlRenderBackend.h"
 #include "engine/render/sdl/SdlWindow.h"
+#include "engine/sdk/desktop/DesktopAdvertising.h"
+#include "engine/sdk/desktop/DesktopAnalytics.h"
+#include "engine/sdk/desktop/DesktopAppUpdate.h"
+#include "engine/sdk/desktop/DesktopConsent.h"
+#include "engine/sdk/desktop/DesktopGameServices.h"
+#include "engine/sdk/desktop/DesktopIosNative.h"
+#include "engine/sdk/desktop/DesktopReview.h"
+#include "game/platform/PlatformScreenServices.h"
 #include "game/scenes/GameScenes.h"
 
 namespace app {
@@ -105,6 +113,21 @@ int Run(const Options& options) {
   }
   engine.Add(std::make_unique<engine::AudioSystem>(
       engine, options.headless ? engine::AudioOutput::Silent : engine::AudioOutput::Device));
+
+  // The phone SDKs as a player on the desktop sees them; the device profile above decides which
+  // platform the game and these believe they run on.
+  engine.AddAs<engine::GameServices>(std::make_unique<engine::DesktopGameServices>(
+      engine, std::vector<engine::DesktopGameServices::Row>{{"Spy On", "score0"},
+                                                            {"Escape", "score1"},
+                                                            {"Hit Basketball", "score2"},
+                                                            {"Muscle Training", "score3"}}));
+  engine.AddAs<engine::Advertising>(std::make_unique<engine::DesktopAdvertising>(engine));
+  engine.AddAs<engine::ConsentService>(std::make_unique<engine::DesktopConsent>(engine));
+  engine.AddAs<engine::Analytics>(std::make_unique<engine::DesktopAnalytics>(engine));
+  engine.AddAs<engine::AppUpdateService>(std::make_unique<engine::DesktopAppUpdate>(engine));
+  engine.AddAs<engine::ReviewService>(std::make_unique<engine::DesktopReview>(engine));
+  engine.AddAs<engine::IosNative>(std::make_unique<engine::DesktopIosNative>(engine));
+  engine.Provide<game::ScreenServices>(std::make_unique<game::PlatformScreenServices>(engine));
 
   ScriptPlayer* player = nullptr;
   if (!actions.empty()) {

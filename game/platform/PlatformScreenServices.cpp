@@ -1,0 +1,34 @@
+#include "game/platform/PlatformScreenServices.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "game/ads/AdsManager.h"
+#include "game/shell/App.h"
+#include "game/shell/Game.h"
+
+namespace game {
+
+void PlatformScreenServices::ShowReview() {
+  App* app = App::instance();
+  if (Game* game = app ? app->game() : nullptr) {
+    game->ShowReview();
+  } else {
+    engine::Log::Warning("PlatformScreenServices: no game controller for the review");
+  }
+}
+
+void PlatformScreenServices::ShowInterstitial(float minGapSeconds) {
+  // The ad service measures its gap in whole seconds; a fraction waits for the next one.
+  AdsManager::Of(engine_).ShowInterstitial(static_cast<int>(std::ceil(minGapSeconds)));
+}
+
+void PlatformScreenServices::SetPrivacyButton(engine::Button* button) {
+  AdsManager::Of(engine_).SetPrivacyButton(button);
+}
+
+void PlatformScreenServices::ShowPrivacyOptionsForm() {
+  AdsManager::Of(engine_).ShowPrivacyOptionsForm();
+}
+
+}  // namespace game

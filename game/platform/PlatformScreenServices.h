@@ -1,0 +1,26 @@
+#pragma once
+// PlatformScreenServices: what the screens ask of the review and ad services, answered by the
+// game controller's review flow and the ad service of the running game.
+
+#include "game/screens/ScreenServices.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace game {
+
+class PlatformScreenServices final : public ScreenServices {
+ public:
+  explicit PlatformScreenServices(engine::Engine& engine) : engine_(engine) {}
+
+  void ShowReview() override;
+  void ShowInterstitial(float minGapSeconds) override;
+  void SetPrivacyButton(engine::Button* button) override;
+  void ShowPrivacyOptionsForm() override;
+
+ private:
+  engine::Engine& engine_;
+};
+
+}  // namespace game
