@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -8,6 +9,7 @@
 #include "app/AutomationScript.h"
 #include "app/StateDump.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/DateTime.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/StateWriter.h"
@@ -135,6 +137,19 @@ int Run(const Options& options) {
         engine, std::move(actions),
         [&engine](const std::string& file) { return WriteStateFile(engine, file); }));
   }
+
+  // A headless run lives on its own clock: every frame lasts --dt, and the date-time that timed
+  // rules read (ad pacing, daily catalogue checks) moves with those frames, not with the wall.
+  if (options.headless) {
+    const auto start = engine::DateTime::Clock::now();
+    engine::DateTime::SetClockOverride([start, &engine] {
+      return start + std::chrono::duration_cast<engine::DateTime::Clock::duration>(
+                         std::chrono::duration<double>(engine.GetTime().UnscaledTimeSinceStart()));
+    });
+  }
+  struct ClockReset {
+    ~ClockReset() { engine::DateTime::ClearClockOverride(); }
+  } clockReset;
 
   engine.Scenes().LoadSceneNow(kFirstScene);
 

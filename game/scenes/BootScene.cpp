@@ -8,6 +8,8 @@
 #include "game/audio/AudioClipList.h"
 #include "game/audio/AudioManager.h"
 #include "game/localisation/UILangeAdapter.h"
+#include "game/platform/AppUpdateMan.h"
+#include "game/platform/InAppReview.h"
 #include "game/scenes/SceneAssets.h"
 #include "game/scenes/SceneKit.h"
 #include "game/shell/App.h"
@@ -48,7 +50,11 @@ void BuildBootScene(engine::Scene& scene) {
   cameraObject.GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
   cameraObject.AddComponent<engine::Camera>();
 
-  auto& game = scene.CreateObject("Game").AddComponent<Game>();
+  engine::SceneObject& gameObject = scene.CreateObject("Game");
+  auto& game = gameObject.AddComponent<Game>();
+  // The review flow runs as a task of the script beside the controller.
+  gameObject.AddComponent<InAppReview>();
+  scene.CreateObject("AppUpdateMan").AddComponent<AppUpdateMan>();
 
   engine::SceneObject& audio = scene.CreateObject("AudioManager");
   auto& audioManager = audio.AddComponent<AudioManager>();
