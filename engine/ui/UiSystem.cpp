@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 
@@ -139,7 +140,9 @@ void UiSystem::Walk(SceneObject& object, float scale, Vec2 drawOffset, std::opti
     const ScrollRect* scroll = object.GetComponent<ScrollRect>();
     if (scroll && scroll->IsActiveAndEnabled())
       viewports.push_back(scroll->ViewportRect());
-    if (rect && std::find(viewports.begin(), viewports.end(), rect) != viewports.end())
+    const RectMask* mask = object.GetComponent<RectMask>();
+    if (rect && ((mask && mask->IsActiveAndEnabled()) ||
+                 std::find(viewports.begin(), viewports.end(), rect) != viewports.end()))
       clip = Intersect(clip, screenRect);
     const Button* button = object.GetComponent<Button>();
     if (button && button->IsHeldDown())

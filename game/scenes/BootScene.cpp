@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioClipList.h"
@@ -69,7 +70,9 @@ void BuildBootScene(engine::Scene& scene) {
   engine::SceneObject& barObject =
       kit::MakeImage(overlay, "LoadingBar", assets.Sprite("ui/loading_frame.png"), kit::CENTER,
                      {0.0f, -40.0f}, {520.0f, 44.0f});
+  // The fill slides in from the left inside the frame; the mask hides it outside.
   engine::SceneObject& fillHolder = kit::MakeStretch(barObject, "LoadingFillArea", 6.0f);
+  fillHolder.AddComponent<engine::RectMask>();
   engine::SceneObject& fill = kit::MakeStretch(fillHolder, "LoadingFill");
   kit::AddImage(fill, assets.Sprite("ui/loading_fill.png"));
   engine::SceneObject& label =

@@ -8,6 +8,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 
 namespace enginetest {
@@ -57,6 +58,28 @@ TEST_F(DrawItemsTest, GraphicsDrawInHierarchyOrderInScreenPixels) {
   label.Object().SetActive(false);
   texture->Destroy();
   EXPECT_EQ(Frame().items.size(), 1u);
+}
+
+TEST_F(DrawItemsTest, AMaskClipsItsObjectAndEverythingUnderIt) {
+  auto& frame = MakeRect(*canvasObject, "frame", {.sizeDelta = {400, 40}});
+  frame.Object().AddComponent<engine::RectMask>();
+  frame.Object().AddComponent<engine::Image>();
+  auto& fill = MakeRect(frame.Object(), "fill",
+                        {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {0, 0}});
+  fill.Object().AddComponent<engine::Image>();
+  fill.Object().GetTransform().SetLocalPosition({-300, 0, 0});  // slid mostly out to the left
+  auto& outside = MakeRect(*canvasObject, "outside", {.anchoredPosition = {0, 200}});
+  outside.Object().AddComponent<engine::Image>();
+
+  const engine::DrawList& list = Frame();
+  ASSERT_EQ(list.items.size(), 3u);
+  for (int i : {0, 1}) {
+    ASSERT_TRUE(list.items[i].clip.has_value()) << i;
+    ExpectRectNear(*list.items[i].clip, frame.ScreenRect());
+  }
+  EXPECT_FALSE(list.items[2].clip.has_value()) << "a sibling outside the mask was clipped";
+  frame.Object().GetComponent<engine::RectMask>()->SetEnabled(false);
+  EXPECT_FALSE(Frame().items[1].clip.has_value()) << "a disabled mask still clips";
 }
 
 TEST_F(DrawItemsTest, RawImagesDrawTheirUvRectangle) {
