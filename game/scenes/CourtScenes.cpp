@@ -231,11 +231,11 @@ void BuildMuscleScene(engine::Scene& scene) {
     player.m_standDumbbells.emplace_back(&MakeDumbbell(
         arm, assets, "Dumbbell", "sprites/dumbbell_bar.png", ARM_HAND, {0.0f, 1.0f}, 14));
 
-    // The fallen dumbbells lie on the floor beside the bench.
+    // The fallen dumbbells lie on the floor at the ends of the bench.
     Dumbbell& fallen =
         MakeDumbbell(playerObject, assets, side < 0 ? "FallenLeft" : "FallenRight",
                      "sprites/dumbbell_bar_fallen.png",
-                     {1.05f * static_cast<float>(side), TRAINEE_FLOOR_Y + 0.25f}, {1.0f, 0.0f}, 14);
+                     {1.45f * static_cast<float>(side), TRAINEE_FLOOR_Y + 0.15f}, {1.0f, 0.0f}, 14);
     fallen.Object().SetActive(false);
     player.m_hurtDumbbells.emplace_back(&fallen);
 
