@@ -191,8 +191,19 @@ std::optional<Vec2> UiSystem::ScreenPointOf(const SceneObject& object) const {
   const RectTransform* rect = object.GetComponent<RectTransform>();
   if (!rect || !rect->RootCanvas())
     return std::nullopt;
-  const Rect r = rect->ScreenRect();
-  return Vec2{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+  // The centre of the part that can be seen: a scroll view or a mask may hide some or all of it.
+  Rect visible = rect->ScreenRect();
+  for (const Element& e : Layout(*rect->RootCanvas())) {
+    if (e.object == &object) {
+      visible = Intersect(e.clip, e.screenRect);
+      break;
+    }
+  }
+  const Vec2 screen = engine_.ScreenSize();
+  visible = Intersect(Rect{0.0f, 0.0f, screen.x, screen.y}, visible);
+  if (visible.width <= 0.0f || visible.height <= 0.0f)
+    return std::nullopt;
+  return Vec2{visible.x + visible.width * 0.5f, visible.y + visible.height * 0.5f};
 }
 
 void UiSystem::AppendDrawItems(DrawList& list) {

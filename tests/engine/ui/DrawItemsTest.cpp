@@ -82,6 +82,24 @@ TEST_F(DrawItemsTest, AMaskClipsItsObjectAndEverythingUnderIt) {
   EXPECT_FALSE(Frame().items[1].clip.has_value()) << "a disabled mask still clips";
 }
 
+TEST_F(DrawItemsTest, ScreenPointOfNamesTheVisiblePartOnly) {
+  auto& window = MakeRect(*canvasObject, "window", {.sizeDelta = {200, 100}});  // 540..740
+  window.Object().AddComponent<engine::RectMask>();
+  auto& half = MakeRect(window.Object(), "half", {.anchoredPosition = {100, 0}});  // 690..790
+  auto& hidden = MakeRect(window.Object(), "hidden", {.anchoredPosition = {400, 0}});
+  auto& free = MakeRect(*canvasObject, "free", {.anchoredPosition = {0, 200}});
+  Step();
+  auto& ui = engine.Get<engine::UiSystem>();
+  auto halfPoint = ui.ScreenPointOf(half.Object());
+  ASSERT_TRUE(halfPoint);
+  EXPECT_NEAR(halfPoint->x, 715.0f, 1e-3f) << "not the centre of the visible 690..740";
+  EXPECT_FALSE(ui.ScreenPointOf(hidden.Object())) << "a wholly hidden rectangle has no point";
+  auto freePoint = ui.ScreenPointOf(free.Object());
+  ASSERT_TRUE(freePoint);
+  EXPECT_NEAR(freePoint->x, 640.0f, 1e-3f);
+  EXPECT_NEAR(freePoint->y, 560.0f, 1e-3f);
+}
+
 TEST_F(DrawItemsTest, RawImagesDrawTheirUvRectangle) {
   auto texture = engine::Texture::Create(200, 100);
   auto& r = MakeRect(*canvasObject, "video", {.sizeDelta = {320, 180}});
