@@ -102,11 +102,9 @@ void Man::Tick() {
     GotoAndPlay(stateDic[m_state][0]);
   }
   SpriteClip::Tick();
-  if (game->gameLevel == 0) {
+  // In escape the level moves the boss; only the spy-on cycle is his own.
+  if (game->gameLevel == 0)
     Game0Update();
-  } else {
-    Game1Update();
-  }
 }
 
 void Man::Game0Update() {

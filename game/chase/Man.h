@@ -66,7 +66,6 @@ class Man : public SpriteClip {
 
  private:
   void Game0Update();
-  void Game1Update() {}
 
   std::map<States, std::array<int, 2>> stateDic;
   float time = 0.0f;

@@ -72,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ChaseRun{"Escape", "ButtonGame1", ":Level1", "Level1", "score1", 60 * 90}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A second play that does worse keeps the better best; the failed screen's replay starts anew.
-TEST(ChaseGame, ReplayFromTheFailedScreenKeepsTheBetterBest) {
+// The failed screen's replay starts a new play and the best stays stored.
+TEST(ChaseGame, ReplayFromTheFailedScreenStartsAnewAndKeepsTheBest) {
   TempDir dir;
   WriteFile(dir / "play.jsonl",
             "{\"at\": 10, \"do\": \"click\", \"object\": \"ButtonGame0\"}\n"
@@ -81,6 +81,8 @@ TEST(ChaseGame, ReplayFromTheFailedScreenKeepsTheBetterBest) {
             "{\"at\": 840, \"do\": \"dump\", \"file\": \"" +
                 dir / "first.json" +
                 "\"}\n"
+                // The first failure ever asks for a review; its dialog covers the screen.
+                "{\"at\": 845, \"do\": \"click\", \"object\": \"ButtonCloseDialog\"}\n"
                 "{\"at\": 850, \"do\": \"click\", \"object\": \"ButtonReplay\"}\n");
   RunResult r = RunBossDash({"--headless", "--frames", "900", "--data-dir", dir / "data",
                              "--script", dir / "play.jsonl", "--dump-state", dir / "state.json"});
