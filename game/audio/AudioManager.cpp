@@ -4,6 +4,9 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/io/SettingsStore.h"
+#include "engine/render/Camera.h"
+#include "game/audio/AudioClipList.h"
+#include "game/shell/App.h"
 #include "game/shell/SaveUtil.h"
 
 namespace game {
@@ -20,6 +23,23 @@ void WriteSwitch(const char* key, bool value) {
 }
 
 }  // namespace
+
+engine::AudioSource* AudioManager::PlayEffectAtCamera(engine::Engine& engine, const ClipPtr& clip,
+                                                      float volume) {
+  App* app = App::instance();
+  AudioManager* audio = app ? app->audioManager() : nullptr;
+  if (!audio || !clip)
+    return nullptr;
+  engine::Camera* camera = engine::Camera::Main(engine);
+  return audio->PlayEffect(clip, camera ? &camera->Object() : nullptr, volume);
+}
+
+engine::AudioSource* AudioManager::PlayEffectAtCamera(engine::Engine& engine, ListedSound sound,
+                                                      float volume) {
+  App* app = App::instance();
+  const AudioClipList* list = app ? app->audioList() : nullptr;
+  return list ? PlayEffectAtCamera(engine, (list->*sound)(), volume) : nullptr;
+}
 
 bool AudioManager::GetLocalMusicMute() {
   return ReadSwitch(MUSIC_MUTE_KEY);

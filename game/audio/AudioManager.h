@@ -11,10 +11,13 @@
 namespace engine {
 class AudioClip;
 class AudioSource;
+class Engine;
 class SceneObject;
 }  // namespace engine
 
 namespace game {
+
+class AudioClipList;
 
 class AudioManager : public engine::SceneScript {
   ENGINE_COMPONENT(AudioManager)
@@ -32,6 +35,14 @@ class AudioManager : public engine::SceneScript {
   // A sound played once on a new object that removes itself when the sound ends.
   engine::AudioSource* PlayEffect(ClipPtr clip, engine::SceneObject* parent, float volume = 1.0f);
   engine::AudioSource* PlayEffect(ClipPtr clip, engine::Vec3 position, float volume = 1.0f);
+
+  // Plays a sound once at the main camera, as every level script does (nothing without a running
+  // game or a clip). The second form takes one of the named sounds of the game's list.
+  using ListedSound = const ClipPtr& (AudioClipList::*)() const;
+  static engine::AudioSource* PlayEffectAtCamera(engine::Engine& engine, const ClipPtr& clip,
+                                                 float volume = 1.0f);
+  static engine::AudioSource* PlayEffectAtCamera(engine::Engine& engine, ListedSound sound,
+                                                 float volume = 1.0f);
 
   static bool GetLocalMusicMute();
   static void SetLocalMusicMute(bool value);

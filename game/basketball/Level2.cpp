@@ -17,23 +17,9 @@
 #include "game/screens/UITips.h"
 #include "game/shell/App.h"
 #include "game/shell/Game.h"
-#include "game/shell/GameSettings.h"
 
 namespace game {
-namespace {
-
-using ClipGetter = const AudioClipList::ClipPtr& (AudioClipList::*)() const;
-
-void PlaySound(engine::Engine& engine, ClipGetter which) {
-  App* app = App::instance();
-  if (!app || !app->audioManager() || !app->audioList())
-    return;
-  engine::Camera* camera = engine::Camera::Main(engine);
-  app->audioManager()->PlayEffect((app->audioList()->*which)(),
-                                  camera ? &camera->Object() : nullptr);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void Level2::OnCreate() {
   if (App* app = App::instance())
@@ -88,7 +74,7 @@ void Level2::CheckFontKeyDown() {
     return;
   player->SetScaleX(direction);
   player->SetState(Level2Player::States::attack);
-  PlaySound(GetEngine(), &AudioClipList::flySound);
+  AudioManager::PlayEffectAtCamera(GetEngine(), &AudioClipList::flySound);
 }
 
 void Level2::CheckBackKeyDown() {
@@ -173,7 +159,7 @@ void Level2::HitBall() {
   hitNum += 1;
   if (Game* g = game.Get())
     g->levelScore += 1.0f;
-  PlaySound(GetEngine(), &AudioClipList::attackSound);
+  AudioManager::PlayEffectAtCamera(GetEngine(), &AudioClipList::attackSound);
 }
 
 void Level2::LevelFailed() {
@@ -185,15 +171,9 @@ engine::TimedTask Level2::LevelFailedIEtor() {
   Game* g = game.Get();
   if (!g)
     co_return;
-  int best = g->GetScore(GAME_INDEX);
-  if (g->levelScore > static_cast<float>(best)) {
-    best = static_cast<int>(g->levelScore);
-    g->SetScore(GAME_INDEX, best);
-    g->ReportScore(best, GameSettings::BALL_ID);
-  }
+  const int best = g->RecordBest(GAME_INDEX);
   if (UILevelFailed* failed = m_levelFailedUI.Get()) {
-    failed->score = best;
-    failed->Object().SetActive(true);
+    failed->ShowBest(best);
   } else {
     engine::Log::Error("Level2: no failed screen to show the best score " + std::to_string(best));
   }

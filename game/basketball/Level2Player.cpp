@@ -22,18 +22,7 @@
 namespace game {
 namespace {
 
-using ClipGetter = const AudioClipList::ClipPtr& (AudioClipList::*)() const;
-
 // The level's sounds play once, under the main camera.
-void PlaySound(engine::Engine& engine, ClipGetter which) {
-  App* app = App::instance();
-  if (!app || !app->audioManager() || !app->audioList())
-    return;
-  engine::Camera* camera = engine::Camera::Main(engine);
-  app->audioManager()->PlayEffect((app->audioList()->*which)(),
-                                  camera ? &camera->Object() : nullptr);
-}
-
 bool IsBall(const engine::SceneObject& object) {
   return object.Name().find("Ball") != std::string::npos;
 }
@@ -215,7 +204,7 @@ void Level2Player::Hurt(float dirX) {
   }
   time = HURT_TIME;
   SetLife(m_life - 1);
-  PlaySound(GetEngine(), &AudioClipList::manHurtSound);
+  AudioManager::PlayEffectAtCamera(GetEngine(), &AudioClipList::manHurtSound);
 }
 
 void Level2Player::SetLife(int value) {

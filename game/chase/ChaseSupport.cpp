@@ -31,21 +31,4 @@ engine::ViewEdges MainViewEdges(engine::Engine& engine) {
   return {.left = -halfWidth, .right = halfWidth, .bottom = -5.0f, .top = 5.0f};
 }
 
-void PlayClipAtView(engine::Engine& engine, const AudioClipList::ClipPtr& clip, float volume) {
-  App* app = App::instance();
-  AudioManager* audio = app ? app->audioManager() : nullptr;
-  if (!audio || !clip)
-    return;
-  engine::Camera* camera = engine::Camera::Main(engine);
-  audio->PlayEffect(clip, camera ? &camera->Object() : nullptr, volume);
-}
-
-void PlayNamedSound(engine::Engine& engine, NamedSound sound, float volume) {
-  App* app = App::instance();
-  const AudioClipList* list = app ? app->audioList() : nullptr;
-  if (!list)
-    return;
-  PlayClipAtView(engine, (list->*sound)(), volume);
-}
-
 }  // namespace game

@@ -1,4 +1,6 @@
 #include "game/chase/Level.h"
+#include "game/audio/AudioClipList.h"
+#include "game/audio/AudioManager.h"
 
 #include "engine/core/CloneMap.h"
 #include "engine/core/Log.h"
@@ -13,7 +15,6 @@
 #include "game/chase/PlayerFly.h"
 #include "game/screens/UILevelFailed.h"
 #include "game/shell/Game.h"
-#include "game/shell/GameSettings.h"
 
 namespace game {
 
@@ -138,7 +139,7 @@ void Level::CreatePlayerFly(Obstacle& pressed) {
   if (auto* clip = leap.GetComponent<PlayerFly>())
     clip->animOverCallback = engine::Callback<void()>::Bind<&Level::PlayerFlyOver>(this);
   leap.SetActive(true);
-  PlayNamedSound(GetEngine(), &AudioClipList::flySound);
+  AudioManager::PlayEffectAtCamera(GetEngine(), &AudioClipList::flySound);
 }
 
 void Level::PlayerFlyOver() {
@@ -168,7 +169,7 @@ engine::TimedTask Level::DelayChangeState() {
       m_man->SetState(Man::States::standAnger);
   }
   Fail();
-  PlayNamedSound(GetEngine(), &AudioClipList::manHurtSound);
+  AudioManager::PlayEffectAtCamera(GetEngine(), &AudioClipList::manHurtSound);
 }
 
 void Level::Fail() {
@@ -181,15 +182,9 @@ engine::TimedTask Level::LevelFailed() {
   co_await engine::Wait(FAILED_SCREEN_DELAY);
   if (!game)
     co_return;
-  int best = game->GetScore(GAME_INDEX);
-  if (game->levelScore > static_cast<float>(best)) {
-    best = static_cast<int>(game->levelScore);
-    game->SetScore(GAME_INDEX, best);
-    game->ReportScore(best, GameSettings::SPYON_ID);
-  }
+  const int best = game->RecordBest(GAME_INDEX);
   if (UILevelFailed* failed = m_levelFailedUI.Get()) {
-    failed->score = best;
-    failed->Object().SetActive(true);
+    failed->ShowBest(best);
   } else {
     engine::Log::Error("Level: no level-failed screen to show the best score " +
                        std::to_string(best));

@@ -15,7 +15,6 @@
 #include "game/chase/RunObstacleManager.h"
 #include "game/screens/UILevelFailed.h"
 #include "game/shell/Game.h"
-#include "game/shell/GameSettings.h"
 
 namespace game {
 
@@ -115,15 +114,9 @@ engine::TimedTask Level1::LevelFailedIEtor() {
   co_await engine::Wait(FAILED_SCREEN_DELAY);
   if (!game)
     co_return;
-  int best = game->GetScore(GAME_INDEX);
-  if (game->levelScore > static_cast<float>(best)) {
-    best = static_cast<int>(game->levelScore);
-    game->SetScore(GAME_INDEX, best);
-    game->ReportScore(best, GameSettings::ESCAPE_ID);
-  }
+  const int best = game->RecordBest(GAME_INDEX);
   if (UILevelFailed* failed = m_levelFailedUI.Get()) {
-    failed->score = best;
-    failed->Object().SetActive(true);
+    failed->ShowBest(best);
   } else {
     engine::Log::Error("Level1: no level-failed screen to show the best score " +
                        std::to_string(best));

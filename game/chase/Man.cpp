@@ -1,4 +1,6 @@
 #include "game/chase/Man.h"
+#include "game/audio/AudioClipList.h"
+#include "game/audio/AudioManager.h"
 
 #include <algorithm>
 #include <string>
@@ -60,9 +62,9 @@ void Man::SetState(States value) {
   }
   SetRanTime();
   if (value == States::attack)
-    PlayNamedSound(GetEngine(), &AudioClipList::attackSound);
+    AudioManager::PlayEffectAtCamera(GetEngine(), &AudioClipList::attackSound);
   if (value == States::standBackAnger)
-    PlayNamedSound(GetEngine(), &AudioClipList::manAngerSound);
+    AudioManager::PlayEffectAtCamera(GetEngine(), &AudioClipList::manAngerSound);
 }
 
 void Man::SetRanTime() {
@@ -117,7 +119,7 @@ void Man::Game0Update() {
         SetState(States::stand);
         if (spyOn)
           spyOn->ManState(States::stand);
-        PlayNamedSound(GetEngine(), &AudioClipList::warnSound);
+        AudioManager::PlayEffectAtCamera(GetEngine(), &AudioClipList::warnSound);
       }
       break;
     case States::stand:
@@ -154,7 +156,7 @@ void Man::OnOverlapBegin(engine::Collider2D& other) {
   if (auto* part = other.Object().GetComponent<ObstacleSprite>())
     part->AddFlyObj();
   if (name.find('3') != std::string::npos)
-    PlayNamedSound(GetEngine(), &AudioClipList::dogHurtSound, DOG_HURT_VOLUME);
+    AudioManager::PlayEffectAtCamera(GetEngine(), &AudioClipList::dogHurtSound, DOG_HURT_VOLUME);
 }
 
 void Man::PublishFields(engine::StateWriter& out) const {

@@ -1,4 +1,6 @@
 #include "game/chase/Obstacle.h"
+#include "game/audio/AudioClipList.h"
+#include "game/audio/AudioManager.h"
 
 #include "engine/core/CloneMap.h"
 #include "engine/core/SceneObject.h"
@@ -63,7 +65,7 @@ void Obstacle::SetState(States value) {
   m_state = value;
   ChangeState();
   if (m_type == Types::wrong && m_wrongSound)
-    PlayClipAtView(GetEngine(), m_wrongSound);
+    AudioManager::PlayEffectAtCamera(GetEngine(), m_wrongSound);
 }
 
 void Obstacle::ChangeType() {

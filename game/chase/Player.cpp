@@ -1,4 +1,6 @@
 #include "game/chase/Player.h"
+#include "game/audio/AudioClipList.h"
+#include "game/audio/AudioManager.h"
 
 #include <algorithm>
 #include <string>
@@ -59,7 +61,7 @@ void Player::SetState(States value) {
     GotoAndPlay(first);
   }
   if (value == States::fall || value == States::hurt)
-    PlayNamedSound(GetEngine(), &AudioClipList::manHurtSound);
+    AudioManager::PlayEffectAtCamera(GetEngine(), &AudioClipList::manHurtSound);
 }
 
 void Player::SetRoadNum(int value) {
@@ -81,7 +83,7 @@ void Player::Jump(float y) {
   speedY = y;
   isJumping = true;
   SetState(States::jump);
-  PlayNamedSound(GetEngine(), &AudioClipList::jumpSound);
+  AudioManager::PlayEffectAtCamera(GetEngine(), &AudioClipList::jumpSound);
 }
 
 void Player::EnterFrame() {

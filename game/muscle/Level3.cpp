@@ -10,7 +10,6 @@
 #include "game/screens/UILevelFailed.h"
 #include "game/shell/App.h"
 #include "game/shell/Game.h"
-#include "game/shell/GameSettings.h"
 
 namespace game {
 
@@ -40,15 +39,9 @@ engine::TimedTask Level3::LevelFailedIEtor() {
   Game* g = game.Get();
   if (!g)
     co_return;
-  int best = g->GetScore(GAME_INDEX);
-  if (g->levelScore > static_cast<float>(best)) {
-    best = static_cast<int>(g->levelScore);
-    g->SetScore(GAME_INDEX, best);
-    g->ReportScore(best, GameSettings::MUSCLE_ID);
-  }
+  const int best = g->RecordBest(GAME_INDEX);
   if (UILevelFailed* failed = m_levelFailedUI.Get()) {
-    failed->score = best;
-    failed->Object().SetActive(true);
+    failed->ShowBest(best);
   } else {
     engine::Log::Error("Level3: no failed screen to show the best score " + std::to_string(best));
   }

@@ -18,18 +18,7 @@
 namespace game {
 namespace {
 
-using ClipGetter = const AudioClipList::ClipPtr& (AudioClipList::*)() const;
-
 // The level's sounds play once, under the main camera.
-void PlaySound(engine::Engine& engine, ClipGetter which) {
-  App* app = App::instance();
-  if (!app || !app->audioManager() || !app->audioList())
-    return;
-  engine::Camera* camera = engine::Camera::Main(engine);
-  app->audioManager()->PlayEffect((app->audioList()->*which)(),
-                                  camera ? &camera->Object() : nullptr);
-}
-
 }  // namespace
 
 void Level3Player::OnBegin() {
@@ -108,13 +97,13 @@ void Level3Player::RotationHands(float value) {
       g->levelScore = mass;
     if (SpriteClip* face = m_face.Get())
       face->GotoAndStop(std::min(static_cast<int>(mass * 0.25f), LAST_STRAIN_FACE));
-    PlaySound(GetEngine(), &AudioClipList::ringSound);
+    AudioManager::PlayEffectAtCamera(GetEngine(), &AudioClipList::ringSound);
   } else if (a >= LOWER_MARK && dirY == 1) {
     // Checked before the bottom: arms that reach it while they were due to sink only turn the
     // direction; the failure comes at the next step that leaves them there.
     dirY = -1;
     ShowArrows(0);
-    PlaySound(GetEngine(), &AudioClipList::ringSound);
+    AudioManager::PlayEffectAtCamera(GetEngine(), &AudioClipList::ringSound);
   } else if (a >= BOTTOM_ANGLE) {
     SetState(States::hurt);
     const float mass = StandMass();
@@ -129,7 +118,7 @@ void Level3Player::RotationHands(float value) {
     } else {
       engine::Log::Warning("Level3Player: the arms are down but there is no level to fail");
     }
-    PlaySound(GetEngine(), &AudioClipList::manHurtSound);
+    AudioManager::PlayEffectAtCamera(GetEngine(), &AudioClipList::manHurtSound);
   }
 }
 

@@ -95,6 +95,11 @@ void UILevelFailed::NextGame() {
   }
 }
 
+void UILevelFailed::ShowBest(int best) {
+  score = best;
+  Object().SetActive(true);
+}
+
 void UILevelFailed::Leaderboard() {
   if (Game* g = game.Get())
     g->ShowLeaderboard();

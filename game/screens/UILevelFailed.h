@@ -32,6 +32,9 @@ class UILevelFailed : public engine::SceneScript {
   void NextGame();
   void Leaderboard();
 
+  // What a failed level does at its end: writes the best score and shows the screen.
+  void ShowBest(int best);
+
   // Scene fields.
   engine::Ref<engine::Text> m_bestScoreText;
   engine::Ref<engine::SceneObject> m_SpyonText;

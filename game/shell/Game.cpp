@@ -1,5 +1,7 @@
 #include "game/shell/Game.h"
 
+#include <limits>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/StateWriter.h"
@@ -11,6 +13,7 @@
 #include "game/platform/InAppReview.h"
 #include "game/platform/StoreKitMgr.h"
 #include "game/shell/App.h"
+#include "game/shell/GameSettings.h"
 #include "game/shell/SceneLoader.h"
 
 namespace game {
@@ -125,6 +128,18 @@ int Game::GetScore(int lv) const {
 void Game::SetScore(int lv, int score) {
   if (auto* store = GetEngine().Find<engine::SettingsStore>())
     store->SetInt(ScoreKey(lv), score);
+}
+
+int Game::RecordBest(int lv) {
+  int best = GetScore(lv);
+  if (levelScore > static_cast<float>(best)) {
+    // Cut towards zero; a score past the int range (never reached in play) stays the largest int.
+    constexpr float kLargest = 2147483520.0f;  // the largest float below 2^31
+    best = levelScore >= kLargest ? std::numeric_limits<int>::max() : static_cast<int>(levelScore);
+    SetScore(lv, best);
+    ReportScore(best, GameSettings::LeaderboardFor(lv));
+  }
+  return best;
 }
 
 void Game::ReportScore(long long score, const std::string& leaderboardID) {

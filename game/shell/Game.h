@@ -46,6 +46,10 @@ class Game : public engine::SceneScript {
 
   int GetScore(int lv) const;
   void SetScore(int lv, int score);
+  // The end of a failed level: when levelScore beats the stored best of game `lv`, the best
+  // becomes levelScore cut to a whole number, stored and posted to that game's leaderboard.
+  // Returns the best after that.
+  int RecordBest(int lv);
   // Posts to a leaderboard, only on Android and iOS with a signed-in player.
   void ReportScore(long long score, const std::string& leaderboardID);
   // Opens the leaderboard screen, only on Android and iOS.
