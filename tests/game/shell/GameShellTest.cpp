@@ -185,6 +185,22 @@ TEST_F(GameShell, LogAppendsToTheDiagnosticText) {
   EXPECT_EQ(shown.substr(shown.size() - std::string("\n==rad show").size()), "\n==rad show");
 }
 
+TEST_F(GameShell, RecordBestKeepsTheHigherScoreCutToAWholeNumber) {
+  Start();
+  world.Frames(2);
+  struct Case {
+    float levelScore;
+    int stored, best;
+  };
+  for (const Case& c : {Case{12.9f, 12, 12}, Case{13.2f, 12, 13}, Case{11.5f, 12, 12},
+                        Case{7.99f, 0, 7}, Case{0.0f, 0, 0}, Case{3e9f, 5, 2147483647}}) {
+    TheGame().SetScore(1, c.stored);
+    TheGame().levelScore = c.levelScore;
+    EXPECT_EQ(TheGame().RecordBest(1), c.best) << c.levelScore;
+    EXPECT_EQ(TheGame().GetScore(1), c.best) << c.levelScore;
+  }
+}
+
 TEST(AppLanguage, DeviceCodesThatMeanChinese) {
   struct Case {
     const char* code;
