@@ -31,6 +31,7 @@
 #include "engine/sdk/desktop/DesktopReview.h"
 #include "game/platform/PlatformScreenServices.h"
 #include "game/scenes/GameScenes.h"
+#include "game/shell/GameServices.h"
 
 namespace app {
 namespace {
@@ -83,11 +84,8 @@ int Run(const Options& options) {
   engine::Engine engine({.seed = options.seed,
                          .screenSize = {static_cast<float>(options.windowWidth),
                                         static_cast<float>(options.windowHeight)}});
-  engine.Provide(std::make_unique<engine::SettingsStore>(dataDir / "settings.db"));
-  engine.Provide(std::make_unique<engine::Files>(dataDir));
-  engine.Provide(std::make_unique<engine::StateSections>());
-  engine.Provide(std::make_unique<engine::Resources>());
-  auto& device = engine.Provide(std::make_unique<engine::Device>());
+  engine::Device& device =
+      game::ProvideGameServices(engine, dataDir, engine::Resources::DefaultRoot());
   device.SetPlatform(
       engine::Device::ParsePlatform(options.device).value_or(engine::Platform::Android));
   device.SetLanguage(options.lang.empty() ? engine::Device::LanguageFromEnvironment()
@@ -119,10 +117,11 @@ int Run(const Options& options) {
   // The phone SDKs as a player on the desktop sees them; the device profile above decides which
   // platform the game and these believe they run on.
   engine.AddAs<engine::GameServices>(std::make_unique<engine::DesktopGameServices>(
-      engine, std::vector<engine::DesktopGameServices::Row>{{"Spy On", "score0"},
-                                                            {"Escape", "score1"},
-                                                            {"Hit Basketball", "score2"},
-                                                            {"Muscle Training", "score3"}}));
+      engine, std::vector<engine::DesktopGameServices::Row>{
+                  {"Spy On", "score0", "跟踪老板", "m"},
+                  {"Escape", "score1", "逃离老板", "m"},
+                  {"Hit Basketball", "score2", "击打篮球", ""},
+                  {"Muscle Training", "score3", "肌肉训练", ""}}));
   engine.AddAs<engine::Advertising>(std::make_unique<engine::DesktopAdvertising>(engine));
   engine.AddAs<engine::ConsentService>(std::make_unique<engine::DesktopConsent>(engine));
   engine.AddAs<engine::Analytics>(std::make_unique<engine::DesktopAnalytics>(engine));

@@ -11,14 +11,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/StateWriter.h"
-#include "engine/device/Device.h"
-#include "engine/io/Files.h"
-#include "engine/io/Resources.h"
-#include "engine/io/SettingsStore.h"
 #include "game/scenes/GameScenes.h"
 #include "game/shell/App.h"
 #include "game/shell/Game.h"
+#include "game/shell/GameServices.h"
 
 namespace {
 
@@ -32,11 +28,7 @@ class ChaseRun {
     std::filesystem::create_directories(dataDir);
     engine::Log::SetConsoleEnabled(false);
     engine = std::make_unique<engine::Engine>();
-    engine->Provide(std::make_unique<engine::SettingsStore>(dataDir / "settings.db"));
-    engine->Provide(std::make_unique<engine::Files>(dataDir));
-    engine->Provide(std::make_unique<engine::Resources>(BOSSDASH_ASSETS_DIR));
-    engine->Provide(std::make_unique<engine::StateSections>());
-    engine->Provide(std::make_unique<engine::Device>());
+    game::ProvideGameServices(*engine, dataDir, BOSSDASH_ASSETS_DIR);
     engine->Add(std::make_unique<engine::AudioSystem>(*engine, engine::AudioOutput::Silent));
     game::RegisterGameScenes(engine->Scenes().Registry());
     engine->Scenes().LoadSceneNow("Boot");

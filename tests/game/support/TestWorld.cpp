@@ -4,11 +4,7 @@
 #include <random>
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/StateWriter.h"
-#include "engine/device/Device.h"
-#include "engine/io/Files.h"
-#include "engine/io/Resources.h"
-#include "engine/io/SettingsStore.h"
+#include "game/shell/GameServices.h"
 
 namespace gametest {
 namespace {
@@ -28,12 +24,9 @@ TestWorld::TestWorld(std::filesystem::path assetsRoot) : dataDir_(MakeTempDir())
   resourceDir_ = dataDir_ / "resources";
   std::filesystem::create_directories(resourceDir_);
   engine_ = std::make_unique<engine::Engine>();
-  engine_->Provide(std::make_unique<engine::SettingsStore>(dataDir_ / "settings.db"));
-  engine_->Provide(std::make_unique<engine::Files>(dataDir_));
-  engine_->Provide(std::make_unique<engine::Resources>(
-      assetsRoot.empty() ? std::filesystem::path(BOSSDASH_ASSETS_DIR) : assetsRoot));
-  engine_->Provide(std::make_unique<engine::StateSections>());
-  engine_->Provide(std::make_unique<engine::Device>());
+  game::ProvideGameServices(
+      *engine_, dataDir_,
+      assetsRoot.empty() ? std::filesystem::path(BOSSDASH_ASSETS_DIR) : assetsRoot);
   engine_->Add(std::make_unique<engine::AudioSystem>(*engine_, engine::AudioOutput::Silent));
 }
 

@@ -1,0 +1,21 @@
+#include "game/shell/GameServices.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/StateWriter.h"
+#include "engine/device/Device.h"
+#include "engine/io/Files.h"
+#include "engine/io/Resources.h"
+#include "engine/io/SettingsStore.h"
+
+namespace game {
+
+engine::Device& ProvideGameServices(engine::Engine& engine, const std::filesystem::path& dataDir,
+                                    const std::filesystem::path& assetsDir) {
+  engine.Provide(std::make_unique<engine::SettingsStore>(dataDir / "settings.db"));
+  engine.Provide(std::make_unique<engine::Files>(dataDir));
+  engine.Provide(std::make_unique<engine::Resources>(assetsDir));
+  engine.Provide(std::make_unique<engine::StateSections>());
+  return engine.Provide(std::make_unique<engine::Device>());
+}
+
+}  // namespace game
