@@ -19,6 +19,47 @@ DesktopAdvertising::DesktopAdvertising(Engine& engine)
 
 DesktopAdvertising::~DesktopAdvertising() = default;
 
+namespace {
+constexpr OverlayWords AD_BADGE{"Ad", "广告"};
+constexpr OverlayWords INSTALL{"Install", "安装"};
+constexpr OverlayWords CLOSE{"Close", "关闭"};
+constexpr OverlayWords DETAILS{"Free  ·  Casual", "免费  ·  休闲"};
+constexpr OverlayWords APP_OPEN_NOTE{"The game continues after this ad", "广告结束后将继续游戏"};
+constexpr OverlayWords REWARD_EARNED{"Reward earned! You may close the ad.",
+                                     "已获得奖励！现在可以关闭广告。"};
+constexpr OverlayWords BANNER{"More games from our studio, free to play",
+                              "本工作室的更多游戏，免费畅玩"};
+
+// "Reward in 3 s" in the overlay's language.
+std::string RewardIn(OverlayLanguage language, int seconds) {
+  const std::string n = std::to_string(seconds);
+  return language == OverlayLanguage::Chinese ? n + " 秒后获得奖励" : "Reward in " + n + " s";
+}
+}  // namespace
+
+const std::vector<DesktopAdvertising::HouseAdGame>& DesktopAdvertising::HouseAdGames() {
+  // The studio's other games in the demo catalogue; the catalogue's own entry for this game is
+  // left out, as an ad for the game being played would make no sense.
+  static const std::vector<HouseAdGame> games = {
+      {"com.example.jellyjump",
+       "catalogue/app/imgs/jellyjump.png",
+       {"Jelly Jump", "果冻跳跳"},
+       {"Bounce a wobbly jelly up an endless tower of clouds!",
+        "带着Q弹的果冻，跳上无尽的云朵高塔！"}},
+      {"com.example.paperplane",
+       "catalogue/app/imgs/paperplane.png",
+       {"Paper Plane", "纸飞机"},
+       {"Fold it, throw it and see how far your plane can glide!",
+        "折好纸飞机用力一掷，看它能飞多远！"}},
+      {"com.example.fruitstack",
+       "catalogue/app/imgs/fruitstack.png",
+       {"Fruit Stack", "水果叠叠乐"},
+       {"Stack juicy fruit sky-high before the tower topples!",
+        "把多汁的水果越叠越高，别让它倒下！"}},
+  };
+  return games;
+}
+
 void DesktopAdvertising::Update() {
   const double dt = engine_.GetTime().UnscaledDeltaTime();
   pending_.Advance(dt);
@@ -28,11 +69,11 @@ void DesktopAdvertising::Update() {
     if (left <= 0.0) {
       rewardPaid_ = true;
       if (Text* text = countdown_.Get())
-        text->text = "Reward earned! You may close the ad.";
+        text->text = REWARD_EARNED.In(language_);
       if (earned_)
         earned_(Reward{});
     } else if (Text* text = countdown_.Get()) {
-      text->text = "Reward in " + std::to_string(static_cast<int>(std::ceil(left))) + " s";
+      text->text = RewardIn(language_, static_cast<int>(std::ceil(left)));
     }
   }
 }
@@ -126,23 +167,53 @@ void DesktopAdvertising::OpenHouseAd(FullScreenAd& ad, RewardEarned earned) {
   watchedSeconds_ = 0.0;
   rewardPaid_ = false;
 
-  SceneObject& screen = DesktopOverlay::CreateScreen(engine_, "HouseAd", Color::Hex(0x1E1E28));
-  DesktopOverlay::AddPanel(screen, "Card", {0.0f, 0.0f}, {900.0f, 560.0f}, Color::Hex(0xBFE6FF));
-  DesktopOverlay::AddLabel(screen, "Tag", "Ad", {-400.0f, 240.0f}, {80.0f, 48.0f}, 28.0f,
-                           DesktopOverlay::INK);
-  DesktopOverlay::AddLabel(screen, "Title", "Boss Dash", {0.0f, 150.0f}, {800.0f, 80.0f}, 64.0f,
-                           DesktopOverlay::INK);
-  const char* pitch = ad.Format() == AdFormat::AppOpen
-                          ? "Welcome back! Four mini-games are waiting."
-                          : "Sneak past the boss, run, shoot hoops and lift - one more round?";
-  DesktopOverlay::AddLabel(screen, "Pitch", pitch, {0.0f, 40.0f}, {800.0f, 120.0f}, 36.0f,
-                           DesktopOverlay::INK);
-  if (ad.Format() == AdFormat::Rewarded) {
-    countdown_ = &DesktopOverlay::AddLabel(screen, "Countdown", "", {0.0f, -80.0f}, {800.0f, 60.0f},
-                                           32.0f, DesktopOverlay::INK);
+  language_ = DesktopOverlay::LanguageOf(engine_);
+  const auto& games = HouseAdGames();
+  advertised_ = &games[static_cast<std::size_t>(
+      engine_.GetRandom().Range(0, static_cast<int>(games.size())))];
+  const HouseAdGame& game = *advertised_;
+
+  SceneObject& screen =
+      DesktopOverlay::CreateScreen(engine_, "HouseAd", Color::Hex(0x1E1E28, 0.85f));
+  SceneObject& card = DesktopOverlay::AddPanel(engine_, screen, "Card", {0.0f, 0.0f},
+                                               {980.0f, 580.0f}, Color::White());
+  DesktopOverlay::AddPanel(engine_, card, "TagPlate", {-420.0f, 245.0f}, {96.0f, 48.0f},
+                           DesktopOverlay::GOLD);
+  DesktopOverlay::AddLabel(card, "Tag", AD_BADGE.In(language_), {-420.0f, 245.0f}, {96.0f, 48.0f},
+                           DesktopOverlay::SMALL_SIZE, DesktopOverlay::INK);
+  if (ad.Format() == AdFormat::AppOpen) {
+    DesktopOverlay::AddLabel(card, "Note", APP_OPEN_NOTE.In(language_), {0.0f, 245.0f},
+                             {560.0f, 48.0f}, DesktopOverlay::SMALL_SIZE, DesktopOverlay::MUTED);
   }
-  Button& close = DesktopOverlay::AddButton(screen, "ButtonCloseAd", "Close", {0.0f, -200.0f},
-                                            {240.0f, 80.0f}, DesktopOverlay::PRIMARY);
+
+  DesktopOverlay::AddPanel(engine_, card, "IconPlate", {-235.0f, -5.0f}, {380.0f, 380.0f},
+                           DesktopOverlay::SKY);
+  DesktopOverlay::AddPicture(engine_, card, "Icon", std::string(game.icon), {-235.0f, -5.0f},
+                             {320.0f, 320.0f});
+
+  DesktopOverlay::AddLabel(card, "GameName", game.name.In(language_), {200.0f, 140.0f},
+                           {440.0f, 64.0f}, DesktopOverlay::TITLE_SIZE, DesktopOverlay::INK)
+      .alignment = TextAlign::MiddleLeft;
+  DesktopOverlay::AddLabel(card, "Details", DETAILS.In(language_), {200.0f, 88.0f}, {440.0f, 36.0f},
+                           DesktopOverlay::SMALL_SIZE, DesktopOverlay::MUTED)
+      .alignment = TextAlign::MiddleLeft;
+  DesktopOverlay::AddLabel(card, "Rating", "★★★★★", {200.0f, 48.0f}, {440.0f, 40.0f}, 30.0f,
+                           DesktopOverlay::GOLD)
+      .alignment = TextAlign::MiddleLeft;
+  DesktopOverlay::AddLabel(card, "Pitch", game.pitch.In(language_), {200.0f, -40.0f},
+                           {440.0f, 110.0f}, DesktopOverlay::BODY_SIZE, DesktopOverlay::INK)
+      .alignment = TextAlign::MiddleLeft;
+  if (ad.Format() == AdFormat::Rewarded) {
+    countdown_ = &DesktopOverlay::AddLabel(
+        card, "Countdown", RewardIn(language_, static_cast<int>(std::ceil(REWARD_AFTER_SECONDS))),
+        {-235.0f, -240.0f}, {380.0f, 40.0f}, DesktopOverlay::SMALL_SIZE, DesktopOverlay::MUTED);
+  }
+  DesktopOverlay::AddButton(engine_, card, "ButtonInstall", INSTALL.In(language_), {90.0f, -180.0f},
+                            {220.0f, 80.0f}, DesktopOverlay::PRIMARY)
+      .onClick.Add(Callback<void()>::Bind<&DesktopAdvertising::InstallAdvertised>(this));
+  Button& close =
+      DesktopOverlay::AddButton(engine_, card, "ButtonCloseAd", CLOSE.In(language_),
+                                {320.0f, -180.0f}, {200.0f, 80.0f}, DesktopOverlay::SECONDARY);
   close.onClick.Add(Callback<void()>::Bind<&DesktopAdvertising::CloseShowing>(this));
   houseAd_ = &screen;
 
@@ -161,6 +232,7 @@ void DesktopAdvertising::CloseShowing() {
   FullScreenAd* closing = showing_.get();
   showing_.reset();
   earned_ = nullptr;
+  advertised_ = nullptr;
   countdown_.Reset();
   if (SceneObject* screen = houseAd_.Get())
     screen->Destroy();
@@ -170,6 +242,13 @@ void DesktopAdvertising::CloseShowing() {
     closing->closed.Invoke();
   // Back in the foreground a moment after the ad screen is gone, as on a phone.
   pending_.Schedule(0.0, [this] { engine_.Suspend(false); });
+}
+
+void DesktopAdvertising::InstallAdvertised() {
+  if (!advertised_)
+    return;
+  Log::Info("DesktopAdvertising: the store page of " + std::string(advertised_->id) +
+            " would open here; the desktop installs nothing");
 }
 
 void DesktopAdvertising::Destroy(FullScreenAd& ad) {
@@ -249,10 +328,16 @@ void DesktopAdvertising::RefreshBanner() {
   const float height = static_cast<float>(banner_->Size().height);
   const float y =
       banner_->Position() == AdPosition::Bottom ? -360.0f + height / 2.0f : 360.0f - height / 2.0f;
-  SceneObject& strip = DesktopOverlay::AddPanel(screen, "Strip", {0.0f, y}, {1280.0f, height},
-                                                DesktopOverlay::SECONDARY);
-  DesktopOverlay::AddLabel(strip, "Label", "Ad - Boss Dash: more games from our studio",
-                           {0.0f, 0.0f}, {1200.0f, height}, 24.0f, Color::White());
+  const OverlayLanguage language = DesktopOverlay::LanguageOf(engine_);
+  SceneObject& strip = DesktopOverlay::AddPanel(engine_, screen, "Strip", {0.0f, y},
+                                                {1280.0f, height}, DesktopOverlay::SECONDARY);
+  const float badge = std::min(height - 12.0f, 40.0f);
+  DesktopOverlay::AddPanel(engine_, strip, "TagPlate", {-580.0f, 0.0f}, {badge * 2.0f, badge},
+                           DesktopOverlay::GOLD);
+  DesktopOverlay::AddLabel(strip, "Tag", AD_BADGE.In(language), {-580.0f, 0.0f},
+                           {badge * 2.0f, badge}, 20.0f, DesktopOverlay::INK);
+  DesktopOverlay::AddLabel(strip, "Label", BANNER.In(language), {40.0f, 0.0f}, {1100.0f, height},
+                           DesktopOverlay::SMALL_SIZE, Color::White());
   bannerStrip_ = &screen;
 }
 

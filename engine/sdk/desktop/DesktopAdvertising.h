@@ -1,20 +1,26 @@
 #pragma once
 // DesktopAdvertising: the advertising SDK as a player on the desktop sees it. Full-screen ads are
 // house ads drawn over everything with a close button (ButtonCloseAd); like a phone's ad screen
-// they send the application to the background while open and bring it back after the close. A
-// rewarded house ad pays once it has been watched for a few seconds. A loaded, shown banner is a
-// strip at the bottom. Loads answer after a short delay; the fill rate (percent) and a forced
-// error code are settings, so a tester can see the game cope with empty or failing networks.
+// they send the application to the background while open and bring it back after the close. Each
+// house ad advertises one of the studio's other games of the demo catalogue (its icon, name and
+// pitch, and an install button that only logs on the desktop), picked with the engine's Random so
+// a run's seed decides the order. A rewarded house ad pays once it has been watched for a few
+// seconds. A loaded, shown banner is a strip at the bottom. Loads answer after a short delay; the
+// fill rate (percent) and a forced error code are settings, so a tester can see the game cope with
+// empty or failing networks.
 
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/EngineModule.h"
 #include "engine/core/Ref.h"
 #include "engine/sdk/Advertising.h"
 #include "engine/sdk/PendingCallbacks.h"
 #include "engine/sdk/RecordingMediationPartners.h"
+#include "engine/sdk/desktop/DesktopOverlay.h"
 
 namespace engine {
 
@@ -32,6 +38,16 @@ class DesktopAdvertising final : public EngineModule, public Advertising {
   static constexpr double LOAD_DELAY_SECONDS = 1.0;
   static constexpr double START_DELAY_SECONDS = 0.5;
   static constexpr double REWARD_AFTER_SECONDS = 3.0;
+
+  // A game a house ad advertises: its store identifier, its icon in the assets' demo catalogue,
+  // and its name and pitch in both languages.
+  struct HouseAdGame {
+    std::string_view id;
+    std::string_view icon;
+    OverlayWords name;
+    OverlayWords pitch;
+  };
+  static const std::vector<HouseAdGame>& HouseAdGames();
 
   explicit DesktopAdvertising(Engine& engine);
   ~DesktopAdvertising() override;
@@ -63,6 +79,8 @@ class DesktopAdvertising final : public EngineModule, public Advertising {
   FullScreenAd* Showing() const { return showing_.get(); }
   // The player pressed the close button of the house ad.
   void CloseShowing();
+  // The player pressed the install button: the desktop has no store, so it is only logged.
+  void InstallAdvertised();
 
  private:
   void Load(AdFormat format, const std::string& placementId, LoadDone done);
@@ -83,6 +101,8 @@ class DesktopAdvertising final : public EngineModule, public Advertising {
   bool rewardPaid_ = false;
   Ref<SceneObject> houseAd_;
   Ref<Text> countdown_;
+  OverlayLanguage language_ = OverlayLanguage::English;
+  const HouseAdGame* advertised_ = nullptr;
   std::shared_ptr<BannerView> banner_;
   Ref<SceneObject> bannerStrip_;
 };

@@ -10,6 +10,20 @@
 #include "engine/ui/Button.h"
 
 namespace engine {
+namespace {
+constexpr OverlayWords TITLE{"Update available", "有可用更新"};
+constexpr OverlayWords STORE{"Store update", "商店更新"};
+constexpr OverlayWords UPDATE{"Update", "更新"};
+constexpr OverlayWords LATER{"Later", "稍后"};
+
+// What the prompt says about the version waiting in the store.
+std::string UpdateBody(OverlayLanguage language, int versionCode) {
+  const std::string version = std::to_string(versionCode);
+  return language == OverlayLanguage::Chinese
+             ? "商店中已有老板快跑的新版本（" + version + "）。立即更新，继续畅玩。"
+             : "Version " + version + " of Boss Dash is in the store. Update now to keep playing.";
+}
+}  // namespace
 
 DesktopAppUpdate::DesktopAppUpdate(Engine& engine)
     : engine_(engine), log_(SdkCallLog::Of(engine)) {}
@@ -57,19 +71,22 @@ std::shared_ptr<AppUpdateFlowOperation> DesktopAppUpdate::StartUpdate(
     return operation;
   }
   flow_ = operation;
-  SceneObject& screen = DesktopOverlay::CreateScreen(engine_, "UpdatePrompt", Color::Hex(0x2E3A59));
-  DesktopOverlay::AddPanel(screen, "Panel", {0.0f, 0.0f}, {820.0f, 440.0f}, DesktopOverlay::PANEL);
-  DesktopOverlay::AddLabel(screen, "Title", "Update available", {0.0f, 140.0f}, {760.0f, 70.0f},
-                           48.0f, DesktopOverlay::INK);
-  DesktopOverlay::AddLabel(screen, "Body",
-                           "Version " + std::to_string(info.availableVersionCode) +
-                               " of Boss Dash is in the store. Update now to keep playing.",
-                           {0.0f, 40.0f}, {740.0f, 120.0f}, 30.0f, DesktopOverlay::INK);
-  DesktopOverlay::AddButton(screen, "ButtonUpdate", "Update", {-140.0f, -120.0f}, {240.0f, 80.0f},
-                            DesktopOverlay::PRIMARY)
+  const OverlayLanguage language = DesktopOverlay::LanguageOf(engine_);
+  SceneObject& screen = DesktopOverlay::CreateScreen(engine_, "UpdatePrompt", DesktopOverlay::DIM);
+  SceneObject& panel = DesktopOverlay::AddPanel(engine_, screen, "Panel", {0.0f, 0.0f},
+                                                {840.0f, 460.0f}, DesktopOverlay::PANEL);
+  DesktopOverlay::AddLabel(panel, "Platform", STORE.In(language), {0.0f, 190.0f}, {760.0f, 36.0f},
+                           DesktopOverlay::SMALL_SIZE, DesktopOverlay::MUTED);
+  DesktopOverlay::AddLabel(panel, "Title", TITLE.In(language), {0.0f, 135.0f}, {760.0f, 64.0f},
+                           DesktopOverlay::TITLE_SIZE, DesktopOverlay::INK);
+  DesktopOverlay::AddLabel(panel, "Body", UpdateBody(language, info.availableVersionCode),
+                           {0.0f, 30.0f}, {740.0f, 120.0f}, DesktopOverlay::BODY_SIZE,
+                           DesktopOverlay::INK);
+  DesktopOverlay::AddButton(engine_, panel, "ButtonUpdate", UPDATE.In(language), {-140.0f, -130.0f},
+                            {240.0f, 80.0f}, DesktopOverlay::PRIMARY)
       .onClick.Add(Callback<void()>::Bind<&DesktopAppUpdate::Accept>(this));
-  DesktopOverlay::AddButton(screen, "ButtonCloseDialog", "Later", {140.0f, -120.0f},
-                            {240.0f, 80.0f}, DesktopOverlay::SECONDARY)
+  DesktopOverlay::AddButton(engine_, panel, "ButtonCloseDialog", LATER.In(language),
+                            {140.0f, -130.0f}, {240.0f, 80.0f}, DesktopOverlay::SECONDARY)
       .onClick.Add(Callback<void()>::Bind<&DesktopAppUpdate::Decline>(this));
   prompt_ = &screen;
   engine_.Suspend(true);

@@ -8,6 +8,22 @@
 #include "engine/ui/Button.h"
 
 namespace engine {
+namespace {
+constexpr OverlayWords CONSENT_TITLE{"Your privacy", "你的隐私"};
+constexpr OverlayWords CONSENT_BODY{
+    "Boss Dash and its ad partners would like to use your data to show ads that suit you. You "
+    "can change your choice at any time in Settings > Privacy options.",
+    "老板快跑及其广告合作伙伴希望使用你的数据，为你展示更合适的广告。你可随时在“设置 > 隐私选项”中"
+    "更改。"};
+constexpr OverlayWords OPTIONS_TITLE{"Privacy options", "隐私选项"};
+constexpr OverlayWords ALLOWED{"You allow personalised ads.", "你已允许个性化广告。"};
+constexpr OverlayWords NOT_ALLOWED{"You do not allow personalised ads.", "你未允许个性化广告。"};
+constexpr OverlayWords CHOOSE_AGAIN{" Choose again below.", "请在下方重新选择。"};
+constexpr OverlayWords CONSENT{"Consent", "同意"};
+constexpr OverlayWords DO_NOT_CONSENT{"Do not consent", "不同意"};
+constexpr OverlayWords CLOSE{"Close", "关闭"};
+constexpr OverlayWords PARTNERS{"Privacy and ad partners", "隐私与广告合作伙伴"};
+}  // namespace
 
 DesktopConsent::DesktopConsent(Engine& engine) : engine_(engine), log_(SdkCallLog::Of(engine)) {}
 
@@ -73,17 +89,16 @@ void DesktopConsent::LoadAndShowConsentFormIfRequired(Done done) {
     pending_.Schedule(0.0, [done = std::move(done)] { done(std::nullopt); });
     return;
   }
-  OpenDialog("Your privacy",
-             "Boss Dash and its ad partners would like to use your data to show ads that suit "
-             "you. You can change your choice at any time in Settings > Privacy options.",
-             std::move(done));
+  const OverlayLanguage language = DesktopOverlay::LanguageOf(engine_);
+  OpenDialog(CONSENT_TITLE.In(language), CONSENT_BODY.In(language), std::move(done));
 }
 
 void DesktopConsent::ShowPrivacyOptionsForm(Done done) {
   log_.Record("consent", "ShowPrivacyOptionsForm");
-  const std::string current =
-      GetInt(CHOICE_KEY, 0) ? "You allow personalised ads." : "You do not allow personalised ads.";
-  OpenDialog("Privacy options", current + " Choose again below.", std::move(done));
+  const OverlayLanguage language = DesktopOverlay::LanguageOf(engine_);
+  const OverlayWords& current = GetInt(CHOICE_KEY, 0) ? ALLOWED : NOT_ALLOWED;
+  OpenDialog(OPTIONS_TITLE.In(language), current.In(language) + CHOOSE_AGAIN.In(language),
+             std::move(done));
 }
 
 void DesktopConsent::OpenDialog(const std::string& title, const std::string& body, Done done) {
@@ -95,20 +110,24 @@ void DesktopConsent::OpenDialog(const std::string& title, const std::string& bod
     return;
   }
   dialogDone_ = std::move(done);
+  const OverlayLanguage language = DesktopOverlay::LanguageOf(engine_);
   SceneObject& screen = DesktopOverlay::CreateScreen(engine_, "ConsentDialog", DesktopOverlay::DIM);
-  DesktopOverlay::AddPanel(screen, "Panel", {0.0f, 0.0f}, {860.0f, 520.0f}, DesktopOverlay::PANEL);
-  DesktopOverlay::AddLabel(screen, "Title", title, {0.0f, 190.0f}, {780.0f, 70.0f}, 48.0f,
-                           DesktopOverlay::INK);
-  DesktopOverlay::AddLabel(screen, "Body", body, {0.0f, 50.0f}, {760.0f, 180.0f}, 30.0f,
-                           DesktopOverlay::INK);
-  DesktopOverlay::AddButton(screen, "ButtonConsent", "Consent", {-190.0f, -110.0f}, {320.0f, 80.0f},
-                            DesktopOverlay::PRIMARY)
+  SceneObject& panel = DesktopOverlay::AddPanel(engine_, screen, "Panel", {0.0f, 0.0f},
+                                                {900.0f, 580.0f}, DesktopOverlay::PANEL);
+  DesktopOverlay::AddLabel(panel, "Platform", PARTNERS.In(language), {0.0f, 245.0f},
+                           {820.0f, 36.0f}, DesktopOverlay::SMALL_SIZE, DesktopOverlay::MUTED);
+  DesktopOverlay::AddLabel(panel, "Title", title, {0.0f, 190.0f}, {820.0f, 64.0f},
+                           DesktopOverlay::TITLE_SIZE, DesktopOverlay::INK);
+  DesktopOverlay::AddLabel(panel, "Body", body, {0.0f, 60.0f}, {780.0f, 170.0f},
+                           DesktopOverlay::BODY_SIZE, DesktopOverlay::INK);
+  DesktopOverlay::AddButton(engine_, panel, "ButtonConsent", CONSENT.In(language),
+                            {-190.0f, -100.0f}, {340.0f, 80.0f}, DesktopOverlay::PRIMARY)
       .onClick.Add(Callback<void()>::Bind<&DesktopConsent::OnConsent>(this));
-  DesktopOverlay::AddButton(screen, "ButtonDoNotConsent", "Do not consent", {190.0f, -110.0f},
-                            {320.0f, 80.0f}, DesktopOverlay::SECONDARY)
+  DesktopOverlay::AddButton(engine_, panel, "ButtonDoNotConsent", DO_NOT_CONSENT.In(language),
+                            {190.0f, -100.0f}, {340.0f, 80.0f}, DesktopOverlay::SECONDARY)
       .onClick.Add(Callback<void()>::Bind<&DesktopConsent::OnDoNotConsent>(this));
-  DesktopOverlay::AddButton(screen, "ButtonCloseDialog", "Close", {0.0f, -210.0f}, {200.0f, 64.0f},
-                            DesktopOverlay::SECONDARY)
+  DesktopOverlay::AddButton(engine_, panel, "ButtonCloseDialog", CLOSE.In(language),
+                            {0.0f, -215.0f}, {220.0f, 64.0f}, DesktopOverlay::MUTED)
       .onClick.Add(Callback<void()>::Bind<&DesktopConsent::OnClose>(this));
   dialog_ = &screen;
 }

@@ -1,5 +1,6 @@
 #include "engine/sdk/desktop/DesktopGameServices.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "engine/core/Engine.h"
@@ -11,6 +12,21 @@
 #include "engine/ui/Text.h"
 
 namespace engine {
+namespace {
+constexpr OverlayWords TITLE{"Leaderboards", "排行榜"};
+constexpr OverlayWords CLOSE{"Close", "关闭"};
+constexpr OverlayWords NO_SCORE{"No score yet - play to get on the board", "暂无成绩，快去挑战吧"};
+constexpr OverlayWords PLAYER{"You", "你"};
+// The desktop's boards hold only the local player, who is first on every board they scored on.
+constexpr int LOCAL_RANK = 1;
+
+// "Rank #1 · You" in the overlay's language: the only player the desktop knows is this one.
+std::string RankLine(OverlayLanguage language, int rank) {
+  const std::string n = std::to_string(rank);
+  return language == OverlayLanguage::Chinese ? "第 " + n + " 名  ·  " + PLAYER.In(language)
+                                              : "Rank #" + n + "  ·  " + PLAYER.In(language);
+}
+}  // namespace
 
 DesktopGameServices::DesktopGameServices(Engine& engine, std::vector<Row> rows)
     : engine_(engine), log_(SdkCallLog::Of(engine)), rows_(std::move(rows)) {}
@@ -57,26 +73,50 @@ void DesktopGameServices::ShowLeaderboards() {
   log_.Record("gameServices", "ShowLeaderboards");
   if (screen_)
     return;
+  const OverlayLanguage language = DesktopOverlay::LanguageOf(engine_);
   SceneObject& screen =
-      DesktopOverlay::CreateScreen(engine_, "LeaderboardScreen", Color::Hex(0x2E3A59));
-  DesktopOverlay::AddPanel(screen, "Panel", {0.0f, 0.0f}, {820.0f, 600.0f}, DesktopOverlay::PANEL);
-  DesktopOverlay::AddLabel(screen, "Title", "Leaderboards", {0.0f, 240.0f}, {760.0f, 70.0f}, 48.0f,
-                           DesktopOverlay::INK);
+      DesktopOverlay::CreateScreen(engine_, "LeaderboardScreen", DesktopOverlay::DIM);
+  SceneObject& panel = DesktopOverlay::AddPanel(engine_, screen, "Panel", {0.0f, 0.0f},
+                                                {920.0f, 680.0f}, DesktopOverlay::PANEL);
+  DesktopOverlay::AddLabel(panel, "Title", TITLE.In(language), {0.0f, 280.0f}, {840.0f, 64.0f},
+                           DesktopOverlay::TITLE_SIZE, DesktopOverlay::INK);
   const auto* store = engine_.Find<SettingsStore>();
-  float y = 140.0f;
-  for (std::size_t i = 0; i < rows_.size(); ++i) {
-    const int best = store ? store->GetInt(rows_[i].scoreKey, 0) : 0;
+  // Four rows fit between the title and the close button; more would run off the panel.
+  constexpr std::size_t MAX_ROWS = 4;
+  if (rows_.size() > MAX_ROWS)
+    Log::Warning("DesktopGameServices: only the first 4 leaderboards fit on the screen");
+  float y = 175.0f;
+  for (std::size_t i = 0; i < std::min(rows_.size(), MAX_ROWS); ++i) {
+    const Row& row = rows_[i];
+    // A best of 0 is what a game stores before it was ever played: not yet on the board.
+    const int best = store ? store->GetInt(row.scoreKey, 0) : 0;
+    const bool scored = best > 0;
     const std::string name = "LeaderboardRow" + std::to_string(i);
-    DesktopOverlay::AddLabel(screen, name, rows_[i].title, {-140.0f, y}, {440.0f, 60.0f}, 36.0f,
+    SceneObject& line = DesktopOverlay::AddPanel(engine_, panel, name + "Panel", {0.0f, y},
+                                                 {840.0f, 100.0f}, DesktopOverlay::ROW);
+    DesktopOverlay::AddPanel(engine_, line, name + "Badge", {-370.0f, 0.0f}, {64.0f, 64.0f},
+                             scored ? DesktopOverlay::GOLD : DesktopOverlay::PALE);
+    DesktopOverlay::AddLabel(line, name + "Number", scored ? std::to_string(LOCAL_RANK) : "-",
+                             {-370.0f, 0.0f}, {64.0f, 64.0f}, 30.0f, DesktopOverlay::INK);
+    const std::string& title = language == OverlayLanguage::Chinese && !row.chineseTitle.empty()
+                                   ? row.chineseTitle
+                                   : row.title;
+    DesktopOverlay::AddLabel(line, name, title, {-90.0f, 18.0f}, {460.0f, 48.0f}, 34.0f,
                              DesktopOverlay::INK)
         .alignment = TextAlign::MiddleLeft;
-    DesktopOverlay::AddLabel(screen, name + "Score", std::to_string(best), {230.0f, y},
-                             {200.0f, 60.0f}, 40.0f, DesktopOverlay::INK)
+    DesktopOverlay::AddLabel(
+        line, name + "Rank", scored ? RankLine(language, LOCAL_RANK) : NO_SCORE.In(language),
+        {-90.0f, -22.0f}, {460.0f, 32.0f}, DesktopOverlay::SMALL_SIZE, DesktopOverlay::MUTED)
+        .alignment = TextAlign::MiddleLeft;
+    const std::string score =
+        scored ? std::to_string(best) + (row.unit.empty() ? "" : " " + row.unit) : "-";
+    DesktopOverlay::AddLabel(line, name + "Score", score, {280.0f, 0.0f}, {240.0f, 60.0f}, 40.0f,
+                             DesktopOverlay::INK)
         .alignment = TextAlign::MiddleRight;
-    y -= 80.0f;
+    y -= 112.0f;
   }
-  DesktopOverlay::AddButton(screen, "ButtonCloseDialog", "Close", {0.0f, -230.0f}, {240.0f, 80.0f},
-                            DesktopOverlay::PRIMARY)
+  DesktopOverlay::AddButton(engine_, panel, "ButtonCloseDialog", CLOSE.In(language),
+                            {0.0f, -275.0f}, {240.0f, 76.0f}, DesktopOverlay::PRIMARY)
       .onClick.Add(Callback<void()>::Bind<&DesktopGameServices::CloseLeaderboards>(this));
   screen_ = &screen;
   // The platform's screen takes over the display, as on a phone.

@@ -1,7 +1,8 @@
 #pragma once
 // DesktopGameServices: the game-services platform on the desktop: a local player who is signed in
 // after a short delay, scores kept per leaderboard in the settings store, and a leaderboard screen
-// listing the local best score of each game. Like the phone's screen it sends the application to
+// listing each game's name in the device language, the local player's rank and the local best
+// score with its unit. Like the phone's screen it sends the application to
 // the background while open.
 
 #include <string>
@@ -20,10 +21,14 @@ class SdkCallLog;
 
 class DesktopGameServices final : public EngineModule, public GameServices {
  public:
-  // One line of the leaderboard screen: a title and the settings key of its best score.
+  // One line of the leaderboard screen: a title, the settings key of its best score, the title
+  // on a Chinese device (the English one when empty) and the unit after the score ("m"; none
+  // when empty).
   struct Row {
     std::string title;
     std::string scoreKey;
+    std::string chineseTitle;
+    std::string unit;
   };
   static constexpr double SIGN_IN_DELAY_SECONDS = 0.5;
   // Prefix of the keys that keep the best score reported to each leaderboard.

@@ -8,6 +8,16 @@
 #include "engine/ui/Button.h"
 
 namespace engine {
+namespace {
+constexpr OverlayWords QUESTION{
+    "Allow “Boss Dash” to track your activity across other companies' apps and "
+    "websites?",
+    "是否允许“老板快跑”跟踪你在其他公司的 App 和网站上的活动？"};
+constexpr OverlayWords PURPOSE{"Your data will be used to show you ads that suit you.",
+                               "你的数据将用于向你展示更合适的广告。"};
+constexpr OverlayWords ALLOW{"Allow", "允许"};
+constexpr OverlayWords ASK_NOT_TO_TRACK{"Ask App Not to Track", "要求 App 不跟踪"};
+}  // namespace
 
 DesktopIosNative::DesktopIosNative(Engine& engine)
     : engine_(engine), log_(SdkCallLog::Of(engine)) {}
@@ -19,18 +29,20 @@ void DesktopIosNative::RequestTrackingAuthorization(const std::string& replyObje
     return;
   replyObject_ = replyObject;
   replyMethod_ = replyMethod;
+  const OverlayLanguage language = DesktopOverlay::LanguageOf(engine_);
   SceneObject& screen =
       DesktopOverlay::CreateScreen(engine_, "TrackingDialog", DesktopOverlay::DIM);
-  DesktopOverlay::AddPanel(screen, "Panel", {0.0f, 0.0f}, {760.0f, 420.0f}, DesktopOverlay::PANEL);
-  DesktopOverlay::AddLabel(screen, "Body",
-                           "Allow Boss Dash to track your activity across other companies' apps "
-                           "and websites?",
-                           {0.0f, 80.0f}, {700.0f, 140.0f}, 32.0f, DesktopOverlay::INK);
-  DesktopOverlay::AddButton(screen, "ButtonAllowTracking", "Allow", {0.0f, -40.0f}, {420.0f, 72.0f},
-                            DesktopOverlay::SECONDARY)
+  SceneObject& panel = DesktopOverlay::AddPanel(engine_, screen, "Panel", {0.0f, 0.0f},
+                                                {760.0f, 480.0f}, DesktopOverlay::PANEL);
+  DesktopOverlay::AddLabel(panel, "Body", QUESTION.In(language), {0.0f, 135.0f}, {680.0f, 130.0f},
+                           34.0f, DesktopOverlay::INK);
+  DesktopOverlay::AddLabel(panel, "Purpose", PURPOSE.In(language), {0.0f, 40.0f}, {680.0f, 60.0f},
+                           DesktopOverlay::SMALL_SIZE, DesktopOverlay::MUTED);
+  DesktopOverlay::AddButton(engine_, panel, "ButtonAllowTracking", ALLOW.In(language),
+                            {0.0f, -60.0f}, {440.0f, 76.0f}, DesktopOverlay::SECONDARY)
       .onClick.Add(Callback<void()>::Bind<&DesktopIosNative::Allow>(this));
-  DesktopOverlay::AddButton(screen, "ButtonCloseDialog", "Ask App Not to Track", {0.0f, -140.0f},
-                            {420.0f, 72.0f}, DesktopOverlay::SECONDARY)
+  DesktopOverlay::AddButton(engine_, panel, "ButtonCloseDialog", ASK_NOT_TO_TRACK.In(language),
+                            {0.0f, -170.0f}, {440.0f, 76.0f}, DesktopOverlay::SECONDARY)
       .onClick.Add(Callback<void()>::Bind<&DesktopIosNative::Deny>(this));
   dialog_ = &screen;
 }

@@ -6,9 +6,26 @@
 #include "engine/sdk/SdkCallLog.h"
 #include "engine/sdk/desktop/DesktopOverlay.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
+namespace {
+constexpr OverlayWords TITLE{"Enjoying Boss Dash?", "喜欢老板快跑吗？"};
+constexpr OverlayWords PROMPT{"Tap a star to rate it in the store", "点击星星，在商店里为它评分"};
+constexpr OverlayWords SUBMIT{"Submit", "提交"};
+constexpr OverlayWords NOT_NOW{"Not now", "以后再说"};
+// What each number of stars says, from one to five.
+constexpr OverlayWords VERDICTS[] = {{"Not for me", "不喜欢"},
+                                     {"Could be better", "还可以更好"},
+                                     {"It's OK", "还不错"},
+                                     {"I like it", "很喜欢"},
+                                     {"I love it!", "超级喜欢！"}};
+constexpr const char* FULL_STAR = "★";
+constexpr const char* EMPTY_STAR = "☆";
+constexpr Color EMPTY_STAR_COLOR = Color::Hex(0x9FA8B5);
+}  // namespace
 
 DesktopReview::DesktopReview(Engine& engine) : engine_(engine), log_(SdkCallLog::Of(engine)) {}
 
@@ -44,28 +61,35 @@ std::shared_ptr<ReviewFlowOperation> DesktopReview::LaunchReviewFlow(const Revie
   }
   flow_ = operation;
   stars_ = 0;
+  language_ = DesktopOverlay::LanguageOf(engine_);
   SceneObject& screen = DesktopOverlay::CreateScreen(engine_, "ReviewDialog", DesktopOverlay::DIM);
-  DesktopOverlay::AddPanel(screen, "Panel", {0.0f, 0.0f}, {760.0f, 460.0f}, DesktopOverlay::PANEL);
-  DesktopOverlay::AddLabel(screen, "Title", "Enjoying Boss Dash?", {0.0f, 160.0f}, {700.0f, 70.0f},
-                           48.0f, DesktopOverlay::INK);
-  starsText_ = &DesktopOverlay::AddLabel(screen, "Stars", "Tap a star to rate", {0.0f, 90.0f},
-                                         {700.0f, 50.0f}, 30.0f, DesktopOverlay::INK);
+  SceneObject& panel = DesktopOverlay::AddPanel(engine_, screen, "Panel", {0.0f, 0.0f},
+                                                {780.0f, 500.0f}, DesktopOverlay::PANEL);
+  DesktopOverlay::AddLabel(panel, "Title", TITLE.In(language_), {0.0f, 180.0f}, {720.0f, 64.0f},
+                           DesktopOverlay::TITLE_SIZE, DesktopOverlay::INK);
+  starsText_ = &DesktopOverlay::AddLabel(panel, "Stars", PROMPT.In(language_), {0.0f, 118.0f},
+                                         {720.0f, 44.0f}, 28.0f, DesktopOverlay::MUTED);
   using Handler = Callback<void()>;
   const Handler handlers[] = {
       Handler::Bind<&DesktopReview::Star1>(this), Handler::Bind<&DesktopReview::Star2>(this),
       Handler::Bind<&DesktopReview::Star3>(this), Handler::Bind<&DesktopReview::Star4>(this),
       Handler::Bind<&DesktopReview::Star5>(this)};
-  for (int i = 0; i < 5; ++i) {
-    DesktopOverlay::AddButton(screen, "ButtonStar" + std::to_string(i + 1), std::to_string(i + 1),
-                              {-240.0f + 120.0f * static_cast<float>(i), 10.0f}, {96.0f, 80.0f},
-                              Color::Hex(0xFFC93C))
-        .onClick.Add(handlers[i]);
+  for (int i = 0; i < STAR_COUNT; ++i) {
+    // A star is its glyph on a clear pressable square, so a press anywhere near it counts.
+    SceneObject& star = panel.CreateChild("ButtonStar" + std::to_string(i + 1));
+    auto& rect = star.AddComponent<RectTransform>();
+    rect.SetSizeDelta({110.0f, 110.0f});
+    rect.SetAnchoredPosition({-250.0f + 125.0f * static_cast<float>(i), 20.0f});
+    star.AddComponent<Image>().color = Color::Hex(0xFFFFFF, 0.0f);
+    star.AddComponent<Button>().onClick.Add(handlers[i]);
+    starGlyphs_[static_cast<std::size_t>(i)] = &DesktopOverlay::AddLabel(
+        star, "Glyph", EMPTY_STAR, {0.0f, 0.0f}, {110.0f, 110.0f}, 84.0f, EMPTY_STAR_COLOR);
   }
-  DesktopOverlay::AddButton(screen, "ButtonSubmitReview", "Submit", {-140.0f, -140.0f},
-                            {240.0f, 80.0f}, DesktopOverlay::PRIMARY)
+  DesktopOverlay::AddButton(engine_, panel, "ButtonSubmitReview", SUBMIT.In(language_),
+                            {-140.0f, -160.0f}, {240.0f, 80.0f}, DesktopOverlay::PRIMARY)
       .onClick.Add(Handler::Bind<&DesktopReview::Submit>(this));
-  DesktopOverlay::AddButton(screen, "ButtonCloseDialog", "Not now", {140.0f, -140.0f},
-                            {240.0f, 80.0f}, DesktopOverlay::SECONDARY)
+  DesktopOverlay::AddButton(engine_, panel, "ButtonCloseDialog", NOT_NOW.In(language_),
+                            {140.0f, -160.0f}, {240.0f, 80.0f}, DesktopOverlay::SECONDARY)
       .onClick.Add(Handler::Bind<&DesktopReview::Close>(this));
   dialog_ = &screen;
   engine_.Suspend(true);
@@ -74,9 +98,17 @@ std::shared_ptr<ReviewFlowOperation> DesktopReview::LaunchReviewFlow(const Revie
 
 void DesktopReview::SetStars(int stars) {
   stars_ = stars;
-  if (Text* text = starsText_.Get())
-    text->text =
-        std::string(static_cast<std::size_t>(stars), '*') + "  " + std::to_string(stars) + " of 5";
+  for (int i = 0; i < STAR_COUNT; ++i) {
+    if (Text* glyph = starGlyphs_[static_cast<std::size_t>(i)].Get()) {
+      const bool full = i < stars;
+      glyph->text = full ? FULL_STAR : EMPTY_STAR;
+      glyph->color = full ? DesktopOverlay::GOLD : EMPTY_STAR_COLOR;
+    }
+  }
+  if (Text* text = starsText_.Get()) {
+    text->text = VERDICTS[stars - 1].In(language_);
+    text->color = DesktopOverlay::INK;
+  }
 }
 
 void DesktopReview::Submit() {
@@ -93,6 +125,8 @@ void DesktopReview::Close() {
     screen->Destroy();
   dialog_.Reset();
   starsText_.Reset();
+  for (auto& glyph : starGlyphs_)
+    glyph.Reset();
   // The store never says what the user did; the flow just ends.
   if (auto flow = std::move(flow_))
     flow->Complete();

@@ -1,12 +1,16 @@
 #pragma once
-// DesktopReview: the in-app review on the desktop: a dialog with five stars, submit and "not now"
-// (ButtonCloseDialog). The store review exists only on Android, so elsewhere the request fails as
-// it would without the store. Like the phone's dialog it sends the application to the background.
+// DesktopReview: the in-app review on the desktop: a dialog with five stars that fill up to the
+// one chosen, submit and "not now" (ButtonCloseDialog), in the device language. The store review
+// exists only on Android, so elsewhere the request fails as it would without the store. Like the
+// phone's dialog it sends the application to the background.
+
+#include <array>
 
 #include "engine/core/EngineModule.h"
 #include "engine/core/Ref.h"
 #include "engine/sdk/PendingCallbacks.h"
 #include "engine/sdk/ReviewService.h"
+#include "engine/sdk/desktop/DesktopOverlay.h"
 
 namespace engine {
 
@@ -19,6 +23,7 @@ class DesktopReview final : public EngineModule, public ReviewService {
  public:
   // The stars of the last submitted review.
   static constexpr const char* STARS_KEY = "DesktopReview_stars";
+  static constexpr int STAR_COUNT = 5;
 
   explicit DesktopReview(Engine& engine);
 
@@ -28,6 +33,7 @@ class DesktopReview final : public EngineModule, public ReviewService {
   void Update() override;
 
  private:
+  // Fills the stars up to `stars` (1 to 5) and says what that rating means.
   void SetStars(int stars);
   void Star1() { SetStars(1); }
   void Star2() { SetStars(2); }
@@ -44,6 +50,8 @@ class DesktopReview final : public EngineModule, public ReviewService {
   int stars_ = 0;
   Ref<SceneObject> dialog_;
   Ref<Text> starsText_;
+  std::array<Ref<Text>, STAR_COUNT> starGlyphs_;
+  OverlayLanguage language_ = OverlayLanguage::English;
   std::shared_ptr<ReviewFlowOperation> flow_;
 };
 
