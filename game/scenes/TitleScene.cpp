@@ -32,7 +32,10 @@ const engine::Color ON_BUTTON = engine::Color::White();
 constexpr Vec2 CARD_SIZE{260.0f, 348.0f};
 constexpr float CARD_GAP = 60.0f;
 constexpr float LIST_MARGIN = 40.0f;
-constexpr Vec2 LIST_VIEW{1000.0f, 380.0f};
+constexpr Vec2 LIST_VIEW{1000.0f, 380.0f};  // on the 1280-wide reference canvas
+// The list stretches with the window's width, leaving room for the arrows at the sides.
+constexpr float LIST_SIDE = (1280.0f - LIST_VIEW.x) / 2.0f;
+constexpr float ARROW_INSET = 88.0f;
 constexpr float LIST_Y = -95.0f;
 
 // An image showing `stem`_en.png or `stem`_cn.png by the language.
@@ -84,8 +87,11 @@ engine::Text& BuildCard(engine::SceneObject& content, SceneAssets& assets, UITit
 }
 
 void BuildList(engine::SceneObject& canvas, SceneAssets& assets, UITitle& title) {
-  engine::SceneObject& list =
-      kit::MakeRect(canvas, "GameList", kit::CENTER, {0.0f, LIST_Y}, LIST_VIEW);
+  engine::SceneObject& list = canvas.CreateChild("GameList");
+  auto& listRect = list.AddComponent<engine::RectTransform>();
+  listRect.SetAnchors({0.0f, 0.5f}, {1.0f, 0.5f});
+  listRect.SetSizeDelta({-2.0f * LIST_SIDE, LIST_VIEW.y});
+  listRect.SetAnchoredPosition({0.0f, LIST_Y});
   auto& scroll = list.AddComponent<engine::ScrollRect>();
   engine::SceneObject& content = list.CreateChild("GameListContent");
   auto& contentRect = content.AddComponent<engine::RectTransform>();
@@ -104,9 +110,10 @@ void BuildList(engine::SceneObject& canvas, SceneAssets& assets, UITitle& title)
 
   // Held arrows scroll: the right one shows what lies to the right (the content moves left).
   engine::Ref<UITitle> owner = &title;
-  auto arrow = [&](const std::string& name, const std::string& picture, float x, int dir) {
-    engine::SceneObject& a = kit::MakeButton(canvas, name, assets.Sprite(picture), kit::CENTER,
-                                             {x, LIST_Y}, {76.0f, 110.0f});
+  auto arrow = [&](const std::string& name, const std::string& picture, Vec2 anchor, float x,
+                   int dir) {
+    engine::SceneObject& a =
+        kit::MakeButton(canvas, name, assets.Sprite(picture), anchor, {x, LIST_Y}, {76.0f, 110.0f});
     auto& button = *a.GetComponent<engine::Button>();
     button.onPointerDown.Add(Action::From([owner, dir] {
       if (UITitle* t = owner.Get())
@@ -114,8 +121,8 @@ void BuildList(engine::SceneObject& canvas, SceneAssets& assets, UITitle& title)
     }));
     button.onPointerUp.Add(Action::Bind<&UITitle::OnScrollViewUp>(&title));
   };
-  arrow("ArrowLeft", "ui/arrow_left.png", -(LIST_VIEW.x / 2.0f + 52.0f), 1);
-  arrow("ArrowRight", "ui/arrow_right.png", LIST_VIEW.x / 2.0f + 52.0f, -1);
+  arrow("ArrowLeft", "ui/arrow_left.png", {0.0f, 0.5f}, ARROW_INSET, 1);
+  arrow("ArrowRight", "ui/arrow_right.png", {1.0f, 0.5f}, -ARROW_INSET, -1);
 }
 
 engine::SceneObject& BuildSettings(engine::SceneObject& canvas, SceneAssets& assets) {
