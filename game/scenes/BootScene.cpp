@@ -1,6 +1,10 @@
 #include "game/scenes/BootScene.h"
 
+#include <cstdlib>
+#include <string_view>
+
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
@@ -13,6 +17,8 @@
 #include "game/platform/InAppReview.h"
 #include "game/scenes/SceneAssets.h"
 #include "game/scenes/SceneKit.h"
+#include "game/screens/UIAdapter.h"
+#include "game/screens/UIDebugHelper.h"
 #include "game/shell/App.h"
 #include "game/shell/Game.h"
 #include "game/shell/SceneLoader.h"
@@ -37,6 +43,19 @@ void FillSounds(AudioClipList& list, SceneAssets& assets) {
   list.m_warnSound = assets.Sound("sounds/warn.wav");
   list.m_dogHurtSound = assets.Sound("sounds/dog_hurt.wav");
   list.m_ringSound = assets.Sound("sounds/ring.wav");
+}
+
+// The frame-rate and memory overlay is for developers and testers, so it shows only when
+// BOSSDASH_DEBUG_OVERLAY is 1.
+bool DebugOverlayWanted() {
+  const char* value = std::getenv("BOSSDASH_DEBUG_OVERLAY");
+  if (!value || std::string_view(value).empty() || std::string_view(value) == "0")
+    return false;
+  if (std::string_view(value) == "1")
+    return true;
+  engine::Log::Warning("BOSSDASH_DEBUG_OVERLAY is '" + std::string(value) +
+                       "'; it takes 1 (show the debug overlay) or 0, so the overlay stays hidden");
+  return false;
 }
 
 }  // namespace
@@ -91,6 +110,18 @@ void BuildBootScene(engine::Scene& scene) {
       kit::MakeRect(debugCanvas, "DebugText", kit::TOP_LEFT, {210.0f, -60.0f}, {400.0f, 100.0f});
   auto& text = kit::AddText(debugText, "", 14.0f, engine::Color::Hex(0x1E1E28, 0.8f),
                             engine::TextAlign::UpperLeft);
+
+  // The frame-rate and memory line, at the top in the middle (clear of the title screen's
+  // buttons), kept clear of notches and bars; light on a dim strip so it reads over any scene.
+  engine::SceneObject& debugOverlay = kit::MakeStretch(debugCanvas, "DebugOverlay");
+  debugOverlay.AddComponent<UIAdapter>().m_mode = UIAdapter::AdapterMode::all;
+  engine::SceneObject& overlayText =
+      kit::MakeRect(debugOverlay, "DebugOverlayText", kit::TOP, {0.0f, -16.0f}, {300.0f, 26.0f});
+  kit::AddImage(overlayText, nullptr, engine::Color::Hex(0x1E1E28, 0.55f)).raycastTarget = false;
+  engine::SceneObject& overlayLine = kit::MakeStretch(overlayText, "DebugOverlayLine");
+  overlayText.AddComponent<UIDebugHelper>().m_text =
+      &kit::AddText(overlayLine, "", 16.0f, engine::Color::White());
+  debugOverlay.SetActive(DebugOverlayWanted());
 
   app.m_game = &game;
   app.m_sceneLoader = &loader;
