@@ -1,0 +1,458 @@
+#include "game/promo/MoreGamesSever.h"
+
+#include <utility>
+
+#include "engine/core/DateTime.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/StateWriter.h"
+#include "engine/device/Device.h"
+#include "engine/io/Files.h"
+#include "engine/io/Http.h"
+#include "engine/io/ImageCodec.h"
+#include "engine/io/Resources.h"
+#include "engine/io/SettingsStore.h"
+
+namespace game {
+namespace {
+
+engine::Ref<MoreGamesSever>& LiveInstance() {
+  static engine::Ref<MoreGamesSever> live;
+  return live;
+}
+
+std::string& SeverUrlOverride() {
+  static std::string url;
+  return url;
+}
+
+constexpr std::string_view LOADED_JSON_TIME = "loadedJsonTime";
+constexpr std::string_view UPDATED = "updated";
+
+void AppendUtf8(std::string& out, unsigned code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+MoreGamesSever* MoreGamesSever::instance() {
+  return LiveInstance().Get();
+}
+
+void MoreGamesSever::SetSeverUrlOverride(std::string url) {
+  SeverUrlOverride() = std::move(url);
+}
+
+const std::vector<GameItem>& MoreGamesSever::moreGamesList() const {
+  static const std::vector<GameItem> none;
+  return data_ && data_->moreGamesList ? *data_->moreGamesList : none;
+}
+
+std::string MoreGamesSever::TransURLName(std::string_view pathName) {
+  if (const auto slash = pathName.rfind('/'); slash != std::string_view::npos)
+    pathName = pathName.substr(slash + 1);
+  if (const auto question = pathName.find('?'); question != std::string_view::npos && question > 0)
+    pathName = pathName.substr(0, question);
+  return std::string(pathName);
+}
+
+std::optional<std::string> MoreGamesSever::SafeFileName(std::string_view pathName) {
+  std::string name = TransURLName(pathName);
+  // Names starting with "." are refused too: they would be hidden, and the downloader keeps its
+  // temporary files under such names.
+  if (name.empty() || name.front() == '.' || name.size() > 255)
+    return std::nullopt;
+  for (char c : name) {
+    if (c == '\\' || static_cast<unsigned char>(c) < 0x20)
+      return std::nullopt;
+  }
+  return name;
+}
+
+std::string MoreGamesSever::TransStr(std::string_view str) {
+  std::string out;
+  out.reserve(str.size());
+  for (char c : str) {
+    if (c != '\r' && c != '\n' && c != '\t' && c != ' ')
+      out += c;
+  }
+  return out;
+}
+
+std::string MoreGamesSever::Unescape(std::string_view str) {
+  std::string out;
+  out.reserve(str.size());
+  for (std::size_t i = 0; i < str.size(); ++i) {
+    if (str[i] != '\\' || i + 1 >= str.size()) {
+      out += str[i];
+      continue;
+    }
+    const char next = str[i + 1];
+    switch (next) {
+      case '/':
+      case '\\':
+      case '"':
+        out += next;
+        ++i;
+        continue;
+      case 'n':
+        out += '\n';
+        ++i;
+        continue;
+      case 'r':
+        out += '\r';
+        ++i;
+        continue;
+      case 't':
+        out += '\t';
+        ++i;
+        continue;
+      case 'f':
+        out += '\f';
+        ++i;
+        continue;
+      case 'b':
+        out += '\b';
+        ++i;
+        continue;
+      default:
+        break;
+    }
+    if (next == 'u' && i + 5 < str.size()) {
+      unsigned code = 0;
+      bool hex = true;
+      for (std::size_t k = i + 2; k < i + 6; ++k) {
+        const int v = HexValue(str[k]);
+        hex = hex && v >= 0;
+        code = code * 16 + static_cast<unsigned>(v < 0 ? 0 : v);
+      }
+      if (hex) {
+        AppendUtf8(out, code);
+        i += 5;
+        continue;
+      }
+    }
+    out += str[i];
+  }
+  return out;
+}
+
+std::string MoreGamesSever::OwnShortName(std::string_view packageId) {
+  const auto dot = packageId.rfind('.');
+  return std::string(dot == std::string_view::npos ? packageId : packageId.substr(dot + 1));
+}
+
+std::string MoreGamesSever::ShortName() const {
+  const auto* device = GetEngine().Find<engine::Device>();
+  return OwnShortName(device ? std::string_view(device->PackageId())
+                             : engine::Device::kDefaultPackageId);
+}
+
+engine::Files& MoreGamesSever::GetFiles() const {
+  return GetEngine().Service<engine::Files>();
+}
+
+engine::SettingsStore& MoreGamesSever::GetSettings() const {
+  return GetEngine().Service<engine::SettingsStore>();
+}
+
+void MoreGamesSever::OnCreate() {
+  LiveInstance() = this;
+  if (m_platform == Platforms::transsion && GetRandom().Value() < 0.5f)
+    m_platform = Platforms::googlePlay;
+  if (m_platform == Platforms::iOS)
+    m_platform = Platforms::googlePlay;
+  jsonUrl_ = JSON_URLS[static_cast<std::size_t>(m_platform)];
+
+  if (!SeverUrlOverride().empty()) {
+    severUrl_ = SeverUrlOverride();
+  } else if (!m_severUrl.empty()) {
+    severUrl_ = m_severUrl;
+  } else if (std::string_view(SEVER_URL).empty()) {
+    const auto* resources = GetEngine().Find<engine::Resources>();
+    const std::filesystem::path root =
+        resources ? resources->Root() : engine::Resources::DefaultRoot();
+    severUrl_ = "file://" + std::filesystem::absolute(root).lexically_normal().string() + "/" +
+                DEMO_CATALOGUE_FOLDER;
+  } else {
+    severUrl_ = SEVER_URL;
+  }
+}
+
+void MoreGamesSever::OnBegin() {
+  engine::Files& files = GetFiles();
+  savePath_ = files.Root().string();
+  files.CreateDirectory(IMGS_FOLDER);
+  files.CreateDirectory(VIDEOS_FOLDER);
+  CheckLoadLocalOrNet();
+}
+
+void MoreGamesSever::OnDeactivate() {
+  // The engine ends this script's tasks with its object; a video task stopped half-way must not
+  // keep the next request waiting.
+  isVideoLoading = false;
+}
+
+void MoreGamesSever::CheckLoadLocalOrNet() {
+  const std::string stored = GetSettings().GetString(LOADED_JSON_TIME, "");
+  if (stored.empty()) {
+    LoadMoreGamesInfoFromNet();
+    return;
+  }
+  const engine::DateTime now = engine::DateTime::UtcNow();
+  const engine::DateTime loaded =
+      engine::DateTime::Parse(stored, engine::DateTime::Kind::Utc).value_or(now.AddDays(-2));
+  if (loaded.Date() == now.Date()) {
+    LoadMoreGamesInfoFromLocal();
+  } else {
+    LoadMoreGamesInfoFromNet();
+  }
+}
+
+void MoreGamesSever::LoadMoreGamesInfoFromLocal() {
+  const auto name = SafeFileName(jsonUrl_);
+  const std::optional<std::string> text = name ? GetFiles().ReadText(*name) : std::nullopt;
+  if (text && !text->empty()) {
+    if (auto catalogue = MoreGamesData::Parse(*text)) {
+      LoadJsonComplete(std::move(*catalogue));
+      return;
+    }
+  }
+  LoadMoreGamesInfoFromNet();
+}
+
+void MoreGamesSever::LoadMoreGamesInfoFromNet() {
+  StartTask(LoadAndSaveJSONFromNet(jsonUrl_));
+}
+
+std::string MoreGamesSever::AddressOf(const std::string& path, bool mayBeAbsolute) const {
+  if (mayBeAbsolute && path.find("http") != std::string::npos)
+    return path;
+  return severUrl_ + path;
+}
+
+engine::HttpOptions MoreGamesSever::OptionsFor(const std::string& address,
+                                               std::uint64_t maxBytes) const {
+  engine::HttpOptions options;
+  options.maxMemoryBytes = maxBytes;
+  options.maxFileBytes = maxBytes;
+  // file:// reads only inside a file:// base folder, so a catalogue cannot name other local files.
+  const std::string_view rest =
+      std::string_view(address).substr(std::min(address.size(), severUrl_.size()));
+  if (severUrl_.starts_with("file://") && address.starts_with(severUrl_) &&
+      rest.find("..") == std::string_view::npos && rest.find('%') == std::string_view::npos) {
+    options.fileUrls = engine::FileUrls::Allow;
+  }
+  return options;
+}
+
+engine::TimedTask MoreGamesSever::LoadAndSaveJSONFromNet(std::string jsonUrl) {
+  const std::string address = AddressOf(jsonUrl, true);
+  const auto fileName = SafeFileName(jsonUrl);
+  auto request =
+      GetEngine().Get<engine::Http>().GetText(address, OptionsFor(address, MAX_CATALOGUE_BYTES));
+  co_await request;
+  if (!request->Succeeded()) {
+    engine::Log::Warning("MoreGamesSever: the catalogue did not download: " + request->Error());
+    co_return;
+  }
+  const std::string text = Unescape(TransStr(request->Text()));
+  // Parsed before it is stored, so a broken download never replaces a good cached copy.
+  std::optional<MoreGamesData> catalogue = MoreGamesData::Parse(text);
+  if (!catalogue)
+    co_return;
+  if (fileName && !GetFiles().WriteText(*fileName, text))
+    engine::Log::Warning("MoreGamesSever: the catalogue could not be cached");
+  LoadJsonComplete(std::move(*catalogue));
+}
+
+void MoreGamesSever::LoadJsonComplete(MoreGamesData catalogue) {
+  data_ = std::move(catalogue);
+  const std::string own = ShortName();
+  videoList.clear();
+  for (GameItem& item : *data_->moreGamesList) {
+    std::string file = item.imgURL.substr(item.imgURL.rfind('/') + 1);
+    item.name = file.substr(0, file.find('.'));
+    if (item.videoURL && item.name != own)
+      videoList.push_back(item);
+  }
+
+  engine::SettingsStore& settings = GetSettings();
+  if (settings.GetInt(UPDATED, -1) == data_->updated) {
+    StoreConfirmedNow();
+    loadAllImgsCompletedEvent.Invoke();
+  } else {
+    engine::Files& files = GetFiles();
+    files.DeleteRecursive(IMGS_FOLDER);
+    files.DeleteRecursive(VIDEOS_FOLDER);
+    files.CreateDirectory(IMGS_FOLDER);
+    files.CreateDirectory(VIDEOS_FOLDER);
+    for (const GameItem& item : *data_->moreGamesList) {
+      if (!item.videoURL)
+        continue;
+      if (const auto key = SafeFileName(*item.videoURL))
+        settings.SetInt(*key, 0);
+    }
+    LoadAllMoreGamesImgsFromNet();
+  }
+  LoadVideo(true);
+}
+
+void MoreGamesSever::StoreConfirmedNow() {
+  GetSettings().SetString(LOADED_JSON_TIME, engine::DateTime::UtcNow().ToString());
+}
+
+void MoreGamesSever::LoadAllMoreGamesImgsFromNet() {
+  std::vector<std::string> imgNames;
+  for (const GameItem& item : *data_->moreGamesList)
+    imgNames.push_back(item.imgURL);
+  if (imgNames.empty())
+    return;
+  const int num = static_cast<int>(imgNames.size());
+  StartTask(
+      LoadAndSaveImgFromNet(std::move(imgNames), num,
+                            ImgCallback::Bind<&MoreGamesSever::LoadAllImgsCompleteCallback>(this)));
+}
+
+engine::TimedTask MoreGamesSever::LoadAndSaveImgFromNet(std::vector<std::string> imgNames, int num,
+                                                        ImgCallback callback) {
+  // One icon after another: at most one icon request of a chain is in flight.
+  while (!imgNames.empty()) {
+    const std::string imgName = imgNames.front();
+    imgNames.erase(imgNames.begin());
+    const int index = num - static_cast<int>(imgNames.size()) - 1;
+    const std::string address = AddressOf(imgName, true);
+    std::shared_ptr<engine::Texture> result;
+    const auto fileName = SafeFileName(imgName);
+    if (!fileName) {
+      engine::Log::Warning("MoreGamesSever: an icon address has no usable file name");
+    } else {
+      auto request =
+          GetEngine().Get<engine::Http>().GetImage(address, OptionsFor(address, MAX_ICON_BYTES));
+      co_await request;
+      if (request->Succeeded() && request->Image() && request->Image()->Width() >= 1) {
+        result = request->Image();
+        const std::vector<std::uint8_t> png = engine::ImageCodec::EncodePng(*result);
+        if (!GetFiles().WriteBytes(std::filesystem::path(IMGS_FOLDER) / *fileName, png))
+          engine::Log::Warning("MoreGamesSever: the icon " + *fileName + " could not be saved");
+      } else {
+        engine::Log::Warning("MoreGamesSever: the icon " + *fileName + " did not download");
+      }
+    }
+    callback(result, index);
+  }
+}
+
+void MoreGamesSever::LoadAllImgsCompleteCallback(std::shared_ptr<engine::Texture> image,
+                                                 int index) {
+  if (image)
+    image->Destroy();
+  if (index != static_cast<int>(moreGamesList().size()) - 1)
+    return;
+  StoreConfirmedNow();
+  GetSettings().SetInt(UPDATED, data_->updated);
+  loadAllImgsCompletedEvent.Invoke();
+}
+
+void MoreGamesSever::LoadMoreGamesImgsFromLocal(const std::vector<GameItem>& list,
+                                                const ImgCallback& callback) {
+  std::vector<std::string> imgNames;
+  for (const GameItem& item : list)
+    imgNames.push_back(item.imgURL);
+  const int num = static_cast<int>(imgNames.size());
+  engine::Files& files = GetFiles();
+  while (!imgNames.empty()) {
+    const auto fileName = SafeFileName(imgNames.front());
+    const std::filesystem::path path =
+        std::filesystem::path(IMGS_FOLDER) / fileName.value_or(std::string());
+    if (!fileName || !files.Exists(path)) {
+      StartTask(LoadAndSaveImgFromNet(std::move(imgNames), num, callback));
+      return;
+    }
+    imgNames.erase(imgNames.begin());
+    const int index = num - static_cast<int>(imgNames.size()) - 1;
+    std::shared_ptr<engine::Texture> image;
+    if (const auto bytes = files.ReadBytes(path)) {
+      image = engine::Texture::Create(IMG_WIDTH, IMG_HEIGHT);
+      if (!engine::ImageCodec::DecodeInto(*image, *bytes)) {
+        engine::Log::Warning("MoreGamesSever: the cached icon " + *fileName + " is not a picture");
+        image.reset();
+      }
+    }
+    callback(image, index);
+  }
+}
+
+void MoreGamesSever::LoadVideo(bool isNew) {
+  // An inactive client could not run the task, and the flag would never clear.
+  if (isVideoLoading || videoList.empty() || !IsActiveAndEnabled())
+    return;
+  isVideoLoading = true;
+  if (isNew)
+    videoNum = GetRandom().Range(0, static_cast<int>(videoList.size()));
+  const GameItem& item = videoList[static_cast<std::size_t>(videoNum)];
+  StartTask(DownOrLoadVideo(item.videoURL.value_or(std::string()), item.id));
+}
+
+engine::TimedTask MoreGamesSever::DownOrLoadVideo(std::string videoURL, std::string id) {
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{isVideoLoading};
+  const auto videoName = SafeFileName(videoURL);
+  if (!videoName) {
+    engine::Log::Warning("MoreGamesSever: a video address has no usable file name");
+    co_return;
+  }
+  engine::Files& files = GetFiles();
+  engine::SettingsStore& settings = GetSettings();
+  const std::filesystem::path relative = std::filesystem::path(VIDEOS_FOLDER) / *videoName;
+  const std::string path = (files.Root() / relative).string();
+  if (!files.Exists(relative)) {
+    settings.SetInt(*videoName, 0);
+  } else if (settings.GetInt(*videoName, 0) == 1) {
+    loadVideoCompletedEvent.Invoke(path, id);
+    co_return;
+  } else {
+    files.DeleteFile(relative);
+  }
+  const std::string address = AddressOf(videoURL, false);
+  auto request = GetEngine().Get<engine::Http>().GetFile(
+      address, files.Root() / VIDEOS_FOLDER, *videoName, OptionsFor(address, MAX_VIDEO_BYTES));
+  co_await request;
+  if (!request->Succeeded()) {
+    engine::Log::Warning("MoreGamesSever: the video " + *videoName +
+                         " did not download: " + request->Error());
+    co_return;
+  }
+  settings.SetInt(*videoName, 1);
+  loadVideoCompletedEvent.Invoke(path, id);
+}
+
+void MoreGamesSever::PublishFields(engine::StateWriter& out) const {
+  out.Field("platform", static_cast<int>(m_platform));
+  out.Field("games", static_cast<int>(moreGamesList().size()));
+  out.Field("videoNum", videoNum);
+  out.Field("isVideoLoading", isVideoLoading);
+}
+
+}  // namespace game

@@ -1,0 +1,149 @@
+#pragma once
+// MoreGamesSever: the client of the cross-promotion catalogue, the JSON list of the studio's other
+// games with an icon and a short video each. At start it uses the catalogue cached on the device
+// when it was confirmed earlier the same UTC day, else downloads it; icons are kept as PNG files
+// and videos, fetched one at a time in a random choice, as files in the data directory. Two events
+// tell the more-games panel and the video view when the icons and a video are ready.
+//
+// Everything downloaded is outside input: the file names taken from its addresses are checked to
+// be plain names before they touch the disk, and the bundled demo catalogue's file:// folder is
+// the only place a file:// address may read.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Callback.h"
+#include "engine/core/SceneScript.h"
+#include "engine/io/HttpRequest.h"
+#include "engine/render/Texture.h"
+#include "game/promo/MoreGamesData.h"
+
+namespace engine {
+class Files;
+class SettingsStore;
+}  // namespace engine
+
+namespace game {
+
+class MoreGamesSever : public engine::SceneScript {
+  ENGINE_COMPONENT(MoreGamesSever)
+ public:
+  // The store a build is published on; it picks the catalogue file and the store of the links.
+  enum class Platforms {
+    iOS = 0,
+    googlePlay = 1,
+    transsion = 2,
+    amazon = 3,
+    huawei = 4,
+    onstore = 5
+  };
+
+  using LoadAllImgsCompletedEventDelegate = engine::Event<>;
+  using LoadVideoCompletedEventDelegate = engine::Event<const std::string&, const std::string&>;
+  // Receives an icon (nullptr when it did not arrive) and its index in the list asked for.
+  using ImgCallback = engine::Callback<void(std::shared_ptr<engine::Texture>, int)>;
+
+  // The catalogue server's base URL; empty means the demo catalogue bundled with the assets
+  // (their catalogue/app/ folder, read through file://), so the panel works without a network.
+  static constexpr const char* SEVER_URL = "";
+  static constexpr const char* DEMO_CATALOGUE_FOLDER = "catalogue/app/";
+  static constexpr std::array<const char*, 6> JSON_URLS{
+      "jsons/ios.json",    "jsons/android.json", "jsons/transsion.json",
+      "jsons/amazon.json", "jsons/huawei.json",  "jsons/onestore.json"};
+  static constexpr int IMG_WIDTH = 300;
+  static constexpr int IMG_HEIGHT = 300;
+  static constexpr const char* IMGS_FOLDER = "MoreGamesImgs";
+  static constexpr const char* VIDEOS_FOLDER = "MoreGamesVideos";
+  // Limits of what the server may send: the catalogue text, one icon, one video.
+  static constexpr std::uint64_t MAX_CATALOGUE_BYTES = std::uint64_t{1} << 20;
+  static constexpr std::uint64_t MAX_ICON_BYTES = std::uint64_t{4} << 20;
+  static constexpr std::uint64_t MAX_VIDEO_BYTES = std::uint64_t{64} << 20;
+
+  MoreGamesSever() = default;
+  MoreGamesSever(const MoreGamesSever& other)
+      : SceneScript(other), m_platform(other.m_platform), m_severUrl(other.m_severUrl) {}
+
+  // The live client, or nullptr.
+  static MoreGamesSever* instance();
+  // Replaces SEVER_URL for the clients created from now on (the command line's --catalogue-url);
+  // empty restores it.
+  static void SetSeverUrlOverride(std::string url);
+
+  Platforms platform() const { return m_platform; }
+  const std::optional<MoreGamesData>& data() const { return data_; }
+  const std::vector<GameItem>& moreGamesList() const;
+  const std::string& savePath() const { return savePath_; }
+  // The base URL in use: the override, SEVER_URL, or the bundled demo folder.
+  const std::string& SeverUrl() const { return severUrl_; }
+  const std::string& JSON_URL() const { return jsonUrl_; }
+  const std::vector<GameItem>& VideoList() const { return videoList; }
+  bool IsVideoLoading() const { return isVideoLoading; }
+  int VideoNum() const { return videoNum; }
+
+  LoadAllImgsCompletedEventDelegate loadAllImgsCompletedEvent;
+  LoadVideoCompletedEventDelegate loadVideoCompletedEvent;
+
+  // Delivers the icon of each game of `list` with its index in `list`: from disk, and from the
+  // first missing file on, from the server (saving what it fetches).
+  void LoadMoreGamesImgsFromLocal(const std::vector<GameItem>& list, const ImgCallback& callback);
+  // Makes the chosen video available; isNew chooses a new one at random first.
+  void LoadVideo(bool isNew);
+
+  // The file name of an address: after its last "/", before its first "?" (unless at 0).
+  static std::string TransURLName(std::string_view pathName);
+  // TransURLName, when it is a plain file name safe to create in a cache folder; else none.
+  static std::optional<std::string> SafeFileName(std::string_view pathName);
+  // Removes every carriage return, line feed, tab and space.
+  static std::string TransStr(std::string_view str);
+  // Decodes \/ \\ \" \uXXXX \n \r \t \f \b; other backslashes stay as they are.
+  static std::string Unescape(std::string_view str);
+  // The package identifier after its last ".".
+  static std::string OwnShortName(std::string_view packageId);
+
+  // Scene fields.
+  Platforms m_platform = Platforms::googlePlay;
+  // A base URL set on the scene object, used before SEVER_URL when not empty.
+  std::string m_severUrl;
+
+  void PublishFields(engine::StateWriter& out) const override;
+
+ protected:
+  void OnCreate() override;
+  void OnBegin() override;
+  void OnDeactivate() override;
+
+ private:
+  void CheckLoadLocalOrNet();
+  void LoadMoreGamesInfoFromLocal();
+  void LoadMoreGamesInfoFromNet();
+  engine::TimedTask LoadAndSaveJSONFromNet(std::string jsonUrl);
+  void LoadJsonComplete(MoreGamesData catalogue);
+  void LoadAllMoreGamesImgsFromNet();
+  engine::TimedTask LoadAndSaveImgFromNet(std::vector<std::string> imgNames, int num,
+                                          ImgCallback callback);
+  void LoadAllImgsCompleteCallback(std::shared_ptr<engine::Texture> image, int index);
+  engine::TimedTask DownOrLoadVideo(std::string videoURL, std::string id);
+  void StoreConfirmedNow();
+
+  // The full address of a catalogue, icon or video path.
+  std::string AddressOf(const std::string& path, bool mayBeAbsolute) const;
+  engine::HttpOptions OptionsFor(const std::string& address, std::uint64_t maxBytes) const;
+  engine::Files& GetFiles() const;
+  engine::SettingsStore& GetSettings() const;
+  std::string ShortName() const;
+
+  std::string severUrl_;
+  std::string jsonUrl_;
+  std::string savePath_;
+  std::optional<MoreGamesData> data_;
+  std::vector<GameItem> videoList;
+  bool isVideoLoading = false;
+  int videoNum = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,196 @@
+// The catalogue client against a real HTTP server on 127.0.0.1: the daily fetch rule, a refresh
+// that fills the caches, and hostile catalogues that must leave nothing broken behind.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "PromoWorld.h"
+#include "engine/core/DateTime.h"
+
+namespace {
+
+using promotest::Catalogue;
+using promotest::PngBytes;
+using promotest::PromoWorld;
+
+class CatalogueClientTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetClock(engine::DateTime::FromFields(engine::DateTime::Kind::Utc, 2026, 3, 14, 9, 0));
+  }
+  void TearDown() override { engine::DateTime::ClearClockOverride(); }
+  void SetClock(engine::DateTime when) {
+    const auto tp =
+        engine::DateTime::Clock::time_point(std::chrono::microseconds(when.MicrosSinceEpoch()));
+    engine::DateTime::SetClockOverride([tp] { return tp; });
+  }
+  void ServeDemo(int updated) {
+    w.Serve("jsons/android.json",
+            Catalogue(updated, {{"imgs/jellyjump.png", "videos/jellyjump.mp4"},
+                                {"imgs/bossdash.png", "videos/bossdash.mp4"},
+                                {"imgs/fruitstack.png", ""}}));
+    for (const char* icon : {"imgs/jellyjump.png", "imgs/bossdash.png", "imgs/fruitstack.png"})
+      w.Serve(icon, PngBytes(8));
+    w.Serve("videos/jellyjump.mp4", "not really a video, only its bytes matter here");
+    w.Serve("videos/bossdash.mp4", "own video");
+  }
+  // Starts a client and waits for its icons to be confirmed.
+  game::MoreGamesSever& StartAndSettle() {
+    game::MoreGamesSever& client = w.Start();
+    const bool settled = w.RunUntil([&] { return client.data() && !client.IsVideoLoading(); });
+    EXPECT_TRUE(settled);
+    return client;
+  }
+
+  PromoWorld w;
+};
+
+TEST_F(CatalogueClientTest, RefreshDownloadsEveryIconAndTheChosenVideoIntoTheDataDirectory) {
+  ServeDemo(5);
+  game::MoreGamesSever& client = StartAndSettle();
+  ASSERT_TRUE(w.RunUntil([&] { return w.Settings().GetInt("updated", -1) == 5; }));
+
+  EXPECT_EQ(client.moreGamesList().size(), 3u);
+  EXPECT_EQ(client.moreGamesList()[0].name, "jellyjump");
+  for (const char* icon : {"jellyjump.png", "bossdash.png", "fruitstack.png"}) {
+    auto decoded = engine::ImageCodec::DecodeFile(w.Data(std::string("MoreGamesImgs/") + icon));
+    ASSERT_NE(decoded, nullptr) << icon;
+    EXPECT_EQ(decoded->Width(), 8);
+  }
+  // This game's own video never enters the list, so the only one is downloaded.
+  ASSERT_EQ(client.VideoList().size(), 1u);
+  EXPECT_EQ(w.Settings().GetInt("jellyjump.mp4", 0), 1);
+  EXPECT_TRUE(std::filesystem::exists(w.Data("MoreGamesVideos/jellyjump.mp4")));
+  EXPECT_FALSE(std::filesystem::exists(w.Data("MoreGamesVideos/bossdash.mp4")));
+  EXPECT_NE(w.Settings().GetString("loadedJsonTime", ""), "");
+  EXPECT_TRUE(std::filesystem::exists(w.Data("android.json")));
+  // Icons are fetched one after another in catalogue order.
+  std::vector<std::string> icons;
+  for (const auto& r : w.Requests()) {
+    if (r.starts_with("imgs/"))
+      icons.push_back(r);
+  }
+  EXPECT_EQ(icons, (std::vector<std::string>{"imgs/jellyjump.png", "imgs/bossdash.png",
+                                             "imgs/fruitstack.png"}));
+}
+
+struct DailyCase {
+  const char* label;
+  double hoursLater;
+  int catalogueRequests;
+};
+
+TEST_F(CatalogueClientTest, TheCatalogueIsAskedForAtMostOncePerUtcDay) {
+  const DailyCase cases[] = {
+      {"later the same UTC day", 14.0, 1},
+      {"the next UTC day", 16.0, 2},
+  };
+  for (const DailyCase& c : cases) {
+    PromoWorld fresh;
+    fresh.Serve("jsons/android.json", Catalogue(1, {{"imgs/a.png", ""}}));
+    fresh.Serve("imgs/a.png", PngBytes(4));
+    const auto start = engine::DateTime::FromFields(engine::DateTime::Kind::Utc, 2026, 3, 14, 9, 0);
+    SetClock(start);
+    game::MoreGamesSever& first = fresh.Start();
+    ASSERT_TRUE(fresh.RunUntil([&] { return fresh.Settings().GetInt("updated", -1) == 1; }));
+    ASSERT_TRUE(first.data());
+
+    SetClock(start.AddHours(c.hoursLater));
+    game::MoreGamesSever& second = fresh.Start();
+    ASSERT_TRUE(fresh.RunUntil([&] { return second.data().has_value(); })) << c.label;
+    fresh.Frames(3);
+    EXPECT_EQ(fresh.CountRequests("jsons/android.json"), c.catalogueRequests) << c.label;
+    EXPECT_EQ(second.moreGamesList().size(), 1u) << c.label;
+  }
+}
+
+TEST_F(CatalogueClientTest, AnUnreadableStoredTimeCountsAsOldAndTheCatalogueIsFetched) {
+  ServeDemo(2);
+  w.Settings().SetString("loadedJsonTime", "not a date");
+  StartAndSettle();
+  EXPECT_EQ(w.CountRequests("jsons/android.json"), 1);
+}
+
+TEST_F(CatalogueClientTest, AnUnchangedStampDownloadsNoIcon) {
+  ServeDemo(7);
+  w.Settings().SetInt("updated", 7);
+  game::MoreGamesSever& client = StartAndSettle();
+  EXPECT_EQ(client.moreGamesList().size(), 3u);
+  for (const auto& r : w.Requests())
+    EXPECT_EQ(r.rfind("imgs/", 0), std::string::npos) << r;
+}
+
+TEST(CatalogueTextTest, FileNamesWhitespaceAndEscapes) {
+  struct Case {
+    const char* in;
+    const char* name;
+  };
+  const Case names[] = {{"jsons/android.json", "android.json"},
+                        {"imgs/a/game1.png?v=3", "game1.png"},
+                        {"imgs/?y.png", "?y.png"},
+                        {"plain.png", "plain.png"}};
+  for (const Case& c : names)
+    EXPECT_EQ(game::MoreGamesSever::TransURLName(c.in), c.name) << c.in;
+  for (const char* unsafe : {"imgs/..", "imgs/.", "imgs/", "", "x/.hidden.png", "a\\b.png"})
+    EXPECT_FALSE(game::MoreGamesSever::SafeFileName(unsafe).has_value()) << unsafe;
+  EXPECT_EQ(game::MoreGamesSever::TransStr(" Spy On\r\n\t"), "SpyOn");
+  EXPECT_EQ(game::MoreGamesSever::Unescape(R"(imgs\/a.png \"q\" \u0041 \\ \d)"),
+            "imgs/a.png \"q\" A \\ \\d");
+  EXPECT_EQ(game::MoreGamesSever::OwnShortName("com.example.game1"), "game1");
+}
+
+struct HostileCase {
+  const char* label;
+  std::string catalogue;  // empty: the server has no catalogue (404)
+  bool usable;            // a catalogue arrives
+};
+
+TEST_F(CatalogueClientTest, HostileCataloguesAreHandledSafely) {
+  const std::string huge = "{\"updated\":1,\"moreGamesList\":[],\"pad\":\"" +
+                           std::string(game::MoreGamesSever::MAX_CATALOGUE_BYTES, 'x') + "\"}";
+  const HostileCase cases[] = {
+      {"path tricks in names",
+       Catalogue(3, {{"imgs/..", "videos/.."},
+                     {"../../../../escape.png", "../../../escape.mp4"},
+                     {"imgs/", "videos/"},
+                     {"imgs/.hidden.png", ""},
+                     {"imgs/missing.png", "videos/missing.mp4"}}),
+       true},
+      {"broken JSON", "{\"updated\": 1, \"moreGamesList\": [", false},
+      {"no list", "{\"updated\": 1}", false},
+      {"huge", huge, false},
+      {"failed download", "", false},
+  };
+  for (const HostileCase& c : cases) {
+    PromoWorld fresh;
+    // A good catalogue cached earlier must survive whatever the server sends now.
+    const std::string cached = Catalogue(1, {{"imgs/kept.png", ""}});
+    std::ofstream(fresh.world.DataDir() / "android.json") << cached;
+    if (!c.catalogue.empty())
+      fresh.Serve("jsons/android.json", c.catalogue);
+    game::MoreGamesSever& client = fresh.Start();
+    fresh.Frames(60);
+    EXPECT_EQ(client.data().has_value(), c.usable) << c.label;
+    EXPECT_FALSE(client.IsVideoLoading()) << c.label;
+    if (!c.usable) {
+      std::ifstream in(fresh.world.DataDir() / "android.json");
+      const std::string after((std::istreambuf_iterator<char>(in)), {});
+      EXPECT_EQ(after, cached) << c.label;
+    }
+    // Nothing was written beside the data directory.
+    const auto parent = fresh.world.DataDir().parent_path();
+    EXPECT_FALSE(std::filesystem::exists(parent / "escape.png")) << c.label;
+    EXPECT_FALSE(std::filesystem::exists(parent / "escape.mp4")) << c.label;
+    for (const auto& entry : std::filesystem::directory_iterator(fresh.world.DataDir())) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_TRUE(name == "android.json" || name == "settings.db" ||
+                  name.starts_with("settings.db") || name == "resources" ||
+                  name == "MoreGamesImgs" || name == "MoreGamesVideos")
+          << c.label << ": " << name;
+    }
+    EXPECT_EQ(fresh.Settings().GetInt("missing.mp4", 0), 0) << c.label;
+  }
+}
+
+}  // namespace
