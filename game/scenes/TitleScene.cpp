@@ -5,12 +5,17 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/video/VideoPlayer.h"
 #include "game/anim/Clip.h"
 #include "game/localisation/TextLangeAdapter.h"
 #include "game/localisation/UILangeAdapter.h"
+#include "game/promo/MoreGamesManager.h"
+#include "game/promo/MoreGamesSever.h"
+#include "game/promo/MoreGamesVideo.h"
 #include "game/scenes/SceneAssets.h"
 #include "game/scenes/SceneKit.h"
 #include "game/screens/UIInfos.h"
@@ -203,6 +208,89 @@ void BuildLevelSelected(engine::SceneObject& canvas, SceneAssets& assets) {
           }));
 }
 
+// The cross-promotion panel: a video of one of the studio's other games over a strip of their
+// icons, opened by the "More games" button.
+void BuildMoreGames(engine::SceneObject& canvas, SceneAssets& assets) {
+  engine::SceneObject& panel = kit::MakeStretch(canvas, "MoreGamesPanel");
+  kit::AddImage(panel, nullptr, DIM);
+  engine::SceneObject& board =
+      kit::MakeRect(panel, "MoreGamesBoard", kit::CENTER, {0.0f, -10.0f}, {900.0f, 520.0f});
+  AddLangPicture(board, assets, "ui/panel_more_games");
+
+  engine::SceneObject& video = kit::MakeButton(board, "MoreGamesVideo", nullptr, kit::CENTER,
+                                               {0.0f, 75.0f}, {400.0f, 225.0f});
+  video.GetComponent<engine::Image>()->color = INK;
+  // The player sits before the view on the same object, so it is active when the view's
+  // activation asks it to play a video that is already on disk.
+  auto& player = video.AddComponent<engine::VideoPlayer>();
+  player.SetLooping(engine::VideoLoop::Loop);
+  engine::SceneObject& screen = kit::MakeStretch(video, "MoreGamesVideoScreen");
+  auto& display = screen.AddComponent<engine::RawImage>();
+  display.raycastTarget = false;
+  auto& videoView = video.AddComponent<MoreGamesVideo>();
+  videoView.m_video = &player;
+  videoView.m_videoRenderImg = &display;
+  OnClick(video, Action::Bind<&MoreGamesVideo::OnClick>(&videoView));
+
+  // The strip: square icons as high as the strip, created by the panel under its content.
+  engine::SceneObject& strip =
+      kit::MakeRect(board, "MoreGamesList", kit::CENTER, {0.0f, -150.0f}, {680.0f, 150.0f});
+  auto& scroll = strip.AddComponent<engine::ScrollRect>();
+  engine::SceneObject& content = strip.CreateChild("MoreGamesListContent");
+  auto& contentRect = content.AddComponent<engine::RectTransform>();
+  contentRect.SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
+  contentRect.SetPivot({0.0f, 0.5f});
+  contentRect.SetSizeDelta({0.0f, 150.0f});
+  contentRect.SetAnchoredPosition({0.0f, 0.0f});
+  scroll.content = &contentRect;
+  auto& manager = strip.AddComponent<MoreGamesManager>();
+  manager.m_scrollRect = &scroll;
+  manager.m_listContent = &content;
+
+  engine::SceneObject& icon = kit::MakeButton(strip, "MoreGamesIcon", nullptr, {0.0f, 0.5f},
+                                              {0.0f, 0.0f}, {150.0f, 150.0f});
+  icon.GetComponent<engine::RectTransform>()->SetPivot({0.0f, 0.5f});
+  icon.SetActive(false);
+  manager.m_iconTemplate = &icon;
+
+  engine::Ref<MoreGamesManager> owner = &manager;
+  auto arrow = [&](const std::string& name, const std::string& picture, float x, int dir) {
+    engine::SceneObject& a = kit::MakeButton(board, name, assets.Sprite(picture), kit::CENTER,
+                                             {x, -150.0f}, {60.0f, 88.0f});
+    auto& button = *a.GetComponent<engine::Button>();
+    button.onPointerDown.Add(Action::From([owner, dir] {
+      if (MoreGamesManager* m = owner.Get())
+        m->OnScrollViewDown(dir);
+    }));
+    button.onPointerUp.Add(Action::Bind<&MoreGamesManager::OnScrollViewUp>(&manager));
+  };
+  arrow("MoreGamesArrowLeft", "ui/arrow_left.png", -392.0f, 1);
+  arrow("MoreGamesArrowRight", "ui/arrow_right.png", 392.0f, -1);
+
+  engine::SceneObject& close =
+      kit::MakeButton(board, "ButtonCloseMoreGames", assets.Sprite("ui/button_close.png"),
+                      kit::CENTER, {420.0f, 230.0f}, {76.0f, 84.0f});
+  engine::SceneObject* shown = &panel;
+  OnClick(close, Action::From([ref = engine::Ref<engine::SceneObject>(shown)] {
+            if (engine::SceneObject* p = ref.Get())
+              p->SetActive(false);
+          }));
+  panel.SetActive(false);
+
+  engine::SceneObject& open =
+      kit::MakeButton(canvas, "ButtonMoreGames", assets.Sprite("ui/button_secondary.png"),
+                      kit::TOP_LEFT, {140.0f, -160.0f}, {220.0f, 80.0f});
+  engine::SceneObject& label =
+      kit::MakeRect(open, "MoreGamesLabel", kit::CENTER, {0.0f, 4.0f}, {190.0f, 56.0f});
+  AddLangPicture(label, assets, "ui/label_more_games");
+  label.GetComponent<engine::Image>()->aspect = engine::ImageAspect::Preserve;
+  label.GetComponent<engine::Image>()->raycastTarget = false;
+  OnClick(open, Action::From([ref = engine::Ref<engine::SceneObject>(shown)] {
+            if (engine::SceneObject* p = ref.Get())
+              p->SetActive(true);
+          }));
+}
+
 }  // namespace
 
 void BuildTitleScene(engine::Scene& scene) {
@@ -232,7 +320,11 @@ void BuildTitleScene(engine::Scene& scene) {
                       kit::TOP_RIGHT, {-78.0f, -72.0f}, {100.0f, 108.0f});
   OnClick(settingsButton, Action::Bind<&UITitle::ShowSettingsUI>(&title));
 
+  // The catalogue client loads the catalogue when the title begins.
+  scene.CreateObject("MoreGamesSever").AddComponent<MoreGamesSever>();
+
   BuildLevelSelected(canvas, assets);
+  BuildMoreGames(canvas, assets);
   title.m_settingsUI = &BuildSettings(canvas, assets);
 }
 
