@@ -29,7 +29,9 @@
 #include "engine/sdk/desktop/DesktopGameServices.h"
 #include "engine/sdk/desktop/DesktopIosNative.h"
 #include "engine/sdk/desktop/DesktopReview.h"
+#include "game/platform/DesktopStoreLauncher.h"
 #include "game/platform/PlatformScreenServices.h"
+#include "game/promo/MoreGamesSever.h"
 #include "game/scenes/GameScenes.h"
 #include "game/shell/GameServices.h"
 
@@ -129,6 +131,10 @@ int Run(const Options& options) {
   engine.AddAs<engine::ReviewService>(std::make_unique<engine::DesktopReview>(engine));
   engine.AddAs<engine::IosNative>(std::make_unique<engine::DesktopIosNative>(engine));
   engine.Provide<game::ScreenServices>(std::make_unique<game::PlatformScreenServices>(engine));
+  // Store pages open in the browser only when a player sees the game; headless runs log them.
+  if (!options.headless)
+    engine.Provide<game::StoreLauncher>(std::make_unique<game::DesktopStoreLauncher>());
+  game::MoreGamesSever::SetSeverUrlOverride(options.catalogueUrl);
 
   ScriptPlayer* player = nullptr;
   if (!actions.empty()) {
