@@ -211,6 +211,15 @@ void BuildLevelSelected(engine::SceneObject& canvas, SceneAssets& assets) {
 // The cross-promotion panel: a video of one of the studio's other games over a strip of their
 // icons, opened by the "More games" button.
 void BuildMoreGames(engine::SceneObject& canvas, SceneAssets& assets) {
+  // The button comes first so that the open panel's dim covers it too.
+  engine::SceneObject& open =
+      kit::MakeButton(canvas, "ButtonMoreGames", assets.Sprite("ui/button_secondary.png"),
+                      kit::TOP_LEFT, {140.0f, -160.0f}, {220.0f, 80.0f});
+  engine::SceneObject& label =
+      kit::MakeRect(open, "MoreGamesLabel", kit::CENTER, {0.0f, 4.0f}, {190.0f, 56.0f});
+  AddLangPicture(label, assets, "ui/label_more_games");
+  label.GetComponent<engine::Image>()->aspect = engine::ImageAspect::Preserve;
+  label.GetComponent<engine::Image>()->raycastTarget = false;
   engine::SceneObject& panel = kit::MakeStretch(canvas, "MoreGamesPanel");
   kit::AddImage(panel, nullptr, DIM);
   engine::SceneObject& board =
@@ -277,14 +286,6 @@ void BuildMoreGames(engine::SceneObject& canvas, SceneAssets& assets) {
           }));
   panel.SetActive(false);
 
-  engine::SceneObject& open =
-      kit::MakeButton(canvas, "ButtonMoreGames", assets.Sprite("ui/button_secondary.png"),
-                      kit::TOP_LEFT, {140.0f, -160.0f}, {220.0f, 80.0f});
-  engine::SceneObject& label =
-      kit::MakeRect(open, "MoreGamesLabel", kit::CENTER, {0.0f, 4.0f}, {190.0f, 56.0f});
-  AddLangPicture(label, assets, "ui/label_more_games");
-  label.GetComponent<engine::Image>()->aspect = engine::ImageAspect::Preserve;
-  label.GetComponent<engine::Image>()->raycastTarget = false;
   OnClick(open, Action::From([ref = engine::Ref<engine::SceneObject>(shown)] {
             if (engine::SceneObject* p = ref.Get())
               p->SetActive(true);
