@@ -171,12 +171,7 @@ engine::TimedTask Level2::LevelFailedIEtor() {
   Game* g = game.Get();
   if (!g)
     co_return;
-  const int best = g->RecordBest(GAME_INDEX);
-  if (UILevelFailed* failed = m_levelFailedUI.Get()) {
-    failed->ShowBest(best);
-  } else {
-    engine::Log::Error("Level2: no failed screen to show the best score " + std::to_string(best));
-  }
+  UILevelFailed::ShowLevelEnd(*g, GAME_INDEX, m_levelFailedUI.Get());
 }
 
 engine::TimedTask Level2::DelayShowTip() {

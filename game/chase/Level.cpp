@@ -182,13 +182,7 @@ engine::TimedTask Level::LevelFailed() {
   co_await engine::Wait(FAILED_SCREEN_DELAY);
   if (!game)
     co_return;
-  const int best = game->RecordBest(GAME_INDEX);
-  if (UILevelFailed* failed = m_levelFailedUI.Get()) {
-    failed->ShowBest(best);
-  } else {
-    engine::Log::Error("Level: no level-failed screen to show the best score " +
-                       std::to_string(best));
-  }
+  UILevelFailed::ShowLevelEnd(*game, GAME_INDEX, m_levelFailedUI.Get());
 }
 
 void Level::PublishFields(engine::StateWriter& out) const {

@@ -4,7 +4,6 @@
 
 #include "engine/core/CloneMap.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/StateWriter.h"
 #include "engine/input/Pointer.h"
@@ -114,13 +113,7 @@ engine::TimedTask Level1::LevelFailedIEtor() {
   co_await engine::Wait(FAILED_SCREEN_DELAY);
   if (!game)
     co_return;
-  const int best = game->RecordBest(GAME_INDEX);
-  if (UILevelFailed* failed = m_levelFailedUI.Get()) {
-    failed->ShowBest(best);
-  } else {
-    engine::Log::Error("Level1: no level-failed screen to show the best score " +
-                       std::to_string(best));
-  }
+  UILevelFailed::ShowLevelEnd(*game, GAME_INDEX, m_levelFailedUI.Get());
 }
 
 void Level1::PublishFields(engine::StateWriter& out) const {

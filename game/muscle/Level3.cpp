@@ -39,12 +39,7 @@ engine::TimedTask Level3::LevelFailedIEtor() {
   Game* g = game.Get();
   if (!g)
     co_return;
-  const int best = g->RecordBest(GAME_INDEX);
-  if (UILevelFailed* failed = m_levelFailedUI.Get()) {
-    failed->ShowBest(best);
-  } else {
-    engine::Log::Error("Level3: no failed screen to show the best score " + std::to_string(best));
-  }
+  UILevelFailed::ShowLevelEnd(*g, GAME_INDEX, m_levelFailedUI.Get());
 }
 
 void Level3::RemapReferences(const engine::CloneMap& map) {

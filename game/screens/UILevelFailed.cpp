@@ -100,6 +100,16 @@ void UILevelFailed::ShowBest(int best) {
   Object().SetActive(true);
 }
 
+void UILevelFailed::ShowLevelEnd(Game& game, int lv, UILevelFailed* screen) {
+  const int best = game.RecordBest(lv);
+  if (screen) {
+    screen->ShowBest(best);
+  } else {
+    engine::Log::Error("game " + std::to_string(lv) +
+                       ": no level-failed screen to show the best score " + std::to_string(best));
+  }
+}
+
 void UILevelFailed::Leaderboard() {
   if (Game* g = game.Get())
     g->ShowLeaderboard();

@@ -34,6 +34,9 @@ class UILevelFailed : public engine::SceneScript {
 
   // What a failed level does at its end: writes the best score and shows the screen.
   void ShowBest(int best);
+  // The whole end of a failed level of game `lv`: keeps the better best score (Game.RecordBest)
+  // and shows it on `screen`; without a screen the best is still kept and the lack is logged.
+  static void ShowLevelEnd(Game& game, int lv, UILevelFailed* screen);
 
   // Scene fields.
   engine::Ref<engine::Text> m_bestScoreText;
