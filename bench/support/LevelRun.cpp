@@ -1,0 +1,86 @@
+#include "LevelRun.h"
+
+#include <random>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "game/scenes/GameScenes.h"
+#include "game/shell/App.h"
+#include "game/shell/Game.h"
+#include "game/shell/GameServices.h"
+
+namespace benchsupport {
+namespace {
+constexpr double FRAME = 1.0 / 60.0;
+}  // namespace
+
+LevelRun::LevelRun(int gameIndex, engine::Vec2 tipPress) : index_(gameIndex), tipPress_(tipPress) {
+  std::random_device rd;
+  dataDir_ = std::filesystem::temp_directory_path() / ("bossdash-bench-" + std::to_string(rd()));
+  std::filesystem::create_directories(dataDir_);
+  engine::Log::SetConsoleEnabled(false);
+  engine_ = std::make_unique<engine::Engine>();
+  game::ProvideGameServices(*engine_, dataDir_, BOSSDASH_ASSETS_DIR);
+  engine_->Add(std::make_unique<engine::AudioSystem>(*engine_, engine::AudioOutput::Silent));
+  game::RegisterGameScenes(engine_->Scenes().Registry());
+  engine_->Scenes().LoadSceneNow("Boot");
+  Step(2);
+  Restart();
+}
+
+LevelRun::~LevelRun() {
+  engine_.reset();
+  std::error_code ec;
+  std::filesystem::remove_all(dataDir_, ec);
+}
+
+void LevelRun::Restart() {
+  game::Game* g = Controller();
+  if (!g)
+    return;
+  g->gameLevel = index_;
+  g->CreateLevel();
+  for (int i = 0; i < 600 && !LevelPresent(); ++i)
+    Step(1);
+  Step(2);
+  Tap(tipPress_);
+}
+
+void LevelRun::Tap(engine::Vec2 at) {
+  engine_->GetPointer().Press(at);
+  Step(1);
+  engine_->GetPointer().Release(at);
+  Step(1);
+}
+
+bool LevelRun::InPlay() const {
+  const game::Game* g = Controller();
+  return g && !g->IsPause() && !g->isLeveEnd;
+}
+
+void LevelRun::Step(int frames) {
+  for (int i = 0; i < frames; ++i)
+    engine_->Step(FRAME);
+}
+
+game::Game* LevelRun::Controller() const {
+  return game::App::instance() ? game::App::instance()->game() : nullptr;
+}
+
+bool LevelRun::LevelPresent() const {
+  const game::Game* g = Controller();
+  if (!g)
+    return false;
+  switch (index_) {
+    case 0:
+      return g->level.Get() != nullptr;
+    case 1:
+      return g->level1.Get() != nullptr;
+    case 2:
+      return g->level2.Get() != nullptr;
+    default:
+      return g->level3.Get() != nullptr;
+  }
+}
+
+}  // namespace benchsupport

@@ -1,0 +1,44 @@
+#pragma once
+// LevelRun: one mini-game loaded and in play, headless, as the game runs it (start-up scene, the
+// level's scene and screens), for benchmarks that time its frames. A temporary data folder holds
+// its settings and goes with it.
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Vec.h"
+
+namespace game {
+class Game;
+}
+
+namespace benchsupport {
+
+class LevelRun {
+ public:
+  // Starts game `gameIndex`; `tipPress` is where the press that closes its tip lands.
+  LevelRun(int gameIndex, engine::Vec2 tipPress);
+  ~LevelRun();
+  LevelRun(const LevelRun&) = delete;
+  LevelRun& operator=(const LevelRun&) = delete;
+
+  // Loads the level afresh and closes its tip.
+  void Restart();
+  // A press and a release at `at`, a frame each.
+  void Tap(engine::Vec2 at);
+  // The level runs: not paused, not ended.
+  bool InPlay() const;
+  void Step(int frames);
+  game::Game* Controller() const;
+
+ private:
+  bool LevelPresent() const;
+
+  int index_;
+  engine::Vec2 tipPress_;
+  std::filesystem::path dataDir_;
+  std::unique_ptr<engine::Engine> engine_;
+};
+
+}  // namespace benchsupport
