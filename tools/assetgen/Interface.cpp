@@ -403,22 +403,13 @@ void GeneratePanels(Output& output) {
   DrawShape(
       w,
       [](cairo_t* c) {
-        cairo_move_to(c, 34, 28);
-        cairo_line_to(c, 62, 28);
-        cairo_line_to(c, 50, 48);
-        cairo_line_to(c, 62, 68);
-        cairo_line_to(c, 34, 68);
-        cairo_line_to(c, 46, 48);
-        cairo_close_path(c);
+        PolygonPath(c, {{34, 28}, {62, 28}, {50, 48}, {62, 68}, {34, 68}, {46, 48}});
       },
       palette::WHITE, Shade::None, 2.5);
   FillPath(
       w,
       [](cairo_t* c) {
-        cairo_move_to(c, 40, 66);
-        cairo_line_to(c, 56, 66);
-        cairo_line_to(c, 48, 56);
-        cairo_close_path(c);
+        PolygonPath(c, {{40, 66}, {56, 66}, {48, 56}});
       },
       palette::WARNING);
   output.WritePng("ui/ad_loading.png", waiting, "image");
@@ -494,10 +485,7 @@ void GenerateRewardPieces(Output& output) {
   DrawShape(
       arrow.Cr(),
       [](cairo_t* c) {
-        cairo_move_to(c, 6, 6);
-        cairo_line_to(c, 50, 6);
-        cairo_line_to(c, 28, 58);
-        cairo_close_path(c);
+        PolygonPath(c, {{6, 6}, {50, 6}, {28, 58}});
       },
       palette::WHITE);
   output.WritePng("ui/multiplier_arrow.png", arrow, "image");

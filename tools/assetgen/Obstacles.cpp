@@ -259,11 +259,7 @@ void Sapling(cairo_t* cr) {
   DrawShape(
       cr,
       [](cairo_t* c) {
-        cairo_move_to(c, 52, 108);
-        cairo_line_to(c, 98, 108);
-        cairo_line_to(c, 92, 144);
-        cairo_line_to(c, 58, 144);
-        cairo_close_path(c);
+        PolygonPath(c, {{52, 108}, {98, 108}, {92, 144}, {58, 144}});
       },
       palette::BAD);
 }
@@ -295,11 +291,7 @@ void SmallBin(cairo_t* cr) {
   DrawShape(
       cr,
       [](cairo_t* c) {
-        cairo_move_to(c, 50, 82);
-        cairo_line_to(c, 100, 82);
-        cairo_line_to(c, 94, 144);
-        cairo_line_to(c, 56, 144);
-        cairo_close_path(c);
+        PolygonPath(c, {{50, 82}, {100, 82}, {94, 144}, {56, 144}});
       },
       palette::BAD);
   DrawShape(
@@ -328,11 +320,7 @@ void Kiosk(cairo_t* cr) {
   DrawShape(
       cr,
       [](cairo_t* c) {
-        cairo_move_to(c, 10, 42);
-        cairo_line_to(c, 30, 16);
-        cairo_line_to(c, 120, 16);
-        cairo_line_to(c, 140, 42);
-        cairo_close_path(c);
+        PolygonPath(c, {{10, 42}, {30, 16}, {120, 16}, {140, 42}});
       },
       palette::GOOD);
 }
@@ -365,10 +353,7 @@ void PhoneBooth(cairo_t* cr, bool occupied) {
   FillPath(
       cr,
       [](cairo_t* c) {
-        cairo_move_to(c, 58, 40);
-        cairo_line_to(c, 70, 40);
-        cairo_line_to(c, 58, 70);
-        cairo_close_path(c);
+        PolygonPath(c, {{58, 40}, {70, 40}, {58, 70}});
       },
       palette::WHITE.WithAlpha(0.6));
   DrawShape(
@@ -473,10 +458,7 @@ void Kennel(cairo_t* cr, bool doorOpen) {
   DrawShape(
       cr,
       [](cairo_t* c) {
-        cairo_move_to(c, 20, 80);
-        cairo_line_to(c, 75, 40);
-        cairo_line_to(c, 130, 80);
-        cairo_close_path(c);
+        PolygonPath(c, {{20, 80}, {75, 40}, {130, 80}});
       },
       palette::BAD.Darker(0.3));
   DrawShape(
@@ -610,11 +592,7 @@ void RoadworkSign(cairo_t* cr) {
   DrawShape(
       cr,
       [](cairo_t* c) {
-        cairo_move_to(c, MID, 10);
-        cairo_line_to(c, MID + 44, 54);
-        cairo_line_to(c, MID, 98);
-        cairo_line_to(c, MID - 44, 54);
-        cairo_close_path(c);
+        PolygonPath(c, {{MID, 10}, {MID + 44, 54}, {MID, 98}, {MID - 44, 54}});
       },
       palette::WARNING);
   // A digging worker, the universal road-works mark.

@@ -62,6 +62,19 @@ void EllipsePath(cairo_t* cr, double cx, double cy, double rx, double ry) {
   cairo_restore(cr);
 }
 
+void PolygonPath(cairo_t* cr, std::initializer_list<Corner> corners) {
+  bool first = true;
+  for (const Corner& p : corners) {
+    if (first) {
+      cairo_move_to(cr, p.x, p.y);
+      first = false;
+    } else {
+      cairo_line_to(cr, p.x, p.y);
+    }
+  }
+  cairo_close_path(cr);
+}
+
 void CirclePath(cairo_t* cr, double cx, double cy, double radius) {
   cairo_new_sub_path(cr);
   cairo_arc(cr, cx, cy, radius, 0, 2 * M_PI);

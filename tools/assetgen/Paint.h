@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,11 @@ void RoundedRectPath(cairo_t* cr, double x, double y, double w, double h, double
 void CapsulePath(cairo_t* cr, double x1, double y1, double x2, double y2, double radius);
 void EllipsePath(cairo_t* cr, double cx, double cy, double rx, double ry);
 void CirclePath(cairo_t* cr, double cx, double cy, double radius);
+// A closed polygon through the corners, in order.
+struct Corner {
+  double x, y;
+};
+void PolygonPath(cairo_t* cr, std::initializer_list<Corner> corners);
 
 // Fills the path, adds the shade tone on the side away from the light (the lower right on screen,
 // whatever the current transform) and strokes the 3 px ink outline. `outline` 0 skips the stroke.

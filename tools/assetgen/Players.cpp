@@ -336,14 +336,7 @@ void GenerateMusclePlayer(Output& output) {
     DrawShape(
         cr,
         [](cairo_t* c) {
-          cairo_move_to(c, 0, -44);
-          cairo_line_to(c, 34, -4);
-          cairo_line_to(c, 14, -4);
-          cairo_line_to(c, 14, 42);
-          cairo_line_to(c, -14, 42);
-          cairo_line_to(c, -14, -4);
-          cairo_line_to(c, -34, -4);
-          cairo_close_path(c);
+          PolygonPath(c, {{0, -44}, {34, -4}, {14, -4}, {14, 42}, {-14, 42}, {-14, -4}, {-34, -4}});
         },
         i == 0 ? palette::PRIMARY : palette::SECONDARY);
     cairo_restore(cr);
