@@ -24,8 +24,12 @@ VideoEncoder::~VideoEncoder() {
 }
 
 bool VideoEncoder::Open(const std::filesystem::path& path) {
+  // Close-on-exec: encoders run on several threads, and an ffmpeg started by another thread
+  // must not inherit this pipe's write end, or this ffmpeg would never see the end of its input
+  // while that one runs (two encoders could then wait on each other for ever). The dup2 onto
+  // stdin below clears the flag for the one child that should read it.
   int fds[2];
-  if (pipe(fds) != 0) {
+  if (pipe2(fds, O_CLOEXEC) != 0) {
     std::fprintf(stderr, "assetgen: error: cannot open a pipe to ffmpeg\n");
     return false;
   }
