@@ -1,47 +1,24 @@
 #include "engine/audio/AudioClip.h"
 
+#include <SDL.h>
+// The decoder itself is in the stb library the engine links; this is only its interface.
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <optional>
 
 #include "engine/core/Log.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/avutil.h>
-#include <libavutil/error.h>
-#include <libavutil/log.h>
-#include <libavutil/mem.h>
-}
-
 namespace engine {
 namespace {
 
-// The containers a sound may come in. Probing everything FFmpeg knows would let a text file pass
-// as a "tty" stream or random bytes as some obscure format.
-constexpr const char* kSoundContainers = "wav,ogg,mp3,flac";
-
 // A WAV writer that streams leaves the data size at this value because it never knew the length.
 constexpr std::uint32_t kStreamingDataSize = 0xFFFFFFFFu;
-
-// FFmpeg's own console chatter (probe scores, timestamp notes) would drown the one line this
-// module writes about a bad file, which carries FFmpeg's reason already.
-void QuietenFfmpeg() {
-  static std::once_flag once;
-  std::call_once(once, [] { av_log_set_level(AV_LOG_FATAL); });
-}
-
-std::string AvErrorText(int code) {
-  std::array<char, AV_ERROR_MAX_STRING_SIZE> text{};
-  av_strerror(code, text.data(), text.size());
-  return text.data();
-}
 
 std::uint32_t ReadLittleEndian32(const unsigned char* bytes) {
   return static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
@@ -49,7 +26,7 @@ std::uint32_t ReadLittleEndian32(const unsigned char* bytes) {
          (static_cast<std::uint32_t>(bytes[3]) << 24);
 }
 
-// FFmpeg plays whatever part of a cut-off WAV is present without complaint, so the RIFF chunks
+// Decoders play whatever part of a cut-off WAV is present without complaint, so the RIFF chunks
 // are walked here first: a WAV whose header or data ends early is reported, not half played.
 // Gives the reason when the file is a damaged WAV, nothing when it is whole or not a WAV at all.
 std::optional<std::string> FindWavDamage(const std::string& path, std::uintmax_t fileSize) {
@@ -95,71 +72,6 @@ std::optional<std::string> FindWavDamage(const std::string& path, std::uintmax_t
   }
 }
 
-// One sample of any FFmpeg sample format, scaled to -1..1.
-double SampleAt(const AVFrame& frame, AVSampleFormat format, int channel, int index, int channels) {
-  const bool planar = av_sample_fmt_is_planar(format) != 0;
-  const int plane = planar ? channel : 0;
-  const int slot = planar ? index : index * channels + channel;
-  const std::uint8_t* data = frame.extended_data[plane];
-  switch (av_get_packed_sample_fmt(format)) {
-    case AV_SAMPLE_FMT_U8:
-      return (static_cast<double>(data[slot]) - 128.0) / 128.0;
-    case AV_SAMPLE_FMT_S16: {
-      std::int16_t v;
-      std::memcpy(&v, data + slot * sizeof v, sizeof v);
-      return v / 32768.0;
-    }
-    case AV_SAMPLE_FMT_S32: {
-      std::int32_t v;
-      std::memcpy(&v, data + slot * sizeof v, sizeof v);
-      return v / 2147483648.0;
-    }
-    case AV_SAMPLE_FMT_S64: {
-      std::int64_t v;
-      std::memcpy(&v, data + slot * sizeof v, sizeof v);
-      return static_cast<double>(v) / 9223372036854775808.0;
-    }
-    case AV_SAMPLE_FMT_FLT: {
-      float v;
-      std::memcpy(&v, data + slot * sizeof v, sizeof v);
-      return v;
-    }
-    case AV_SAMPLE_FMT_DBL: {
-      double v;
-      std::memcpy(&v, data + slot * sizeof v, sizeof v);
-      return v;
-    }
-    default:
-      return 0.0;
-  }
-}
-
-void AppendFrame(const AVFrame& frame, AVSampleFormat format, int channels,
-                 std::vector<std::int16_t>& out) {
-  out.reserve(out.size() + static_cast<std::size_t>(frame.nb_samples) * channels);
-  for (int i = 0; i < frame.nb_samples; ++i) {
-    for (int c = 0; c < channels; ++c) {
-      // The same scale as the reading side, so 16-bit sources come through unchanged.
-      const double v = std::round(SampleAt(frame, format, c, i, channels) * 32768.0);
-      out.push_back(static_cast<std::int16_t>(std::clamp(v, -32768.0, 32767.0)));
-    }
-  }
-}
-
-// Owns the FFmpeg objects of one decode so every early return frees them.
-struct Decoder {
-  AVFormatContext* format = nullptr;
-  AVCodecContext* codec = nullptr;
-  AVPacket* packet = nullptr;
-  AVFrame* frame = nullptr;
-  ~Decoder() {
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    avcodec_free_context(&codec);
-    avformat_close_input(&format);
-  }
-};
-
 struct Decoded {
   int channels = 0;
   int sampleRate = 0;
@@ -168,90 +80,155 @@ struct Decoded {
   std::string damage;
 };
 
-// Receives every frame the decoder has ready; false on a decoding error.
-bool Drain(Decoder& d, Decoded& out, std::string& error) {
-  while (true) {
-    const int rc = avcodec_receive_frame(d.codec, d.frame);
-    if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF)
-      return true;
-    if (rc < 0) {
-      error = AvErrorText(rc);
-      return false;
-    }
-    AppendFrame(*d.frame, static_cast<AVSampleFormat>(d.frame->format), out.channels, out.samples);
-    av_frame_unref(d.frame);
-  }
+std::int16_t ToSample16(double scaled) {
+  return static_cast<std::int16_t>(std::clamp(std::round(scaled), -32768.0, 32767.0));
 }
 
-// Decodes the file; on failure gives the reason in `error`.
-std::optional<Decoded> Decode(const std::string& path, std::string& error) {
-  QuietenFfmpeg();
-  Decoder d;
-  d.format = avformat_alloc_context();
-  if (!d.format) {
-    error = "out of memory";
-    return std::nullopt;
+// SDL's WAV loader hands back 8-bit unsigned, 16-bit, 32-bit (24-bit sources are widened to it)
+// or float samples, and expands ADPCM, A-law and mu-law to 16-bit; every one becomes 16-bit here
+// on the same scale, so 16-bit sources come through unchanged.
+bool ConvertWavSamples(const Uint8* bytes, Uint32 length, SDL_AudioFormat format,
+                       std::vector<std::int16_t>& out, std::string& error) {
+  const std::size_t width = SDL_AUDIO_BITSIZE(format) / 8;
+  if (width == 0) {
+    error = "an unknown sample format";
+    return false;
   }
-  d.format->format_whitelist = av_strdup(kSoundContainers);
-  int rc = avformat_open_input(&d.format, path.c_str(), nullptr, nullptr);
-  if (rc < 0) {
-    error = "not a WAV, OGG, MP3 or FLAC file (" + AvErrorText(rc) + ")";
-    return std::nullopt;
+  const std::size_t count = length / width;
+  out.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const Uint8* at = bytes + i * width;
+    switch (format) {
+      case AUDIO_U8:
+        out[i] = static_cast<std::int16_t>((static_cast<int>(at[0]) - 128) * 256);
+        break;
+      case AUDIO_S16LSB: {
+        std::int16_t v;
+        std::memcpy(&v, at, sizeof v);
+        out[i] = v;
+        break;
+      }
+      case AUDIO_S32LSB: {
+        std::int32_t v;
+        std::memcpy(&v, at, sizeof v);
+        out[i] = ToSample16(v / 65536.0);
+        break;
+      }
+      case AUDIO_F32LSB: {
+        float v;
+        std::memcpy(&v, at, sizeof v);
+        out[i] = ToSample16(static_cast<double>(v) * 32768.0);
+        break;
+      }
+      default:
+        error = "an unsupported sample format";
+        return false;
+    }
   }
-  rc = avformat_find_stream_info(d.format, nullptr);
-  if (rc < 0) {
-    error = "unreadable stream information (" + AvErrorText(rc) + ")";
-    return std::nullopt;
-  }
-  const AVCodec* codec = nullptr;
-  const int stream = av_find_best_stream(d.format, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
-  if (stream < 0 || !codec) {
-    error =
-        stream == AVERROR_DECODER_NOT_FOUND ? "no decoder for its sound format" : "no sound stream";
-    return std::nullopt;
-  }
-  d.codec = avcodec_alloc_context3(codec);
-  d.packet = av_packet_alloc();
-  d.frame = av_frame_alloc();
-  if (!d.codec || !d.packet || !d.frame) {
-    error = "out of memory";
-    return std::nullopt;
-  }
-  avcodec_parameters_to_context(d.codec, d.format->streams[stream]->codecpar);
-  rc = avcodec_open2(d.codec, codec, nullptr);
-  if (rc < 0) {
-    error = "the sound decoder does not open (" + AvErrorText(rc) + ")";
-    return std::nullopt;
-  }
+  return true;
+}
 
+// Frees SDL's sample buffer however the WAV path leaves.
+struct WavBuffer {
+  Uint8* bytes = nullptr;
+  ~WavBuffer() { SDL_FreeWAV(bytes); }
+};
+
+std::optional<Decoded> DecodeWav(const std::string& path, std::string& error) {
+  SDL_AudioSpec spec{};
+  WavBuffer buffer;
+  Uint32 length = 0;
+  // SDL_LoadWAV needs no audio device and no SDL_Init: it only reads and converts the file.
+  if (!SDL_LoadWAV(path.c_str(), &spec, &buffer.bytes, &length)) {
+    error = std::string("an unreadable WAV (") + SDL_GetError() + ")";
+    return std::nullopt;
+  }
   Decoded out;
-  out.channels = d.codec->ch_layout.nb_channels;
-  out.sampleRate = d.codec->sample_rate;
+  out.channels = spec.channels;
+  out.sampleRate = spec.freq;
   if (out.channels <= 0 || out.sampleRate <= 0) {
     error = "no channel count or sample rate";
     return std::nullopt;
   }
-  while ((rc = av_read_frame(d.format, d.packet)) >= 0) {
-    if (d.packet->stream_index == stream) {
-      const int sent = avcodec_send_packet(d.codec, d.packet);
-      if (sent < 0 && sent != AVERROR(EAGAIN))
-        out.damage = AvErrorText(sent);
-      std::string drainError;
-      if (!Drain(d, out, drainError))
-        out.damage = drainError;
-    }
-    av_packet_unref(d.packet);
-    if (!out.damage.empty())
+  if (!ConvertWavSamples(buffer.bytes, length, spec.format, out.samples, error))
+    return std::nullopt;
+  // A last frame missing some of its channels is not a frame.
+  out.samples.resize(out.samples.size() - out.samples.size() % out.channels);
+  return out;
+}
+
+// Closes stb_vorbis's decoder however the OGG path leaves.
+struct VorbisFile {
+  stb_vorbis* file = nullptr;
+  ~VorbisFile() {
+    if (file)
+      stb_vorbis_close(file);
+  }
+};
+
+std::optional<Decoded> DecodeOggVorbis(const std::string& path, std::string& error) {
+  int code = 0;
+  VorbisFile vorbis;
+  vorbis.file = stb_vorbis_open_filename(path.c_str(), &code, nullptr);
+  if (!vorbis.file) {
+    error = "an OGG file without a readable Vorbis stream (stb_vorbis error " +
+            std::to_string(code) + ")";
+    return std::nullopt;
+  }
+  const stb_vorbis_info info = stb_vorbis_get_info(vorbis.file);
+  Decoded out;
+  out.channels = info.channels;
+  out.sampleRate = static_cast<int>(info.sample_rate);
+  if (out.channels <= 0 || out.sampleRate <= 0) {
+    error = "no channel count or sample rate";
+    return std::nullopt;
+  }
+  // A block of a few thousand frames at a time: the length the file declares is not trusted
+  // for the allocation, since a damaged last page can claim anything.
+  constexpr int kBlockFrames = 4096;
+  std::vector<short> block(static_cast<std::size_t>(kBlockFrames) * out.channels);
+  while (true) {
+    const int frames = stb_vorbis_get_samples_short_interleaved(
+        vorbis.file, out.channels, block.data(), static_cast<int>(block.size()));
+    if (frames <= 0)
+      break;
+    out.samples.insert(out.samples.end(), block.begin(),
+                       block.begin() + static_cast<std::ptrdiff_t>(frames) * out.channels);
+  }
+  const int last = stb_vorbis_get_error(vorbis.file);
+  if (last != VORBIS__no_error && last != VORBIS_need_more_data)
+    out.damage = "stb_vorbis error " + std::to_string(last);
+  return out;
+}
+
+// Which decoder a file goes to, from its first bytes rather than its name.
+enum class Container { Wav, Ogg, Other };
+
+Container Sniff(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char head[12] = {};
+  in.read(reinterpret_cast<char*>(head), sizeof head);
+  const auto got = static_cast<std::size_t>(in.gcount());
+  if (got == sizeof head && std::memcmp(head, "RIFF", 4) == 0 &&
+      std::memcmp(head + 8, "WAVE", 4) == 0)
+    return Container::Wav;
+  if (got >= 4 && std::memcmp(head, "OggS", 4) == 0)
+    return Container::Ogg;
+  return Container::Other;
+}
+
+// Decodes the file; on failure gives the reason in `error`.
+std::optional<Decoded> Decode(const std::string& path, std::string& error) {
+  switch (Sniff(path)) {
+    case Container::Wav:
+      return DecodeWav(path, error);
+    case Container::Ogg:
+      return DecodeOggVorbis(path, error);
+    case Container::Other:
       break;
   }
-  if (rc < 0 && rc != AVERROR_EOF)
-    out.damage = AvErrorText(rc);
-  // The decoder may hold back the last samples until it is told the stream is over.
-  avcodec_send_packet(d.codec, nullptr);
-  std::string drainError;
-  if (!Drain(d, out, drainError) && out.damage.empty())
-    out.damage = drainError;
-  return out;
+  error = "not a WAV or OGG Vorbis file";
+  return std::nullopt;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // AudioClip: a sound decoded into memory as interleaved 16-bit samples at the file's own rate and
 // channel count. Clips are shared (std::shared_ptr) by the sources that play them and stay alive
-// while any voice plays them. Load reads WAV, OGG (Vorbis or Opus), MP3 and FLAC files.
+// while any voice plays them. Load reads WAV (with SDL's loader) and OGG Vorbis (with stb_vorbis):
+// the formats the game ships, decoded without the video stack.
 
 #include <cstddef>
 #include <cstdint>

@@ -152,8 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFileCase{"NoSamples", MakeWavWithoutSamples, "holds no sound"},
                       BadFileCase{"CutInData", MakeWavCutInData, "truncated WAV"},
                       BadFileCase{"CutInHeader", MakeWavCutInHeader, "truncated WAV"},
-                      BadFileCase{"Text", MakeTextFile, "not a WAV, OGG"},
-                      BadFileCase{"RandomBytes", MakeRandomBytes, "not a WAV, OGG"},
+                      BadFileCase{"Text", MakeTextFile, "not a WAV or OGG Vorbis file"},
+                      BadFileCase{"RandomBytes", MakeRandomBytes, "not a WAV or OGG Vorbis file"},
                       BadFileCase{"Missing", MakeMissingPath, "no such file"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -181,6 +181,44 @@ TEST(AudioClipOgg, DecodesVorbisMadeByTheFfmpegProgram) {
   EXPECT_GT(loudest, 2000);
   EXPECT_LT(loudest, 8000);
 }
+
+// Sounds in containers the game does not ship are refused by name, not half decoded: an OGG whose
+// stream is Opus, and MP3 and FLAC files (the last two under an .ogg and a .wav name).
+struct ForeignSoundCase {
+  const char* name;
+  const char* file;
+  const char* codec;
+  const char* reason;
+};
+
+class AudioClipForeignSound : public ::testing::TestWithParam<ForeignSoundCase> {};
+
+TEST_P(AudioClipForeignSound, IsRefusedWithOneErrorLine) {
+  if (!test::HaveFfmpegProgram())
+    GTEST_SKIP() << "the ffmpeg program is not installed";
+  const ForeignSoundCase& c = GetParam();
+  AudioTempDir dir;
+  const std::string path = dir.File(c.file);
+  const std::string command =
+      std::string(
+          "ffmpeg -v error -y -f lavfi -i sine=frequency=440:sample_rate=48000:duration=0.5 ") +
+      c.codec + " '" + path + "'";
+  if (std::system(command.c_str()) != 0)
+    GTEST_SKIP() << "this ffmpeg cannot encode " << c.name;
+  LogCapture log;
+
+  EXPECT_EQ(AudioClip::Load(path), nullptr);
+  EXPECT_EQ(log.Count(path), 1u);
+  EXPECT_TRUE(log.Contains(c.reason)) << "log lacks '" << c.reason << "'";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, AudioClipForeignSound,
+    ::testing::Values(
+        ForeignSoundCase{"OggOpus", "opus.ogg", "-c:a libopus -f ogg", "without a readable Vorbis"},
+        ForeignSoundCase{"Mp3", "mp3.ogg", "-c:a libmp3lame -f mp3", "not a WAV or OGG Vorbis"},
+        ForeignSoundCase{"Flac", "flac.wav", "-c:a flac -f flac", "not a WAV or OGG Vorbis"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace engine
