@@ -34,8 +34,15 @@ void VideoPlayer::Play() {
     Fail("no file to play");
     return;
   }
+  std::shared_ptr<const FfmpegLibraries> decoder = GetEngine().Get<VideoSystem>().Decoder();
+  if (!decoder) {
+    // The video system has said once that there is no decoder; a line per play would add nothing.
+    stream_.reset();
+    failed_ = true;
+    return;
+  }
   std::string error;
-  stream_ = VideoStream::Open(url_, error);
+  stream_ = VideoStream::Open(std::move(decoder), url_, error);
   if (!stream_) {
     Fail(error);
     return;

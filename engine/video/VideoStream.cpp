@@ -1,20 +1,10 @@
 #include "engine/video/VideoStream.h"
 
 #include <algorithm>
-#include <array>
-#include <mutex>
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/error.h>
-#include <libavutil/log.h>
-#include <libavutil/mem.h>
-#include <libswscale/swscale.h>
-}
+#include "engine/video/FfmpegLibraries.h"
 
 namespace engine {
 namespace {
@@ -31,22 +21,11 @@ constexpr int kMaxDecodesPerPresent = 4;
 // Frame times are floats; a picture due within this is shown now.
 constexpr double kTimeTolerance = 1e-6;
 
-// FFmpeg's own console chatter (probe scores, missing atoms) would drown the one line the player
-// writes about a bad file, which carries FFmpeg's reason already.
-void QuietenFfmpeg() {
-  static std::once_flag once;
-  std::call_once(once, [] { av_log_set_level(AV_LOG_FATAL); });
-}
-
-std::string AvErrorText(int code) {
-  std::array<char, AV_ERROR_MAX_STRING_SIZE> text{};
-  av_strerror(code, text.data(), text.size());
-  return text.data();
-}
-
 }  // namespace
 
 struct VideoStream::State {
+  // Held by every open stream, so the table outlives the last of them.
+  std::shared_ptr<const FfmpegLibraries> av;
   AVFormatContext* format = nullptr;
   AVCodecContext* codec = nullptr;
   AVPacket* packet = nullptr;
@@ -68,12 +47,12 @@ struct VideoStream::State {
   bool streamDone = false;
 
   ~State() {
-    sws_freeContext(scaler);
-    av_frame_free(&due);
-    av_frame_free(&ahead);
-    av_packet_free(&packet);
-    avcodec_free_context(&codec);
-    avformat_close_input(&format);
+    av->sws_freeContext(scaler);
+    av->av_frame_free(&due);
+    av->av_frame_free(&ahead);
+    av->av_packet_free(&packet);
+    av->avcodec_free_context(&codec);
+    av->avformat_close_input(&format);
   }
 
   enum class Decoded { Picture, End, Error };
@@ -84,36 +63,36 @@ struct VideoStream::State {
 
 VideoStream::State::Decoded VideoStream::State::DecodeOne(std::string& error) {
   while (true) {
-    int rc = avcodec_receive_frame(codec, ahead);
+    int rc = av->avcodec_receive_frame(codec, ahead);
     if (rc == 0)
       return Decoded::Picture;
     if (rc == AVERROR_EOF)
       return Decoded::End;
     if (rc != AVERROR(EAGAIN)) {
-      error = AvErrorText(rc);
+      error = av->ErrorText(rc);
       return Decoded::Error;
     }
     // A draining decoder never asks for more input; if one did, the stream is over all the same.
     if (inputDone)
       return Decoded::End;
-    rc = av_read_frame(format, packet);
+    rc = av->av_read_frame(format, packet);
     if (rc < 0) {
       if (rc != AVERROR_EOF)
-        Log::Warning("video '" + path + "': reading stopped early (" + AvErrorText(rc) + ")");
+        Log::Warning("video '" + path + "': reading stopped early (" + av->ErrorText(rc) + ")");
       // The decoder holds back its last pictures until told the input is over.
-      avcodec_send_packet(codec, nullptr);
+      av->avcodec_send_packet(codec, nullptr);
       inputDone = true;
       continue;
     }
     if (packet->stream_index == streamIndex) {
-      rc = avcodec_send_packet(codec, packet);
+      rc = av->avcodec_send_packet(codec, packet);
       // A damaged packet costs its picture only; decoding goes on with the next one.
       if (rc < 0 && rc != AVERROR(EAGAIN)) {
-        Log::Warning("video '" + path + "': a damaged packet was skipped (" + AvErrorText(rc) +
+        Log::Warning("video '" + path + "': a damaged packet was skipped (" + av->ErrorText(rc) +
                      ")");
       }
     }
-    av_packet_unref(packet);
+    av->av_packet_unref(packet);
   }
 }
 
@@ -129,7 +108,7 @@ double VideoStream::State::PictureTime(const AVFrame& frame) {
 }
 
 void VideoStream::State::Convert(const AVFrame& frame, Texture& target) {
-  scaler = sws_getCachedContext(
+  scaler = av->sws_getCachedContext(
       scaler, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), target.Width(),
       target.Height(), AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (!scaler || target.Width() == 0 || target.Height() == 0)
@@ -141,35 +120,37 @@ void VideoStream::State::Convert(const AVFrame& frame, Texture& target) {
   std::uint8_t* dest[4] = {base + static_cast<std::ptrdiff_t>(target.Height() - 1) * rowBytes,
                            nullptr, nullptr, nullptr};
   const int destStride[4] = {-rowBytes, 0, 0, 0};
-  sws_scale(scaler, frame.data, frame.linesize, 0, frame.height, dest, destStride);
+  av->sws_scale(scaler, frame.data, frame.linesize, 0, frame.height, dest, destStride);
 }
 
-std::unique_ptr<VideoStream> VideoStream::Open(const std::string& path, std::string& error) {
-  QuietenFfmpeg();
+std::unique_ptr<VideoStream> VideoStream::Open(std::shared_ptr<const FfmpegLibraries> libraries,
+                                               const std::string& path, std::string& error) {
   auto s = std::make_unique<State>();
-  s->format = avformat_alloc_context();
+  s->av = std::move(libraries);
+  const FfmpegLibraries* av = s->av.get();
+  s->format = av->avformat_alloc_context();
   if (!s->format) {
     error = "out of memory";
     return nullptr;
   }
-  s->format->format_whitelist = av_strdup(kVideoContainers);
-  int rc = avformat_open_input(&s->format, path.c_str(), nullptr, nullptr);
+  s->format->format_whitelist = av->av_strdup(kVideoContainers);
+  int rc = av->avformat_open_input(&s->format, path.c_str(), nullptr, nullptr);
   if (rc < 0) {
-    error = "not a video file (" + AvErrorText(rc) + ")";
+    error = "not a video file (" + av->ErrorText(rc) + ")";
     return nullptr;
   }
   const AVCodec* codec = nullptr;
-  int index = av_find_best_stream(s->format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+  int index = av->av_find_best_stream(s->format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
   const bool described = index >= 0 && s->format->streams[index]->codecpar->width > 0;
   if (!described) {
     // Most containers describe their streams in the header; the others need a look at the
     // first packets, which costs a few decoded pictures once.
-    rc = avformat_find_stream_info(s->format, nullptr);
+    rc = av->avformat_find_stream_info(s->format, nullptr);
     if (rc < 0) {
-      error = "unreadable stream information (" + AvErrorText(rc) + ")";
+      error = "unreadable stream information (" + av->ErrorText(rc) + ")";
       return nullptr;
     }
-    index = av_find_best_stream(s->format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    index = av->av_find_best_stream(s->format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
   }
   if (index < 0 || !codec) {
     error = index == AVERROR_DECODER_NOT_FOUND ? "no decoder for its picture format"
@@ -181,18 +162,18 @@ std::unique_ptr<VideoStream> VideoStream::Open(const std::string& path, std::str
     if (static_cast<int>(i) != index)
       s->format->streams[i]->discard = AVDISCARD_ALL;
   }
-  s->codec = avcodec_alloc_context3(codec);
-  s->packet = av_packet_alloc();
-  s->ahead = av_frame_alloc();
-  s->due = av_frame_alloc();
+  s->codec = av->avcodec_alloc_context3(codec);
+  s->packet = av->av_packet_alloc();
+  s->ahead = av->av_frame_alloc();
+  s->due = av->av_frame_alloc();
   if (!s->codec || !s->packet || !s->ahead || !s->due) {
     error = "out of memory";
     return nullptr;
   }
-  avcodec_parameters_to_context(s->codec, stream->codecpar);
-  rc = avcodec_open2(s->codec, codec, nullptr);
+  av->avcodec_parameters_to_context(s->codec, stream->codecpar);
+  rc = av->avcodec_open2(s->codec, codec, nullptr);
   if (rc < 0) {
-    error = "the picture decoder does not open (" + AvErrorText(rc) + ")";
+    error = "the picture decoder does not open (" + av->ErrorText(rc) + ")";
     return nullptr;
   }
   if (s->codec->width <= 0 || s->codec->height <= 0) {
@@ -203,7 +184,7 @@ std::unique_ptr<VideoStream> VideoStream::Open(const std::string& path, std::str
   s->streamIndex = index;
   s->timeBase = stream->time_base;
   s->firstPts = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
-  const AVRational rate = av_guess_frame_rate(s->format, stream, nullptr);
+  const AVRational rate = av->av_guess_frame_rate(s->format, stream, nullptr);
   if (rate.num > 0 && rate.den > 0)
     s->frameDuration = av_q2d(av_inv_q(rate));
   return std::unique_ptr<VideoStream>(new VideoStream(std::move(s)));
@@ -251,14 +232,14 @@ VideoStream::Presented VideoStream::Present(double clock, Texture& target) {
     if (s.aheadTime > clock + kTimeTolerance)
       break;
     // This picture's time has come; it replaces an earlier due picture, which is dropped.
-    av_frame_unref(s.due);
-    av_frame_move_ref(s.due, s.ahead);
+    s.av->av_frame_unref(s.due);
+    s.av->av_frame_move_ref(s.due, s.ahead);
     s.aheadReady = false;
     haveDue = true;
   }
   if (haveDue) {
     s.Convert(*s.due, target);
-    av_frame_unref(s.due);
+    s.av->av_frame_unref(s.due);
     result.converted = true;
   }
   result.ended = s.streamDone && !s.aheadReady && clock + kTimeTolerance >= s.endTime;
@@ -267,13 +248,13 @@ VideoStream::Presented VideoStream::Present(double clock, Texture& target) {
 
 bool VideoStream::Rewind() {
   State& s = *state_;
-  const int rc = av_seek_frame(s.format, s.streamIndex, s.firstPts, AVSEEK_FLAG_BACKWARD);
+  const int rc = s.av->av_seek_frame(s.format, s.streamIndex, s.firstPts, AVSEEK_FLAG_BACKWARD);
   if (rc < 0) {
-    Log::Error("video '" + s.path + "': cannot go back to the start (" + AvErrorText(rc) + ")");
+    Log::Error("video '" + s.path + "': cannot go back to the start (" + s.av->ErrorText(rc) + ")");
     return false;
   }
-  avcodec_flush_buffers(s.codec);
-  av_frame_unref(s.ahead);
+  s.av->avcodec_flush_buffers(s.codec);
+  s.av->av_frame_unref(s.ahead);
   s.aheadReady = false;
   s.inputDone = false;
   s.streamDone = false;

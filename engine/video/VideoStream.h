@@ -1,6 +1,7 @@
 #pragma once
 // VideoStream: one open video file decoded with FFmpeg, picture by picture, into RGBA textures.
-// Internal to the video module (VideoPlayer owns one while it plays); FFmpeg stays in the source.
+// Internal to the video module (VideoPlayer owns one while it plays); FFmpeg stays in the source,
+// reached through the libraries VideoSystem loads when the first video opens.
 
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 namespace engine {
 
 class Texture;
+struct FfmpegLibraries;
 
 class VideoStream {
  public:
@@ -21,8 +23,10 @@ class VideoStream {
     std::string error;
   };
 
-  // Opens the file and its decoder; nullptr and the reason in `error` when it is not a video.
-  static std::unique_ptr<VideoStream> Open(const std::string& path, std::string& error);
+  // Opens the file and its decoder with the FFmpeg functions given; nullptr and the reason in
+  // `error` when it is not a video.
+  static std::unique_ptr<VideoStream> Open(std::shared_ptr<const FfmpegLibraries> libraries,
+                                           const std::string& path, std::string& error);
   ~VideoStream();
   VideoStream(const VideoStream&) = delete;
   VideoStream& operator=(const VideoStream&) = delete;

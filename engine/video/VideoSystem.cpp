@@ -3,11 +3,29 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/video/FfmpegLibraries.h"
 #include "engine/video/VideoPlayer.h"
 
 namespace engine {
 
-VideoSystem::VideoSystem(Engine& engine) : engine_(engine) {}
+VideoSystem::VideoSystem(Engine& engine) : VideoSystem(engine, FfmpegLibraries::InstalledFiles()) {}
+
+VideoSystem::VideoSystem(Engine& engine, std::vector<std::string> decoderLibraries)
+    : engine_(engine), decoderLibraries_(std::move(decoderLibraries)) {}
+
+VideoSystem::~VideoSystem() = default;
+
+std::shared_ptr<const FfmpegLibraries> VideoSystem::Decoder() {
+  if (!decoderTried_) {
+    decoderTried_ = true;
+    std::string error;
+    decoder_ = FfmpegLibraries::Load(decoderLibraries_, error);
+    if (!decoder_)
+      Log::Error("video: no decoder, videos are not shown: " + error);
+  }
+  return decoder_;
+}
 
 void VideoSystem::Track(VideoPlayer& player) {
   if (std::find(players_.begin(), players_.end(), &player) == players_.end()) {

@@ -318,6 +318,32 @@ INSTANTIATE_TEST_SUITE_P(Files, VideoPlayerNotAVideo,
                                            NotAVideoCase{"Missing", MakeMissingPath}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A machine without the FFmpeg libraries still runs the game: the player fails, the video system
+// says so once, and later plays (the panel opened again) add no more lines.
+TEST_F(VideoPlayerTest, WithoutADecoderFailsWithOneLineForEveryPlay) {
+  const std::string path = test::MakeVideo(dir, "clip.mp4", kTestPattern, 1.0);
+  ASSERT_FALSE(path.empty());
+  Engine bare;
+  bare.Add(std::make_unique<VideoSystem>(
+      bare, std::vector<std::string>{"libavutil.so.57", "libavformat-not-installed.so.59"}));
+  bare.Scenes().Registry().Register("T", [](Scene&) {});
+  Scene* bareScene = bare.Scenes().LoadSceneNow("T");
+  VideoPlayer& player = bareScene->CreateObject("video").AddComponent<VideoPlayer>();
+  player.SetUrl(path);
+  LogCapture log;
+
+  for (int play = 0; play < 3; ++play) {
+    player.Play();
+    Run(bare, 0.5);
+    EXPECT_FALSE(player.IsPlaying());
+    EXPECT_TRUE(player.HasFailed());
+  }
+
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+  EXPECT_TRUE(log.Contains("libavformat-not-installed.so.59"));
+}
+
 TEST_F(VideoPlayerTest, PlayWithoutAnAddressFails) {
   VideoPlayer& player = MakePlayer("");
   LogCapture log;
