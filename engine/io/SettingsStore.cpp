@@ -89,7 +89,81 @@ bool FitsInt(long long value) {
   return value >= INT_MIN && value <= INT_MAX;
 }
 
-enum class OpenResult { Ok, Damaged, Failed };
+// True when `path` is `folder` or lies below it, comparing whole components.
+bool IsInside(const fs::path& path, const fs::path& folder) {
+  auto pathIt = path.begin();
+  for (auto folderIt = folder.begin(); folderIt != folder.end(); ++folderIt, ++pathIt) {
+    if (folderIt->empty()) {
+      continue;  // A trailing separator adds an empty last component.
+    }
+    if (pathIt == path.end() || *pathIt != *folderIt) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Where a chain of links starting at `path` ends, whether that file exists or not (SQLite would
+// create it); nothing for a chain too long to be real (a loop).
+std::optional<fs::path> LinkTarget(fs::path path) {
+  std::error_code ec;
+  for (int hop = 0; hop < 40; ++hop) {
+    if (!fs::is_symlink(fs::symlink_status(path, ec))) {
+      return fs::weakly_canonical(path, ec);
+    }
+    const fs::path target = fs::read_symlink(path, ec);
+    if (ec) {
+      return std::nullopt;
+    }
+    path = target.is_absolute() ? target : path.parent_path() / target;
+  }
+  return std::nullopt;
+}
+
+// The store's files may be links only to files inside the store's folder, as every file of the
+// data directory: SQLite follows a link, so one that leads out (also one that leads to nothing
+// yet, whose target SQLite would create) would read or write a file elsewhere. Returns why a file
+// is refused, or nothing.
+std::optional<std::string> RefusedLink(const fs::path& file) {
+  std::error_code ec;
+  const fs::path folder = fs::weakly_canonical(fs::absolute(file, ec).parent_path(), ec);
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    fs::path path = file;
+    path += suffix;
+    if (!fs::is_symlink(fs::symlink_status(path, ec))) {
+      continue;
+    }
+    const std::optional<fs::path> target = LinkTarget(path);
+    if (!target) {
+      return path.filename().string() + " is a link that leads nowhere";
+    }
+    if (!IsInside(*target, folder)) {
+      return path.filename().string() + " is a link that leads outside " + folder.string();
+    }
+  }
+  return std::nullopt;
+}
+
+// A file path as an SQLite URI path: everything but letters, digits, "/", "-", "_" and "." is
+// percent-encoded, so "?", "#" and "%" in a folder name stay part of the path.
+std::string UriPath(const fs::path& path) {
+  static constexpr char HEX[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : path.string()) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+        (byte >= '0' && byte <= '9') || c == '/' || c == '-' || c == '_' || c == '.') {
+      out += c;
+    } else {
+      out += '%';
+      out += HEX[byte >> 4];
+      out += HEX[byte & 0x0F];
+    }
+  }
+  return out;
+}
+
+enum class OpenResult { Ok, Damaged, Refused, Failed };
 enum class CloseMode { Checkpoint, KeepFilesAsTheyAre };
 
 }  // namespace
@@ -171,6 +245,10 @@ struct SettingsStore::Impl {
 
   OpenResult OpenFile(std::string* reason) {
     Close();
+    if (std::optional<std::string> refused = RefusedLink(file)) {
+      *reason = *refused;
+      return OpenResult::Refused;
+    }
     std::error_code ec;
     const fs::file_status status = fs::status(file, ec);
     if (fs::exists(status) && !fs::is_regular_file(status)) {
@@ -179,6 +257,11 @@ struct SettingsStore::Impl {
     }
     int rc =
         sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK && sqlite3_db_readonly(db, "main") == 1) {
+      *reason = "the file is read-only";
+      Close();
+      return OpenResult::Failed;
+    }
     std::string mode;
     if (rc == SQLITE_OK) {
       rc = ExecText("PRAGMA journal_mode=WAL", &mode);
@@ -228,6 +311,50 @@ struct SettingsStore::Impl {
     }
   }
 
+  // For a file that exists but cannot be opened for writing (a read-only data directory or file):
+  // copies its settings into memory through a read-only connection, so the player still sees
+  // them; changes stay in memory for this run. The file is never written. A plain read-only
+  // connection also reads a WAL left behind; where the WAL index cannot be made either, the file
+  // is read as immutable, without a WAL that might be left.
+  bool OpenReadOnlyCopy(std::string_view whyNotWritable) {
+    Close();
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::status(file, ec))) {
+      return false;
+    }
+    const std::string path = UriPath(fs::absolute(file, ec));
+    for (const char* query : {"?mode=ro", "?immutable=1"}) {
+      sqlite3* source = nullptr;
+      const std::string uri = "file:" + path + query;
+      int rc =
+          sqlite3_open_v2(uri.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+      if (rc == SQLITE_OK) {
+        rc = sqlite3_open(":memory:", &db);
+      }
+      if (rc == SQLITE_OK) {
+        sqlite3_backup* backup = sqlite3_backup_init(db, "main", source, "main");
+        rc = backup == nullptr ? sqlite3_errcode(db) : sqlite3_backup_step(backup, -1);
+        const int finished = sqlite3_backup_finish(backup);
+        rc = rc == SQLITE_DONE ? finished : rc;
+      }
+      sqlite3_close(source);
+      std::string check;
+      if (rc == SQLITE_OK) {
+        rc = ExecText("PRAGMA quick_check", &check);
+      }
+      if (rc == SQLITE_OK && check == "ok" && PrepareSchema() == SQLITE_OK) {
+        backing = SettingsBacking::ReadOnlyFile;
+        Log::Warning("SettingsStore: " + file.string() + " cannot be written (" +
+                     std::string(whyNotWritable) +
+                     "); its settings were read, and changes are kept in memory for this run and "
+                     "will not be saved");
+        return true;
+      }
+      Close();
+    }
+    return false;
+  }
+
   // Renames the damaged file and its WAL companions to the first free ".corrupt-N" name, keeping
   // the set together so it can still be opened for inspection.
   bool MoveAside(fs::path* aside) {
@@ -269,7 +396,10 @@ struct SettingsStore::Impl {
       Replace(reason);
       return;
     }
-    if (result == OpenResult::Failed) {
+    if (result == OpenResult::Failed && OpenReadOnlyCopy(reason)) {
+      return;
+    }
+    if (result != OpenResult::Ok) {
       OpenMemory(reason);
     }
   }
@@ -284,7 +414,7 @@ struct SettingsStore::Impl {
     Log::Error("SettingsStore: " + file.string() + " is damaged (" + std::string(reason) +
                "); moved it to " + aside.string() + " and started with empty settings");
     std::string freshReason;
-    if (OpenFile(&freshReason) != OpenResult::Ok) {
+    if (OpenFile(&freshReason) != OpenResult::Ok) {  // a fresh file is never damaged nor a link
       OpenMemory(freshReason);
     }
   }
@@ -299,7 +429,11 @@ struct SettingsStore::Impl {
     return db != nullptr;
   }
 
-  std::optional<StoredValue> Lookup(std::string_view key) {
+  // Reads the row of `key`. Returns whether a row holds the key, whatever kind of value it has;
+  // `value` receives the value when it is of one of the two kinds. A value of a foreign storage
+  // class (possible only in a file edited by hand or damaged) reads as the default, yet the key is
+  // taken, so nobody mistakes it for a key that was never written.
+  bool ReadRow(std::string_view key, std::optional<StoredValue>* value) {
     for (int attempt = 0; attempt < 2 && db != nullptr; ++attempt) {
       sqlite3_stmt* stmt = select.Get();
       StatementUse use(stmt);
@@ -308,18 +442,25 @@ struct SettingsStore::Impl {
         rc = sqlite3_step(stmt);
       }
       if (rc == SQLITE_ROW) {
-        return ColumnValue(stmt, 0);
+        *value = ColumnValue(stmt, 0);
+        return true;
       }
       if (rc == SQLITE_DONE) {
-        return std::nullopt;
+        return false;
       }
       const std::string error = LastError();
       if (!RecoverFrom(rc)) {
         Log::Error("SettingsStore: cannot read '" + std::string(key) + "': " + error);
-        return std::nullopt;
+        return false;
       }
     }
-    return std::nullopt;
+    return false;
+  }
+
+  std::optional<StoredValue> Lookup(std::string_view key) {
+    std::optional<StoredValue> value;
+    ReadRow(key, &value);
+    return value;
   }
 
   // Steps a cached write statement after `bind` fills its parameters, retrying once on a fresh
@@ -390,9 +531,8 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view defa
 }
 
 bool SettingsStore::HasKey(std::string_view key) const {
-  // A value of a foreign storage class still occupies the key, but Lookup reads it as absent;
-  // such values exist only in hand-edited files and answer as missing.
-  return impl_->Lookup(key).has_value();
+  std::optional<StoredValue> value;
+  return impl_->ReadRow(key, &value);
 }
 
 bool SettingsStore::SetInt(std::string_view key, int value) {

@@ -4,7 +4,9 @@
 // Every successful Set or Delete is committed and synced before it returns (WAL journal with full
 // sync), so it survives a crash or a power cut. A missing key, or a key holding the other kind of
 // value, reads as the default given at the read. A damaged file is moved aside and replaced by a
-// fresh one; when no file can be made at all, the store keeps its values in memory for this run.
+// fresh one. A file that can be read but not written is read once, and changes stay in memory; a
+// file that is a link out of its folder (or to nothing) is refused. When no file can be used at
+// all, the store keeps its values in memory for this run.
 // Meant for one thread (the frame loop); the store owns its database connection.
 
 #include <filesystem>
@@ -23,8 +25,9 @@ struct SettingsEntry {
   bool operator==(const SettingsEntry&) const = default;
 };
 
-// Where the values of a store live for this run.
-enum class SettingsBacking { File, Memory };
+// Where the values of a store live for this run: in the file; read from a file that cannot be
+// written (a read-only data directory), with changes kept in memory; or only in memory.
+enum class SettingsBacking { File, ReadOnlyFile, Memory };
 
 class SettingsStore {
  public:
@@ -36,6 +39,7 @@ class SettingsStore {
 
   int GetInt(std::string_view key, int defaultValue) const;
   std::string GetString(std::string_view key, std::string_view defaultValue) const;
+  // True when the key holds a value of any kind, also one that reads as the default.
   bool HasKey(std::string_view key) const;
 
   // Each returns true once the change is durable (or, in memory, applied); on failure it logs one

@@ -76,8 +76,13 @@ void Game::Authenticate() {
 }
 
 void Game::InitGame() {
+  // Only a store without any best score is a first launch. A single damaged or unreadable score
+  // must not pass for one: writing the first scores then would put 0 over the other three bests.
   auto* store = GetEngine().Find<engine::SettingsStore>();
-  if (store && !store->HasKey("score0")) {
+  bool anyScore = false;
+  for (int lv = 0; lv < 4 && store; ++lv)
+    anyScore = anyScore || store->HasKey(ScoreKey(lv));
+  if (store && !anyScore) {
     gameLevel = 0;
     for (int lv = 0; lv < 4; ++lv)
       SetScore(lv, 0);

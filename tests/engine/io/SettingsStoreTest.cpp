@@ -6,8 +6,14 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <climits>
+#include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 
@@ -102,6 +108,33 @@ TEST_F(SettingsStoreTest, ReadingTheOtherKindGivesTheDefaultAndLogsOnce) {
   // The stored values are left as they were.
   EXPECT_EQ(store.GetString("score0", ""), "12");
   EXPECT_EQ(store.GetInt("loadedJsonTime", 0), 5);
+}
+
+TEST_F(SettingsStoreTest, AValueOfAForeignKindStillOccupiesItsKey) {
+  {
+    SettingsStore store(File());
+    ASSERT_TRUE(store.SetInt("score1", 40));
+  }
+  // Values the store never writes (a blob, a real, a null), as a damaged or hand-edited file has.
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO settings VALUES ('score0', x'00ff');"
+                           "INSERT INTO settings VALUES ('score2', 1.5);"
+                           "INSERT INTO settings VALUES ('score3', NULL);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  SettingsStore store(File());
+  for (const char* key : {"score0", "score2", "score3"}) {
+    EXPECT_TRUE(store.HasKey(key)) << key;
+    EXPECT_EQ(store.GetInt(key, -3), -3) << key;
+    EXPECT_EQ(store.GetString(key, "d"), "d") << key;
+  }
+  EXPECT_FALSE(store.HasKey("score4"));
+  EXPECT_EQ(store.GetInt("score1", 0), 40);
 }
 
 TEST_F(SettingsStoreTest, KeysWithQuotesAndSqlArePlainKeys) {
@@ -348,6 +381,142 @@ TEST_F(SettingsStoreTest, UncreatableFileFallsBackToMemoryWithOneError) {
   EXPECT_EQ(store.GetString("loadedJsonTime", ""), "t");
   EXPECT_EQ(store.Entries().size(), 2u);
   EXPECT_EQ(ReadAll(dir_.Path() / "blocker"), "x");
+}
+
+// Links that would make SQLite read or create a file outside the store's folder are refused: the
+// store runs in memory and nothing outside is touched. A link inside the folder is fine.
+class SettingsStoreLinkTest : public ::testing::Test {
+ protected:
+  SettingsStoreLinkTest() {
+    fs::create_directories(Data());
+    fs::create_directories(Outside());
+  }
+  fs::path Data() const { return dir_.Path() / "data"; }
+  fs::path Outside() const { return dir_.Path() / "outside"; }
+  fs::path File() const { return Data() / "settings.db"; }
+  test::TempDir dir_;
+};
+
+TEST_F(SettingsStoreLinkTest, ALinkOutOfTheFolderIsNotFollowed) {
+  {
+    SettingsStore elsewhere(Outside() / "other.db");
+    ASSERT_TRUE(elsewhere.SetInt("score0", 77));
+  }
+  const std::string before = ReadAll(Outside() / "other.db");
+  fs::create_symlink(Outside() / "other.db", File());
+  LogCapture log;
+  {
+    SettingsStore store(File());
+    EXPECT_EQ(store.Backing(), SettingsBacking::Memory);
+    EXPECT_EQ(log.Count("leads outside"), 1u);
+    EXPECT_EQ(store.GetInt("score0", 0), 0) << "nothing was read through the link";
+    EXPECT_TRUE(store.SetInt("score0", 5));
+  }
+  EXPECT_EQ(ReadAll(Outside() / "other.db"), before);
+  EXPECT_TRUE(fs::is_symlink(File())) << "the link is left as it is";
+  EXPECT_FALSE(fs::exists(Outside() / "other.db-wal"));
+}
+
+TEST_F(SettingsStoreLinkTest, ALinkToNothingCreatesNoFile) {
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    SCOPED_TRACE(suffix);
+    fs::path link = File();
+    link += suffix;
+    fs::create_symlink(Outside() / "made-here", link);
+    LogCapture log;
+    {
+      SettingsStore store(File());
+      EXPECT_EQ(store.Backing(), SettingsBacking::Memory);
+      EXPECT_EQ(log.Count("leads outside"), 1u);
+      EXPECT_TRUE(store.SetInt("score0", 5));
+    }
+    EXPECT_TRUE(fs::is_empty(Outside())) << "a file was created through the link";
+    fs::remove(link);
+  }
+}
+
+TEST_F(SettingsStoreLinkTest, ALinkInsideTheFolderIsUsed) {
+  fs::create_symlink("real.db", File());  // to a file not made yet
+  {
+    SettingsStore store(File());
+    EXPECT_EQ(store.Backing(), SettingsBacking::File);
+    ASSERT_TRUE(store.SetInt("score0", 9));
+  }
+  SettingsStore reopened(Data() / "real.db");
+  EXPECT_EQ(reopened.GetInt("score0", 0), 9);
+}
+
+// Runs `body` in a child process that cannot write what its owner made: as root (which writes
+// anywhere) the child becomes the unprivileged "nobody" first. Returns what `body` printed.
+std::string RunWithoutWriteRights(const std::function<void(std::FILE*)>& body) {
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) {
+    return "pipe failed";
+  }
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipeFds[0]);
+    std::FILE* out = ::fdopen(pipeFds[1], "w");
+    if (::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
+         ::setresuid(65534, 65534, 65534) != 0)) {
+      std::fputs("cannot drop root", out);
+    } else {
+      body(out);
+    }
+    std::fclose(out);
+    ::_exit(0);
+  }
+  ::close(pipeFds[1]);
+  std::string printed;
+  char buffer[256];
+  ssize_t n = 0;
+  while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) {
+    printed.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(pipeFds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return printed;
+}
+
+TEST(SettingsStoreReadOnly, AReadOnlyFolderShowsTheStoredValuesAndWritesNothing) {
+  test::TempDir dir;
+  const fs::path folder = dir.Path() / "data";
+  fs::create_directories(folder);
+  const fs::path file = folder / "settings.db";
+  {
+    SettingsStore store(file);
+    for (int lv = 0; lv < 4; ++lv) {
+      ASSERT_TRUE(store.SetInt("score" + std::to_string(lv), 10 + lv));
+    }
+    ASSERT_TRUE(store.SetString("loadedJsonTime", "t"));
+  }
+  const std::string before = ReadAll(file);
+  fs::permissions(dir.Path(), fs::perms::all, fs::perm_options::replace);  // the child may enter
+  fs::permissions(folder,
+                  fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                      fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec,
+                  fs::perm_options::replace);
+
+  const std::string printed = RunWithoutWriteRights([&](std::FILE* out) {
+    LogCapture log;
+    SettingsStore store(file);
+    std::fprintf(out, "backing=%d", static_cast<int>(store.Backing()));
+    for (int lv = 0; lv < 4; ++lv) {
+      std::fprintf(out, " score%d=%d", lv, store.GetInt("score" + std::to_string(lv), -1));
+    }
+    std::fprintf(out, " text=%s", store.GetString("loadedJsonTime", "").c_str());
+    const bool set = store.SetInt("score0", 99);
+    std::fprintf(out, " set=%d now=%d", set ? 1 : 0, store.GetInt("score0", -1));
+    std::fprintf(out, " said=%zu", log.Count("cannot be written"));
+    std::fprintf(out, " lines=%zu", log.Lines().size());
+  });
+  EXPECT_EQ(printed, "backing=" + std::to_string(static_cast<int>(SettingsBacking::ReadOnlyFile)) +
+                         " score0=10 score1=11 score2=12 score3=13 text=t set=1 now=99 said=1"
+                         " lines=1");
+  EXPECT_EQ(ReadAll(file), before) << "the read-only file was written";
+  EXPECT_FALSE(fs::exists(fs::path(file) += "-wal"));
 }
 
 }  // namespace

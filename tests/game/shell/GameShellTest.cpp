@@ -30,7 +30,8 @@ class GameShell : public ::testing::Test {
     game::RegisterGameScenes(registry);
     for (const char* name : {"UI", "Game0", "Game1", "Game2", "Game3"}) {
       if (!registry.Contains(name)) {
-        registry.Register(name, [name](engine::Scene& s) { s.CreateObject(std::string(name) + "Marker"); });
+        registry.Register(
+            name, [name](engine::Scene& s) { s.CreateObject(std::string(name) + "Marker"); });
       }
     }
     world.Engine().Scenes().LoadSceneNow("Boot");
@@ -40,13 +41,14 @@ class GameShell : public ::testing::Test {
   std::vector<std::string> Content() {
     std::vector<std::string> names;
     for (engine::Scene* s : world.Engine().Scenes().LoadedScenes()) {
-      if (s->Name() != "Boot" && s->Name() != "KeepAcrossLoads") names.push_back(s->Name());
+      if (s->Name() != "Boot" && s->Name() != "KeepAcrossLoads")
+        names.push_back(s->Name());
     }
     return names;
   }
   void RecordPauses() {
-    TheGame().msgManager.Add(GameMsg::PAUSE_GAME,
-                             game::MsgManager::Callback::From([this](const GameMsg&) { ++pauses; }));
+    TheGame().msgManager.Add(GameMsg::PAUSE_GAME, game::MsgManager::Callback::From(
+                                                      [this](const GameMsg&) { ++pauses; }));
   }
 
   TestWorld world;
@@ -78,6 +80,31 @@ TEST_F(GameShell, LaterLaunchLeavesStoredScoresAlone) {
   EXPECT_FALSE(Store().HasKey("score1")) << "only a first launch writes the scores";
   EXPECT_EQ(TheGame().GetScore(1), 0);
   EXPECT_EQ(TheGame().gameLevel, 3);
+}
+
+TEST_F(GameShell, AMissingOrDamagedFirstScoreIsNoFirstLaunch) {
+  // The other bests survive whatever happened to "score0"; it reads as 0 and is not written.
+  for (const bool damaged : {false, true}) {
+    SCOPED_TRACE(damaged ? "score0 holds a text" : "score0 is missing");
+    TestWorld fresh;
+    engine::SettingsStore& store = *fresh.Engine().Find<engine::SettingsStore>();
+    if (damaged)
+      store.SetString("score0", "not a number");
+    store.SetInt("score1", 11);
+    store.SetInt("score2", 22);
+    store.SetInt("score3", 33);
+    game::RegisterGameScenes(fresh.Engine().Scenes().Registry());
+    fresh.Engine().Scenes().LoadSceneNow("Boot");
+    fresh.Frames(2);
+    Game& g = *App::instance()->game();
+    EXPECT_EQ(g.GetScore(0), 0);
+    EXPECT_EQ(g.GetScore(1), 11);
+    EXPECT_EQ(g.GetScore(2), 22);
+    EXPECT_EQ(g.GetScore(3), 33);
+    EXPECT_EQ(store.HasKey("score0"), damaged);
+    if (damaged)
+      EXPECT_EQ(store.GetString("score0", ""), "not a number");
+  }
 }
 
 TEST_F(GameShell, WritingThePauseFlagAlwaysSendsOneMessage) {
@@ -134,7 +161,8 @@ TEST_F(GameShell, CreateLevelReplacesTheContentSceneBehindTheBar) {
   EXPECT_FALSE(loader.Object().ActiveSelf()) << "overlay still up after the load";
   EXPECT_EQ(Content(), (std::vector<std::string>{"Game2"}));
   ASSERT_GE(positions.size(), 2u);
-  for (std::size_t i = 1; i < positions.size(); ++i) EXPECT_GE(positions[i], positions[i - 1]);
+  for (std::size_t i = 1; i < positions.size(); ++i)
+    EXPECT_GE(positions[i], positions[i - 1]);
   EXPECT_NEAR(positions.back(), 0.0f, 1e-3f) << "full bar when activation is allowed";
 
   // Replay: the same scene is unloaded and loaded afresh.
@@ -206,10 +234,10 @@ TEST(AppLanguage, DeviceCodesThatMeanChinese) {
     const char* code;
     bool chinese;
   };
-  for (const Case& c : {Case{"zh", true}, Case{"zh-Hans", true}, Case{"zh-Hant", true},
-                        Case{"zh_CN.UTF-8", true}, Case{"zh_TW", true}, Case{"ZH-hk", true},
-                        Case{"en", false}, Case{"ja", false}, Case{"", false},
-                        Case{"zu", false}, Case{"en_US.UTF-8", false}}) {
+  for (const Case& c :
+       {Case{"zh", true}, Case{"zh-Hans", true}, Case{"zh-Hant", true}, Case{"zh_CN.UTF-8", true},
+        Case{"zh_TW", true}, Case{"ZH-hk", true}, Case{"en", false}, Case{"ja", false},
+        Case{"", false}, Case{"zu", false}, Case{"en_US.UTF-8", false}}) {
     EXPECT_EQ(App::IsChineseLanguageCode(c.code), c.chinese) << c.code;
   }
 }
