@@ -163,15 +163,16 @@ void Level2::HitBall() {
 }
 
 void Level2::LevelFailed() {
-  StartTask(LevelFailedIEtor());
-}
-
-engine::TimedTask Level2::LevelFailedIEtor() {
-  co_await engine::Wait(FAILED_SCREEN_DELAY);
   Game* g = game.Get();
   if (!g)
-    co_return;
-  UILevelFailed::ShowLevelEnd(*g, GAME_INDEX, m_levelFailedUI.Get());
+    return;
+  // Kept now: going home during the delay ends the task before it could store a new best.
+  StartTask(LevelFailedIEtor(g->RecordBest(GAME_INDEX)));
+}
+
+engine::TimedTask Level2::LevelFailedIEtor(int best) {
+  co_await engine::Wait(FAILED_SCREEN_DELAY);
+  UILevelFailed::ShowLevelEnd(GAME_INDEX, best, m_levelFailedUI.Get());
 }
 
 engine::TimedTask Level2::DelayShowTip() {

@@ -69,7 +69,7 @@ class Level2 : public engine::SceneScript {
   void CheckBackKeyDown();
   void TimerToAddBall();
   void AddBall(engine::Vec2 target);
-  engine::TimedTask LevelFailedIEtor();
+  engine::TimedTask LevelFailedIEtor(int best);
   engine::TimedTask DelayShowTip();
 
   engine::Ref<Game> game;

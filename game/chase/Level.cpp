@@ -173,16 +173,16 @@ engine::TimedTask Level::DelayChangeState() {
 }
 
 void Level::Fail() {
-  if (game)
-    game->GameFailed();
-  StartTask(LevelFailed());
+  if (!game)
+    return;
+  game->GameFailed();
+  // Kept now: going home during the delay ends the task before it could store a new best.
+  StartTask(LevelFailed(game->RecordBest(GAME_INDEX)));
 }
 
-engine::TimedTask Level::LevelFailed() {
+engine::TimedTask Level::LevelFailed(int best) {
   co_await engine::Wait(FAILED_SCREEN_DELAY);
-  if (!game)
-    co_return;
-  UILevelFailed::ShowLevelEnd(*game, GAME_INDEX, m_levelFailedUI.Get());
+  UILevelFailed::ShowLevelEnd(GAME_INDEX, best, m_levelFailedUI.Get());
 }
 
 void Level::PublishFields(engine::StateWriter& out) const {

@@ -69,7 +69,7 @@ class Level : public engine::SceneScript {
  private:
   void Fail();
   engine::TimedTask DelayChangeState();
-  engine::TimedTask LevelFailed();
+  engine::TimedTask LevelFailed(int best);
 
   engine::Ref<HouseManager> house;
   engine::Ref<ObstacleManager> obstacle;

@@ -106,14 +106,16 @@ void Level1::Tick() {
 }
 
 void Level1::LevelFailed() {
-  StartTask(LevelFailedIEtor());
+  Game* g = game.Get();
+  if (!g)
+    return;
+  // Kept now: going home during the delay ends the task before it could store a new best.
+  StartTask(LevelFailedIEtor(g->RecordBest(GAME_INDEX)));
 }
 
-engine::TimedTask Level1::LevelFailedIEtor() {
+engine::TimedTask Level1::LevelFailedIEtor(int best) {
   co_await engine::Wait(FAILED_SCREEN_DELAY);
-  if (!game)
-    co_return;
-  UILevelFailed::ShowLevelEnd(*game, GAME_INDEX, m_levelFailedUI.Get());
+  UILevelFailed::ShowLevelEnd(GAME_INDEX, best, m_levelFailedUI.Get());
 }
 
 void Level1::PublishFields(engine::StateWriter& out) const {

@@ -65,7 +65,7 @@ class Level1 : public engine::SceneScript {
 
  private:
   void ReadInput();
-  engine::TimedTask LevelFailedIEtor();
+  engine::TimedTask LevelFailedIEtor(int best);
 
   engine::Ref<HouseManager> house;
   engine::Ref<RunObstacleManager> obstacle_;

@@ -34,7 +34,7 @@ class Level3 : public engine::SceneScript {
   void Tick() override;
 
  private:
-  engine::TimedTask LevelFailedIEtor();
+  engine::TimedTask LevelFailedIEtor(int best);
 
   engine::Ref<Game> game;
 };

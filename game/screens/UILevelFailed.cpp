@@ -100,8 +100,7 @@ void UILevelFailed::ShowBest(int best) {
   Object().SetActive(true);
 }
 
-void UILevelFailed::ShowLevelEnd(Game& game, int lv, UILevelFailed* screen) {
-  const int best = game.RecordBest(lv);
+void UILevelFailed::ShowLevelEnd(int lv, int best, UILevelFailed* screen) {
   if (screen) {
     screen->ShowBest(best);
   } else {

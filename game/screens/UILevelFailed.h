@@ -34,9 +34,10 @@ class UILevelFailed : public engine::SceneScript {
 
   // What a failed level does at its end: writes the best score and shows the screen.
   void ShowBest(int best);
-  // The whole end of a failed level of game `lv`: keeps the better best score (Game.RecordBest)
-  // and shows it on `screen`; without a screen the best is still kept and the lack is logged.
-  static void ShowLevelEnd(Game& game, int lv, UILevelFailed* screen);
+  // The end of a failed level of game `lv`, after its delay: shows `best` on `screen`, or logs the
+  // lack of a screen. The level keeps the best (Game.RecordBest) at the moment it fails, not here:
+  // the player may leave the scene during the delay, which ends the task that would call this.
+  static void ShowLevelEnd(int lv, int best, UILevelFailed* screen);
 
   // Scene fields.
   engine::Ref<engine::Text> m_bestScoreText;

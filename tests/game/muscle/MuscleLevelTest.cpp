@@ -18,6 +18,7 @@
 #include "game/shell/App.h"
 #include "game/shell/Game.h"
 #include "game/shell/GameSettings.h"
+#include "game/shell/SceneLoader.h"
 
 namespace gametest {
 namespace {
@@ -260,6 +261,27 @@ TEST_P(MuscleFailure, ShowsTheBestTwoSecondsAfterTheArmsFall) {
   } else {
     EXPECT_TRUE(reports.empty());
   }
+}
+
+TEST_F(MuscleLevel, ANewBestIsKeptWhenThePlayerGoesHomeBeforeTheScreen) {
+  Store().SetInt("score3", 1);
+  Tap();
+  for (int rep = 0; rep < 2; ++rep) {
+    Repetition();
+    SinkToLowerMark();
+  }
+  for (int i = 0; i < 30 * FRAMES_PER_SECOND && !Game().isLeveEnd; ++i)
+    world.Frames(1, DT);
+  ASSERT_TRUE(Game().isLeveEnd);
+  const float score = Game().levelScore;
+  ASSERT_GT(score, 1.0f);
+  // The home button during the delay before the failed screen leaves the scene.
+  world.Frames(FRAMES_PER_SECOND / 2, DT);
+  game::App::instance()->sceneLoader()->Load("UI");
+  world.Frames(3 * FRAMES_PER_SECOND, DT);
+  EXPECT_FALSE(Game().level3) << "the muscle scene is still loaded";
+  EXPECT_EQ(Store().GetInt("score3", -1), static_cast<int>(score));
+  EXPECT_EQ(services->Calls().Find("gameServices", "ReportScore").size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bests, MuscleFailure,
