@@ -18,6 +18,11 @@ namespace engine {
 
 class Files {
  public:
+  // The longest file name whose temporary names still fit the file system's 255-byte limit: the
+  // writers here (".<name>.tmp-XXXXXX") and the HTTP downloads (".<name>.part-XXXXXX") add 13
+  // bytes at most. Longer names from outside input must be refused before they are used.
+  static constexpr std::size_t MAX_NAME_BYTES = 255 - 13;
+
   // Creates the root (with its parents) when it does not exist yet.
   explicit Files(std::filesystem::path root);
 

@@ -1,5 +1,6 @@
 #include "game/promo/MoreGamesSever.h"
 
+#include <cctype>
 #include <utility>
 
 #include "engine/core/DateTime.h"
@@ -78,14 +79,28 @@ std::string MoreGamesSever::TransURLName(std::string_view pathName) {
 std::optional<std::string> MoreGamesSever::SafeFileName(std::string_view pathName) {
   std::string name = TransURLName(pathName);
   // Names starting with "." are refused too: they would be hidden, and the downloader keeps its
-  // temporary files under such names.
-  if (name.empty() || name.front() == '.' || name.size() > 255)
+  // temporary files under such names, whose length sets the limit.
+  if (name.empty() || name.front() == '.' || name.size() > engine::Files::MAX_NAME_BYTES)
     return std::nullopt;
   for (char c : name) {
     if (c == '\\' || static_cast<unsigned char>(c) < 0x20)
       return std::nullopt;
   }
   return name;
+}
+
+std::optional<std::string> MoreGamesSever::VideoFileName(std::string_view videoURL) {
+  std::optional<std::string> name = SafeFileName(videoURL);
+  if (!name)
+    return std::nullopt;
+  std::string lower = *name;
+  for (char& c : lower)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* extension : VIDEO_EXTENSIONS) {
+    if (lower.ends_with(extension))
+      return name;
+  }
+  return std::nullopt;
 }
 
 std::string MoreGamesSever::TransStr(std::string_view str) {
@@ -292,6 +307,12 @@ void MoreGamesSever::LoadJsonComplete(MoreGamesData catalogue) {
   for (GameItem& item : *data_->moreGamesList) {
     std::string file = item.imgURL.substr(item.imgURL.rfind('/') + 1);
     item.name = file.substr(0, file.find('.'));
+    if (item.videoURL && !VideoFileName(*item.videoURL)) {
+      engine::Log::Warning("MoreGamesSever: the video of " + item.id +
+                           " is refused: its file name is not a plain name ending in a video "
+                           "extension");
+      item.videoURL.reset();
+    }
     if (item.videoURL && item.name != own)
       videoList.push_back(item);
   }
@@ -309,7 +330,7 @@ void MoreGamesSever::LoadJsonComplete(MoreGamesData catalogue) {
     for (const GameItem& item : *data_->moreGamesList) {
       if (!item.videoURL)
         continue;
-      if (const auto key = SafeFileName(*item.videoURL))
+      if (const auto key = VideoFileName(*item.videoURL))
         settings.SetInt(*key, 0);
     }
     LoadAllMoreGamesImgsFromNet();
@@ -418,7 +439,7 @@ engine::TimedTask MoreGamesSever::DownOrLoadVideo(std::string videoURL, std::str
     bool& flag;
     ~Done() { flag = false; }
   } done{isVideoLoading};
-  const auto videoName = SafeFileName(videoURL);
+  const auto videoName = VideoFileName(videoURL);
   if (!videoName) {
     engine::Log::Warning("MoreGamesSever: a video address has no usable file name");
     co_return;

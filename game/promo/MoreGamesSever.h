@@ -59,6 +59,9 @@ class MoreGamesSever : public engine::SceneScript {
   static constexpr int IMG_HEIGHT = 300;
   static constexpr const char* IMGS_FOLDER = "MoreGamesImgs";
   static constexpr const char* VIDEOS_FOLDER = "MoreGamesVideos";
+  // The endings (compared without case) a video file name must have.
+  static constexpr std::array<const char*, 7> VIDEO_EXTENSIONS{".mp4", ".m4v", ".webm", ".mkv",
+                                                               ".mov", ".ogv", ".avi"};
   // Limits of what the server may send: the catalogue text, one icon, one video.
   static constexpr std::uint64_t MAX_CATALOGUE_BYTES = std::uint64_t{1} << 20;
   static constexpr std::uint64_t MAX_ICON_BYTES = std::uint64_t{4} << 20;
@@ -98,6 +101,10 @@ class MoreGamesSever : public engine::SceneScript {
   static std::string TransURLName(std::string_view pathName);
   // TransURLName, when it is a plain file name safe to create in a cache folder; else none.
   static std::optional<std::string> SafeFileName(std::string_view pathName);
+  // SafeFileName of a video address, when it also ends in a video extension; else none. A video's
+  // file name is also its settings key, so a name such as "score0" must never become one: the
+  // catalogue could overwrite the player's best scores or any other setting with it.
+  static std::optional<std::string> VideoFileName(std::string_view videoURL);
   // Removes every carriage return, line feed, tab and space.
   static std::string TransStr(std::string_view str);
   // Decodes \/ \\ \" \uXXXX \n \r \t \f \b; other backslashes stay as they are.

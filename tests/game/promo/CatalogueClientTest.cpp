@@ -7,6 +7,8 @@
 
 #include "PromoWorld.h"
 #include "engine/core/DateTime.h"
+#include "engine/core/Log.h"
+#include "engine/io/Files.h"
 
 namespace {
 
@@ -138,6 +140,48 @@ TEST(CatalogueTextTest, FileNamesWhitespaceAndEscapes) {
   EXPECT_EQ(game::MoreGamesSever::Unescape(R"(imgs\/a.png \"q\" \u0041 \\ \d)"),
             "imgs/a.png \"q\" A \\ \\d");
   EXPECT_EQ(game::MoreGamesSever::OwnShortName("com.example.game1"), "game1");
+}
+
+TEST(CatalogueTextTest, NamesAreRefusedWhenTheirTemporaryFilesCouldNotBeMade) {
+  // ".<name>.part-XXXXXX" must fit the file system's 255 bytes.
+  const std::string longest(engine::Files::MAX_NAME_BYTES - 4, 'n');
+  EXPECT_EQ(game::MoreGamesSever::SafeFileName("imgs/" + longest + ".png"), longest + ".png");
+  for (const std::size_t size :
+       {engine::Files::MAX_NAME_BYTES + 1, std::size_t{244}, std::size_t{255}, std::size_t{256}}) {
+    const std::string name(size - 4, 'n');
+    EXPECT_FALSE(game::MoreGamesSever::SafeFileName("imgs/" + name + ".png").has_value()) << size;
+  }
+}
+
+TEST(CatalogueTextTest, OnlyNamesWithAVideoExtensionAreVideoNames) {
+  for (const char* video : {"videos/a.mp4", "b.webm", "v/C.MP4", "x.mkv?s=1", "d.mov", "e.m4v"})
+    EXPECT_TRUE(game::MoreGamesSever::VideoFileName(video).has_value()) << video;
+  for (const char* other : {"videos/score0", "rate", "v/updated", "loadedJsonTime", "a.mp4.png",
+                            "mp4", "v/.mp4", "AudioManager_musicMute"})
+    EXPECT_FALSE(game::MoreGamesSever::VideoFileName(other).has_value()) << other;
+}
+
+TEST_F(CatalogueClientTest, VideoNamesThatAreSettingsKeysNeverTouchTheSettings) {
+  w.Serve("jsons/android.json", Catalogue(4, {{"imgs/a.png", "videos/score0"},
+                                              {"imgs/b.png", "rate"},
+                                              {"imgs/c.png", "videos/updated"}}));
+  for (const char* icon : {"imgs/a.png", "imgs/b.png", "imgs/c.png"})
+    w.Serve(icon, PngBytes(4));
+  w.Serve("videos/score0", "bytes");
+  w.Serve("rate", "bytes");
+  w.Settings().SetInt("score0", 1234);
+  w.Settings().SetInt("rate", 5);
+  engine::LogCapture log;
+  game::MoreGamesSever& client = StartAndSettle();
+  ASSERT_TRUE(w.RunUntil([&] { return w.Settings().GetInt("updated", -1) == 4; }));
+  w.Frames(30);
+  EXPECT_EQ(w.Settings().GetInt("score0", 0), 1234);
+  EXPECT_EQ(w.Settings().GetInt("rate", 0), 5);
+  EXPECT_EQ(w.Settings().GetInt("updated", 0), 4) << "the stamp is the catalogue's, not a 0 or 1";
+  EXPECT_TRUE(client.VideoList().empty());
+  EXPECT_EQ(log.Count("is refused: its file name is not a plain name ending in a video"), 3u);
+  for (const auto& r : w.Requests())
+    EXPECT_FALSE(r == "videos/score0" || r == "rate") << r;
 }
 
 struct HostileCase {
