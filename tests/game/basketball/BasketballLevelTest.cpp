@@ -437,7 +437,8 @@ TEST_P(BasketballFailure, ThirdLifeLostShowsTheBestASecondLater) {
   const auto* failed = Level().m_levelFailedUI.Get();
   world.Frames(FRAMES_PER_SECOND - 2, DT);
   EXPECT_FALSE(failed->Object().ActiveSelf());
-  EXPECT_EQ(Store().GetInt("score2", -1), GetParam().storedBest) << "not written before";
+  EXPECT_EQ(Store().GetInt("score2", -1), GetParam().shownBest)
+      << "the best is kept at the failure, not only when the screen shows";
   world.Frames(3, DT);
   EXPECT_TRUE(failed->Object().ActiveSelf());
   EXPECT_EQ(failed->score, GetParam().shownBest);
