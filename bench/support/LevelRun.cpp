@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "game/scenes/GameScenes.h"
 #include "game/shell/App.h"
 #include "game/shell/Game.h"
@@ -40,10 +41,17 @@ void LevelRun::Restart() {
     return;
   g->gameLevel = index_;
   g->CreateLevel();
-  for (int i = 0; i < 600 && !LevelPresent(); ++i)
+  // The level that ended stays present until its scene is replaced, and the new one holds still
+  // under its tip: the tip showing is what says the new level is in.
+  for (int i = 0; i < 600 && !(LevelPresent() && TipShowing()); ++i)
     Step(1);
-  Step(2);
   Tap(tipPress_);
+  for (int i = 0; i < 60 && !InPlay(); ++i)
+    Step(1);
+}
+
+bool LevelRun::TipShowing() const {
+  return engine_->Scenes().FindActiveObject("TipsPanel") != nullptr;
 }
 
 void LevelRun::Tap(engine::Vec2 at) {

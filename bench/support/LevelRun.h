@@ -23,7 +23,7 @@ class LevelRun {
   LevelRun(const LevelRun&) = delete;
   LevelRun& operator=(const LevelRun&) = delete;
 
-  // Loads the level afresh and closes its tip.
+  // Loads the level afresh, waits for its tip and closes it.
   void Restart();
   // A press and a release at `at`, a frame each.
   void Tap(engine::Vec2 at);
@@ -34,6 +34,7 @@ class LevelRun {
 
  private:
   bool LevelPresent() const;
+  bool TipShowing() const;
 
   int index_;
   engine::Vec2 tipPress_;
