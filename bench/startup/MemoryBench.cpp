@@ -14,7 +14,9 @@
 
 namespace {
 
-constexpr int kRuns = 3;
+// Runs per figure: a window's run lasts its 400 frames in real time, so it gets one.
+constexpr int kHeadlessRuns = 3;
+constexpr int kWindowRuns = 1;
 constexpr double kTimeoutSeconds = 60.0;
 // The frame the run quits at.
 constexpr int kLastFrame = 400;
@@ -86,9 +88,9 @@ void BM_BarePeakResident(benchmark::State& state, Mode mode) {
   Report(state, BOSSDASH_BARE_WINDOW, args);
 }
 
-#define BOSSDASH_MEMORY(name, index, mode)                  \
-  BENCHMARK_CAPTURE(BM_GamePeakResident, name, index, mode) \
-      ->Iterations(kRuns)                                   \
+#define BOSSDASH_MEMORY(name, index, mode)                               \
+  BENCHMARK_CAPTURE(BM_GamePeakResident, name, index, mode)              \
+      ->Iterations(mode == Mode::Headless ? kHeadlessRuns : kWindowRuns) \
       ->Unit(benchmark::kMillisecond)
 
 BOSSDASH_MEMORY(title_headless, kTitle, Mode::Headless);
@@ -97,7 +99,7 @@ BOSSDASH_MEMORY(escape_headless, 1, Mode::Headless);
 BOSSDASH_MEMORY(basketball_headless, 2, Mode::Headless);
 BOSSDASH_MEMORY(muscle_headless, 3, Mode::Headless);
 BENCHMARK_CAPTURE(BM_BarePeakResident, bare_headless, Mode::Headless)
-    ->Iterations(kRuns)
+    ->Iterations(kHeadlessRuns)
     ->Unit(benchmark::kMillisecond);
 BOSSDASH_MEMORY(title_window, kTitle, Mode::Window);
 BOSSDASH_MEMORY(spy_on_window, 0, Mode::Window);
@@ -105,7 +107,7 @@ BOSSDASH_MEMORY(escape_window, 1, Mode::Window);
 BOSSDASH_MEMORY(basketball_window, 2, Mode::Window);
 BOSSDASH_MEMORY(muscle_window, 3, Mode::Window);
 BENCHMARK_CAPTURE(BM_BarePeakResident, bare_window, Mode::Window)
-    ->Iterations(kRuns)
+    ->Iterations(kWindowRuns)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
