@@ -30,6 +30,43 @@ Quaternion Quaternion::AngleAxis(float degrees, Vec3 axis) {
   return {axis.x * s, axis.y * s, axis.z * s, std::cos(half)};
 }
 
+Quaternion Quaternion::FromAxes(Vec3 ax, Vec3 ay, Vec3 az) {
+  // The classic conversion from a rotation matrix (columns ax, ay, az), taking the largest of the
+  // four components first so nothing divides by a small number.
+  const float trace = ax.x + ay.y + az.z;
+  Quaternion q;
+  if (trace > 0.0f) {
+    const float s = std::sqrt(trace + 1.0f) * 2.0f;
+    q = {(ay.z - az.y) / s, (az.x - ax.z) / s, (ax.y - ay.x) / s, 0.25f * s};
+  } else if (ax.x > ay.y && ax.x > az.z) {
+    const float s = std::sqrt(1.0f + ax.x - ay.y - az.z) * 2.0f;
+    q = {0.25f * s, (ay.x + ax.y) / s, (az.x + ax.z) / s, (ay.z - az.y) / s};
+  } else if (ay.y > az.z) {
+    const float s = std::sqrt(1.0f + ay.y - ax.x - az.z) * 2.0f;
+    q = {(ay.x + ax.y) / s, 0.25f * s, (az.y + ay.z) / s, (az.x - ax.z) / s};
+  } else {
+    const float s = std::sqrt(1.0f + az.z - ax.x - ay.y) * 2.0f;
+    q = {(az.x + ax.z) / s, (az.y + ay.z) / s, 0.25f * s, (ax.y - ay.x) / s};
+  }
+  const float len = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+  if (len == 0.0f || !std::isfinite(len))
+    return {};
+  q = {q.x / len, q.y / len, q.z / len, q.w / len};
+  // A pure turn about z keeps exact zeros in x and y, so it reads back as one angle.
+  if (std::fabs(q.x) < 1e-7f && std::fabs(q.y) < 1e-7f) {
+    q.x = 0.0f;
+    q.y = 0.0f;
+  }
+  return q;
+}
+
+Quaternion Quaternion::Mirrored(Vec3 signs) const {
+  // D R D for a diagonal D of signs: the axis is a pseudo-vector, so it flips with D and again
+  // with D's determinant.
+  const float det = signs.x * signs.y * signs.z;
+  return {det * signs.x * x, det * signs.y * y, det * signs.z * z, w};
+}
+
 Quaternion Quaternion::Euler(Vec3 d) {
   if (d.x == 0.0f && d.y == 0.0f)
     return AngleAxis(d.z, {0, 0, 1});

@@ -12,10 +12,15 @@ struct Quaternion {
   static Quaternion Identity() { return {}; }
   static Quaternion Euler(Vec3 degrees);
   static Quaternion AngleAxis(float degrees, Vec3 axis);
+  // The rotation that turns the x, y and z axes onto the given orthonormal, right-handed axes.
+  static Quaternion FromAxes(Vec3 x, Vec3 y, Vec3 z);
   Vec3 ToEuler() const;
   Quaternion Inverse() const { return {-x, -y, -z, w}; }
   Quaternion operator*(const Quaternion& o) const;
   Vec3 Rotate(Vec3 v) const;
+  // The same turn seen in a mirror that flips the axes whose sign is negative: in a world mirrored
+  // in x, a counter-clockwise turn about z looks clockwise.
+  Quaternion Mirrored(Vec3 signs) const;
   bool IsIdentity() const { return x == 0.0f && y == 0.0f && z == 0.0f; }
 };
 

@@ -24,20 +24,20 @@ bool SpriteRenderer::HasPicture() const {
 
 QuadShape SpriteRenderer::WorldShape() const {
   const Transform& transform = GetTransform();
+  const Matrix4 world = transform.LocalToWorldMatrix();
   QuadShape shape;
-  shape.position = transform.Position().xy();
+  shape.position = world.t.xy();
   if (!sprite) {
     shape.size = {0.0f, 0.0f};
     return shape;
   }
   shape.pivot = sprite->Pivot();
 
-  // The world's linear map seen in the screen plane: where the sprite's local x and y axes go,
-  // with the flip flags mirroring the local picture first.
+  // The world matrix seen in the screen plane: where the sprite's local x and y axes go, with the
+  // flip flags mirroring the local picture first.
   const Vec3 scale = transform.LossyScale();
-  const Quaternion rotation = transform.Rotation();
-  Vec2 ex = rotation.Rotate(Vec3{scale.x, 0.0f, 0.0f}).xy();
-  Vec2 ey = rotation.Rotate(Vec3{0.0f, scale.y, 0.0f}).xy();
+  Vec2 ex = world.x.xy();
+  Vec2 ey = world.y.xy();
   if (flipX)
     ex = -ex;
   if (flipY)
@@ -71,6 +71,22 @@ QuadShape SpriteRenderer::WorldShape() const {
   shape.size = {size.x * width, size.y * height};
   shape.rotationDegrees = angle * kDegreesPerRadian;
   return shape;
+}
+
+Vec2 SpriteRenderer::DrawnCentre() const {
+  const Matrix4 world = GetTransform().LocalToWorldMatrix();
+  if (!sprite)
+    return world.t.xy();
+  const Rect rect = sprite->TextureRect();
+  const AlphaMask* mask = sprite->Mask();
+  const Vec2 pixel = mask ? mask->DrawnCentre() : Vec2{rect.width * 0.5f, rect.height * 0.5f};
+  Vec2 local = (pixel - Vec2{sprite->Pivot().x * rect.width, sprite->Pivot().y * rect.height}) /
+               sprite->PixelsPerUnit();
+  if (flipX)
+    local.x = -local.x;
+  if (flipY)
+    local.y = -local.y;
+  return world.MultiplyPoint(Vec3(local, 0.0f)).xy();
 }
 
 Rect SpriteRenderer::Bounds() const {

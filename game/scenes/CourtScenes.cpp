@@ -214,13 +214,15 @@ void BuildMuscleScene(engine::Scene& scene) {
   player.m_face = &faceClip;
 
   const auto armSprite = FirstFrame(engine, assets, "sprites/muscle_arm");
-  // The arm sheet reaches left; the right arm is its mirror, so one angle lowers both.
+  // The arm sheet reaches left. The right arm hangs from a shoulder that mirrors the left one, so
+  // the same angle turns it the mirrored way and one angle lowers both arms alike.
   for (int side : {-1, 1}) {
-    const std::string name = side < 0 ? "ArmLeft" : "ArmRight";
-    SceneObject& arm =
-        MakeSprite(playerObject, name, armSprite,
-                   {TRAINEE_SHOULDER.x * static_cast<float>(side), TRAINEE_SHOULDER.y}, 12);
-    arm.GetTransform().SetLocalScale({-static_cast<float>(side), 1.0f, 1.0f});
+    const bool right = side > 0;
+    SceneObject& shoulder = playerObject.CreateChild(right ? "ShoulderRight" : "ShoulderLeft");
+    shoulder.GetTransform().SetLocalPosition(
+        {TRAINEE_SHOULDER.x * static_cast<float>(side), TRAINEE_SHOULDER.y, 0.0f});
+    shoulder.GetTransform().SetLocalScale({right ? -1.0f : 1.0f, 1.0f, 1.0f});
+    SceneObject& arm = MakeSprite(shoulder, right ? "ArmRight" : "ArmLeft", armSprite, {}, 12);
     arm.GetTransform().SetLocalEulerAngles({0.0f, 0.0f, START_ARM_ANGLE});
     SceneObject& muscle =
         MakeSprite(arm, "Muscle", assets.Sprite("sprites/muscle_bulge.png"), ARM_MUSCLE, 13);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "engine/core/Engine.h"
 
 namespace enginetest {
@@ -65,6 +68,121 @@ TEST_F(TransformTest, EulerAnglesReadBackInZeroToThreeSixty) {
     o.GetTransform().SetEulerAngles(c.in);
     ExpectNear(o.GetTransform().EulerAngles(), c.out);
   }
+}
+
+// One object of a chain, from the root down.
+struct Level {
+  Vec3 position;
+  float turn = 0.0f;  // degrees about z
+  Vec3 scale{1, 1, 1};
+};
+
+// The world point of a child point through the chain, worked out by hand: each level scales, then
+// turns, then moves, from the innermost outwards.
+Vec3 ByHand(const std::vector<Level>& chain, Vec3 p) {
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    p = Vec3::Scale(p, it->scale);
+    const float r = it->turn * 3.14159265f / 180.0f;
+    p = {p.x * std::cos(r) - p.y * std::sin(r), p.x * std::sin(r) + p.y * std::cos(r), p.z};
+    p = p + it->position;
+  }
+  return p;
+}
+
+TEST_F(TransformTest, WorldMatricesChainParentTimesTranslationRotationScale) {
+  struct Case {
+    const char* name;
+    std::vector<Level> chain;
+    float worldTurn;  // expected world rotation about z, degrees in [0, 360)
+    Vec3 worldScale;  // expected signed world scale
+  };
+  const Case cases[] = {
+      {"mirrored parent, turned child",
+       {{{1, 2, 0}, 0, {-1, 1, 1}}, {{0.5f, 0, 0}, 30, {1, 1, 1}}},
+       330,
+       {-1, 1, 1}},
+      {"mirrored in y, turned child",
+       {{{0, 0, 0}, 0, {1, -1, 1}}, {{0, 0.5f, 0}, 40, {1, 1, 1}}},
+       320,
+       {1, -1, 1}},
+      {"child mirrored by its own scale turns the plain way",
+       {{{0, 0, 0}, 0, {1, 1, 1}}, {{0, 0, 0}, 30, {-1, 1, 1}}},
+       30,
+       {-1, 1, 1}},
+      {"turned, mirrored and scaled parent",
+       {{{2, -1, 0}, 90, {-2, 2, 1}}, {{1, 0, 0}, 20, {1, 1, 1}}},
+       70,
+       {-2, 2, 1}},
+      {"non-uniform scale under a turned parent",
+       {{{0, 0, 0}, 45, {1, 1, 1}}, {{1, 1, 0}, 0, {3, 0.5f, 1}}},
+       45,
+       {3, 0.5f, 1}},
+      {"nested mirrors cancel",
+       {{{0, 0, 0}, 0, {-1, 1, 1}}, {{1, 0, 0}, 0, {-1, 1, 1}}, {{0, 1, 0}, 25, {1, 1, 1}}},
+       25,
+       {1, 1, 1}},
+      {"three mirrors in x and y",
+       {{{0, 0, 0}, 10, {-1, 1, 1}},
+        {{1, 0, 0}, 20, {1, -1, 1}},
+        {{0, 1, 0}, 30, {-1.5f, 1.5f, 1}}},
+       // x mirror flips the turns below it, the y mirror flips them back: 10 - 20 + 30.
+       20,
+       {1.5f, -1.5f, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scene->CreateObject("root");
+    engine::SceneObject* parent = nullptr;
+    engine::SceneObject* leaf = nullptr;
+    for (const Level& level : c.chain) {
+      engine::SceneObject& o = parent ? parent->CreateChild("c") : scene->CreateObject("c");
+      o.GetTransform().SetLocalPosition(level.position);
+      o.GetTransform().SetLocalEulerAngles({0, 0, level.turn});
+      o.GetTransform().SetLocalScale(level.scale);
+      parent = &o;
+      leaf = &o;
+    }
+    const engine::Transform& t = leaf->GetTransform();
+    for (Vec3 p : {Vec3{0, 0, 0}, Vec3{1, 0, 0}, Vec3{0, 1, 0}, Vec3{-0.7f, 2.5f, 0}}) {
+      ExpectNear(t.TransformPoint(p), ByHand(c.chain, p));
+      // Inverse round trips: world to local and back, both ways.
+      ExpectNear(t.InverseTransformPoint(t.TransformPoint(p)), p);
+      ExpectNear(t.TransformPoint(t.InverseTransformPoint(p)), p);
+      ExpectNear(t.InverseTransformVector(t.TransformVector(p)), p);
+    }
+    ExpectNear(t.Position(), ByHand(c.chain, {0, 0, 0}));
+    // Offsets follow the matrix, mirrors included; directions too, at their own length.
+    const Vec3 offset = ByHand(c.chain, {1, 0, 0}) - ByHand(c.chain, {0, 0, 0});
+    ExpectNear(t.TransformVector({1, 0, 0}), offset);
+    ExpectNear(t.TransformDirection({2, 0, 0}), offset * (2.0f / offset.Length()));
+    ExpectNear(t.InverseTransformDirection(t.TransformDirection({0, 3, 0})), {0, 3, 0});
+    EXPECT_NEAR(t.EulerAngles().z, c.worldTurn, 1e-3f);
+    ExpectNear(t.LossyScale(), c.worldScale);
+    // The rotation and scale rebuild the matrix's axes (no shear in these chains).
+    const Vec3 rebuilt = t.Rotation().Rotate({c.worldScale.x, 0, 0});
+    ExpectNear(rebuilt, t.TransformVector({1, 0, 0}));
+    // Setting the world rotation it has changes nothing; setting another one is read back.
+    const Vec3 before = t.LocalEulerAngles();
+    leaf->GetTransform().SetRotation(t.Rotation());
+    EXPECT_NEAR(std::remainder(leaf->GetTransform().LocalEulerAngles().z - before.z, 360.0f), 0.0f,
+                1e-3f);
+    leaf->GetTransform().SetEulerAngles({0, 0, 123});
+    EXPECT_NEAR(t.EulerAngles().z, 123.0f, 1e-3f);
+    leaf->GetTransform().SetPosition({4, -3, 0});
+    ExpectNear(t.Position(), {4, -3, 0});
+  }
+}
+
+TEST_F(TransformTest, AFlattenedParentGivesFiniteLocalValues) {
+  auto& parent = scene->CreateObject("p");
+  parent.GetTransform().SetLocalScale({0, 1, 1});
+  auto& child = parent.CreateChild("c");
+  child.GetTransform().SetLocalPosition({1, 2, 0});
+  child.GetTransform().SetLocalEulerAngles({0, 0, 30});
+  ExpectNear(child.GetTransform().Position(), {0, 2, 0});
+  const Vec3 local = child.GetTransform().InverseTransformPoint({5, 5, 0});
+  EXPECT_TRUE(std::isfinite(local.x) && std::isfinite(local.y));
+  EXPECT_NEAR(child.GetTransform().EulerAngles().z, 30.0f, 1e-3f);
 }
 
 TEST_F(TransformTest, CannotParentUnderOwnDescendant) {

@@ -9,6 +9,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/physics2d/CircleCollider2D.h"
+#include "engine/physics2d/Physics2DWorld.h"
+#include "engine/render/Camera.h"
+#include "engine/render/QuadGeometry.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/sdk/SdkCallLog.h"
 #include "engine/sdk/fake/FakeGameServices.h"
 #include "game/basketball/Basketball.h"
@@ -459,6 +463,74 @@ INSTANTIATE_TEST_SUITE_P(Bests, BasketballFailure,
                          ::testing::Values(FailCase{"NewBestTruncated", 2, 4.75f, 4, true},
                                            FailCase{"EqualKeepsTheStored", 4, 4.0f, 4, false},
                                            FailCase{"LowerKeepsTheStored", 9, 3.0f, 9, false}),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace gametest
+
+namespace gametest {
+namespace {
+
+struct AimCase {
+  const char* name;
+  float degrees;     // the finger's direction from the shoulder, counter-clockwise from the right
+  int facing;        // the side the character turns to
+  float armDegrees;  // where the arm then points, the same way
+};
+
+class BasketballAim : public BasketballLevel, public ::testing::WithParamInterface<AimCase> {};
+
+// The finger held in back mode: the character turns to its side and the arm, its picture and the
+// palm's collider all point at it (up to the arm's 50-degree limit), whichever way it faces.
+TEST_P(BasketballAim, TheArmPointsAtTheFingerOnBothSides) {
+  StartLevel();
+  DismissTip();
+  Level().type = Level2::Types::back;
+  Player().SetState(State::stand1);
+  // Measured from where the shoulder is once turned: it moves to the other side with the facing.
+  Player().SetScaleX(GetParam().facing);
+  engine::SceneObject& hand = *Player().m_hand;
+  const float radians = GetParam().degrees * 3.14159265f / 180.0f;
+  const Vec2 shoulder = hand.GetTransform().Position().xy();
+  const Vec2 finger = shoulder + Vec2{std::cos(radians), std::sin(radians)} * 2.5f;
+  const engine::Camera* camera = engine::Camera::Main(world.Engine());
+  ASSERT_NE(camera, nullptr);
+  Pointer().Press(camera->WorldToScreen(engine::Vec3(finger, 0.0f)));
+  world.Frames(2, DT);
+
+  EXPECT_EQ(Player().scaleX(), GetParam().facing);
+  const float want = GetParam().armDegrees * 3.14159265f / 180.0f;
+  const Vec2 aim{std::cos(want), std::sin(want)};
+  const Vec2 from = hand.GetTransform().Position().xy();
+  const Vec2 palm = Player().m_palm->GetTransform().Position().xy();
+  const Vec2 arm = (palm - from) / (palm - from).Length();
+  EXPECT_NEAR(arm.x, aim.x, 1e-3f);
+  EXPECT_NEAR(arm.y, aim.y, 1e-3f);
+
+  // The picture: the arm sheet reaches along its x axis, drawn mirrored or not.
+  const engine::QuadShape shape = hand.GetComponent<engine::SpriteRenderer>()->WorldShape();
+  const float drawn = shape.rotationDegrees * 3.14159265f / 180.0f;
+  const float reach = shape.flipX ? -1.0f : 1.0f;
+  EXPECT_NEAR(reach * std::cos(drawn), aim.x, 1e-3f);
+  EXPECT_NEAR(reach * std::sin(drawn), aim.y, 1e-3f);
+
+  // The palm's collider is where the palm is drawn.
+  auto* physics = world.Engine().Find<engine::Physics2DWorld>();
+  ASSERT_NE(physics, nullptr);
+  bool found = false;
+  for (engine::Collider2D* c : physics->OverlapPoint(palm))
+    found = found || &c->Object() == Player().m_palm.Get();
+  EXPECT_TRUE(found) << "no palm collider at the drawn palm";
+  Pointer().Release(Pointer().Position());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fingers, BasketballAim,
+                         ::testing::Values(AimCase{"UpRight", 30.0f, 1, 30.0f},
+                                           AimCase{"UpLeft", 150.0f, -1, 150.0f},
+                                           AimCase{"DownRight", -60.0f, 1, -60.0f},
+                                           AimCase{"DownLeft", -120.0f, -1, -120.0f},
+                                           AimCase{"HighRightIsCapped", 80.0f, 1, 50.0f},
+                                           AimCase{"HighLeftIsCapped", 100.0f, -1, 130.0f}),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -124,6 +124,30 @@ TEST_F(MuscleLevel, ScoreStartsAtTheFirstDumbbellsMassAndEachRepetitionAddsOne) 
   }
 }
 
+TEST_F(MuscleLevel, OneAngleLowersBothArmsAsMirrorImages) {
+  ASSERT_EQ(Player().m_standDumbbells.size(), 2u);
+  const float middle = Player().GetTransform().Position().x;
+  auto held = [&](std::size_t i) {
+    return Player().m_standDumbbells.at(i)->GetTransform().Position().xy();
+  };
+  Tap();
+  Press();  // at the top
+  float lastY[2] = {held(0).y, held(1).y};
+  // While the arms sink, both dumbbells go down together, mirrored about the body's middle.
+  for (int step = 0; step < 6 && Player().state() == State::stand; ++step) {
+    world.Frames(FRAMES_PER_SECOND / 2, DT);
+    SCOPED_TRACE("arm angle " + std::to_string(Player().HandAngle()));
+    const engine::Vec2 left = held(0);
+    const engine::Vec2 right = held(1);
+    EXPECT_NEAR(left.x - middle, -(right.x - middle), 1e-3f);
+    EXPECT_NEAR(left.y, right.y, 1e-3f);
+    EXPECT_LT(left.y, lastY[0]);
+    EXPECT_LT(right.y, lastY[1]);
+    lastY[0] = left.y;
+    lastY[1] = right.y;
+  }
+}
+
 TEST_F(MuscleLevel, AnglesClampAtTheTopAndTheBottom) {
   Tap();
   Press();  // more than enough to pass the top
