@@ -3,33 +3,47 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Matrix4.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/render/QuadGeometry.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace engine {
 namespace {
 
-bool ShapeContains(const QuadShape& shape, Vec2 point) {
-  const QuadFrame frame = FrameOf(shape);
-  Vec2 local = point;
-  if (shape.rotationDegrees != 0.0f) {
-    // Turn the point back about the pivot so it can be tested against the unturned rectangle.
-    const float radians = -shape.rotationDegrees * 3.14159265358979f / 180.0f;
-    const float c = std::cos(radians);
-    const float s = std::sin(radians);
-    const Vec2 d = point - frame.pivotPoint;
-    local = frame.pivotPoint + Vec2{d.x * c - d.y * s, d.x * s + d.y * c};
-  }
-  return frame.rect.Contains(local);
+// True when the world point lands on a drawn pixel of the sprite: the point is taken back through
+// the object's world matrix (the one the renderer draws with) into the picture's pixels, and the
+// sprite's alpha mask says whether that pixel is drawn. A sprite without a mask counts its whole
+// rectangle; one flattened to nothing is never hit.
+bool DrawnAt(const SpriteRenderer& renderer, Vec2 point) {
+  const Sprite& sprite = *renderer.sprite;
+  const Matrix4 world = renderer.GetTransform().LocalToWorldMatrix();
+  const Vec2 ex = world.x.xy();
+  const Vec2 ey = world.y.xy();
+  const float det = ex.x * ey.y - ex.y * ey.x;
+  if (std::fabs(det) < 1e-12f)
+    return false;
+  const Vec2 d = point - world.t.xy();
+  Vec2 local{(d.x * ey.y - d.y * ey.x) / det, (ex.x * d.y - ex.y * d.x) / det};
+  if (renderer.flipX)
+    local.x = -local.x;
+  if (renderer.flipY)
+    local.y = -local.y;
+  const Rect rect = sprite.TextureRect();
+  const float px = sprite.Pivot().x * rect.width + local.x * sprite.PixelsPerUnit();
+  const float py = sprite.Pivot().y * rect.height + local.y * sprite.PixelsPerUnit();
+  if (!(px >= 0.0f && py >= 0.0f && px < rect.width && py < rect.height))
+    return false;
+  const AlphaMask* mask = sprite.Mask();
+  return !mask || mask->Covers(static_cast<int>(px), static_cast<int>(py));
 }
 
 void Collect(const SceneObject& object, Vec2 world, std::vector<SceneObject*>& out) {
   if (!object.ActiveSelf())
     return;
   for (SpriteRenderer* sprite : object.GetComponents<SpriteRenderer>()) {
-    if (sprite->IsEnabled() && sprite->HasPicture() && ShapeContains(sprite->WorldShape(), world)) {
+    if (sprite->IsEnabled() && sprite->HasPicture() && DrawnAt(*sprite, world)) {
       out.push_back(&sprite->Object());
       break;
     }

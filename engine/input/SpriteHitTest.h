@@ -1,7 +1,8 @@
 #pragma once
-// SpriteHitTest: a world hit test over the drawn area of every active, enabled SpriteRenderer of
-// the loaded scenes that has a picture. Rotated sprites are tested against their turned
-// rectangle, not the box around it. Owned by the PressRouter.
+// SpriteHitTest: a world hit test over the drawn shape of every active, enabled SpriteRenderer of
+// the loaded scenes that has a picture: a point counts where the picture is not transparent (its
+// sprite's alpha mask), through the same world matrix the renderer draws with, so turned, mirrored
+// and stretched sprites are hit where they are seen. Owned by the PressRouter.
 
 #include "engine/input/WorldHitTest.h"
 

@@ -177,9 +177,8 @@ std::optional<Vec2> Renderer::ScreenPointOf(const SceneObject& object) const {
   const auto* sprite = object.GetComponent<SpriteRenderer>();
   if (!sprite || !sprite->sprite)
     return std::nullopt;
-  const Rect bounds = sprite->Bounds();
-  const Vec2 centre{bounds.x + bounds.width * 0.5f, bounds.y + bounds.height * 0.5f};
-  return MainView().WorldToScreen(centre);
+  // The middle of what is drawn, where a press on the drawn shape lands.
+  return MainView().WorldToScreen(sprite->DrawnCentre());
 }
 
 }  // namespace engine

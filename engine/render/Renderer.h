@@ -61,7 +61,7 @@ class Renderer final : public EngineModule {
   // Writes the last frame as a PNG; false (logged) when the backend has no pixels.
   bool SaveScreenshot(const std::filesystem::path& path);
 
-  // The on-screen centre of the drawn bounds of the object's SpriteRenderer.
+  // The on-screen middle of what the object's SpriteRenderer draws (see DrawnCentre).
   std::optional<Vec2> ScreenPointOf(const SceneObject& object) const override;
 
   // Sprites drawn by the last frame, after culling those wholly off screen.

@@ -34,6 +34,9 @@ class SpriteRenderer final : public Component {
   // The sprite's place in the world, in world units: pivot position, size, rotation about z and
   // mirroring from the flags and from negative world scale. Empty (zero size) without a sprite.
   QuadShape WorldShape() const;
+  // The world point in the middle of what is drawn (the sprite's alpha mask taken into account),
+  // through the object's world matrix; the position without a sprite.
+  Vec2 DrawnCentre() const;
   // The drawn area in world units, axis-aligned around the rotated sprite.
   Rect Bounds() const;
 };

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
+#include <optional>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +44,9 @@ class PressRouterTest : public ::testing::Test {
     o.GetTransform().SetLocalPosition(at);
     const int pixels = static_cast<int>(units * 100.0f);
     auto texture = engine::Texture::Create(pixels, pixels);
+    // Presses count where the picture is drawn: make it opaque all over.
+    for (engine::Rgba& p : texture->MutablePixels())
+      p = {200, 80, 40, 255};
     auto& sprite = o.AddComponent<engine::SpriteRenderer>(engine::Sprite::Create(
         texture, {0, 0, static_cast<float>(pixels), static_cast<float>(pixels)}, {0.5f, 0.5f}));
     sprite.sortingOrder = order;
@@ -153,6 +160,68 @@ TEST_F(PressRouterTest, CollidersTakePressesAndSortByTheirSprite) {
   MakeSprite("boxPicture", {0, 0, 0}, 1, 6, &box);
   TapAt({2.3f, 1.3f});
   EXPECT_EQ(heard, std::vector<int>{11});
+}
+
+// An L-shaped picture, 2 x 2 units: drawn in its lower half and in its left half; the upper right
+// quarter is clear.
+std::shared_ptr<engine::Sprite> LShape() {
+  auto texture = engine::Texture::Create(200, 200);
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 200; ++x) {
+      const bool drawn = y < 100 || x < 100;
+      // Anti-aliased edge: a faint fringe just inside the clear quarter counts as clear.
+      const std::uint8_t alpha = drawn ? 255 : (x < 104 ? 60 : 0);
+      texture->SetPixel(x, y, {30, 30, 30, alpha});
+    }
+  }
+  return engine::Sprite::Create(texture, {0, 0, 200, 200}, {0.5f, 0.5f});
+}
+
+TEST_F(PressRouterTest, WorldPressesCountOnlyWhereThePictureIsDrawn) {
+  struct Case {
+    const char* name;
+    Vec3 parentScale;
+    float parentTurn;
+    float childTurn;
+    Vec2 drawnLocal;  // a point of the L (sprite units from its middle) that must take the press
+    Vec2 clearLocal;  // a point of the clear quarter that must not
+  };
+  const Case cases[] = {
+      {"plain", {1, 1, 1}, 0, 0, {-0.5f, 0.5f}, {0.5f, 0.5f}},
+      {"turned", {1, 1, 1}, 0, 90, {-0.5f, 0.5f}, {0.5f, 0.5f}},
+      {"mirrored parent, turned child", {-1, 1, 1}, 0, 30, {-0.5f, 0.5f}, {0.5f, 0.5f}},
+      {"stretched, turned parent", {2, 0.5f, 1}, 45, 0, {0.7f, -0.7f}, {0.7f, 0.7f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject& parent = scene->CreateObject(std::string("parent ") + c.name);
+    parent.GetTransform().SetLocalScale(c.parentScale);
+    parent.GetTransform().SetLocalEulerAngles({0, 0, c.parentTurn});
+    SceneObject& child = parent.CreateChild("L");
+    child.GetTransform().SetLocalEulerAngles({0, 0, c.childTurn});
+    child.AddComponent<engine::SpriteRenderer>(LShape());
+    Listen(child, 1);
+    const engine::Transform& t = child.GetTransform();
+    heard.clear();
+    TapAt(t.TransformPoint(Vec3(c.drawnLocal)).xy());
+    EXPECT_EQ(heard, std::vector<int>{1});
+    heard.clear();
+    TapAt(t.TransformPoint(Vec3(c.clearLocal)).xy());
+    TapAt(t.TransformPoint({0.03f, 0.5f, 0}).xy());  // the faint fringe
+    TapAt(t.TransformPoint({1.2f, -0.5f, 0}).xy());  // beside the picture
+    EXPECT_TRUE(heard.empty());
+    // An automated click aims at the drawn part.
+    const std::optional<Vec2> click = engine.ScreenPointOf(child);
+    ASSERT_TRUE(click.has_value());
+    heard.clear();
+    engine.GetPointer().Press(*click);
+    engine.Step(1.0 / 60);
+    engine.GetPointer().Release(*click);
+    engine.Step(1.0 / 60);
+    EXPECT_EQ(heard, std::vector<int>{1});
+    parent.Destroy();
+    engine.Step(1.0 / 60);
+  }
 }
 
 TEST_F(PressRouterTest, PressesFollowTheMainCamera) {

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/sdk/GameServices.h"
 #include "game/scenes/GameScenes.h"
 #include "game/shell/App.h"
@@ -49,7 +50,11 @@ engine::Vec2 ChaseWorld::ScreenOf(engine::Vec3 point) {
 }
 
 void ChaseWorld::TapObject(const engine::SceneObject& object) {
-  const engine::Vec2 at = ScreenOf(object.GetTransform().Position());
+  // Presses count on the drawn shape: aim at the middle of the first picture shown.
+  const auto* picture = object.GetComponentInChildren<engine::SpriteRenderer>();
+  const std::optional<engine::Vec2> drawn =
+      picture ? world.Engine().ScreenPointOf(picture->Object()) : std::nullopt;
+  const engine::Vec2 at = drawn.value_or(ScreenOf(object.GetTransform().Position()));
   world.Engine().GetPointer().Press(at);
   world.Frames(1);
   world.Engine().GetPointer().Release(at);
