@@ -161,6 +161,8 @@ engine::TimedTask Level::DelayChangeState() {
   hiding->SetState(Obstacle::States::anim);
   if (m_man)
     m_man->SetState(Man::States::standBack);
+  // He looks back now as surely as when his own clock turns him: the warning is over.
+  ManState(Man::States::standBack);
   if (hiding->type() == Obstacle::Types::right) {
     const float bossX = m_man ? m_man->GetTransform().Position().x : 0.0f;
     if (hiding->GetTransform().Position().x > bossX)

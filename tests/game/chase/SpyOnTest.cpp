@@ -107,6 +107,23 @@ TEST_F(SpyOnTest, PressDuringTheWalkOnAGoodPlaceAheadHidesAndThePlayGoesOn) {
   EXPECT_FALSE(level().isStand);
 }
 
+TEST_F(SpyOnTest, TheWarningSignGoesWhenTheBossLooksBackAtAHidingPlace) {
+  // The warning is up; the runner hides during it.
+  ASSERT_TRUE(RunUntilBoss(Man::States::stand, 60 * 7));
+  ASSERT_TRUE(level().m_warnTips->ActiveSelf());
+  Obstacle* place = OnScreen(Obstacle::Types::right, true);
+  ASSERT_NE(place, nullptr);
+  chase.TapObject(place->Object());
+  ASSERT_EQ(level().CurObstacle(), place);
+  // The leap ends, he stops again and turns round to judge the hiding place: the sign is gone.
+  ASSERT_TRUE(chase.FramesUntil([&] { return place->state() == Obstacle::States::anim; }, 100));
+  EXPECT_EQ(boss().state(), Man::States::standBack);
+  EXPECT_FALSE(level().m_warnTips->ActiveSelf());
+  ASSERT_TRUE(RunUntilBoss(Man::States::move, 100));
+  EXPECT_FALSE(Failed());
+  EXPECT_FALSE(level().m_warnTips->ActiveSelf());
+}
+
 TEST_F(SpyOnTest, AWrongPlaceFailsAtTheJudgementAndPlaysItsSound) {
   Obstacle* place = OnScreen(Obstacle::Types::wrong, true);
   ASSERT_NE(place, nullptr);
