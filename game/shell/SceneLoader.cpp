@@ -2,6 +2,7 @@
 
 #include "engine/core/CloneMap.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/StateWriter.h"
 #include "game/shell/UILoader.h"
 
@@ -25,7 +26,19 @@ void SceneLoader::ShowOverlay(bool shown) {
     ui->Object().SetActive(shown);
 }
 
+bool SceneLoader::IsKnown(const std::string& sceneName) const {
+  // Checked before anything changes: an unknown name must neither take the current scene away
+  // nor leave the overlay up with nothing to wait for.
+  if (GetEngine().Scenes().Registry().Contains(sceneName))
+    return true;
+  engine::Log::Error("SceneLoader: there is no scene named '" + sceneName +
+                     "'; the current scene stays");
+  return false;
+}
+
 void SceneLoader::Load(const std::string& sceneName) {
+  if (!IsKnown(sceneName))
+    return;
   Unload();
   GetEngine().Scenes().LoadScene(sceneName, engine::LoadMode::Additive);
   ShowOverlay(true);
@@ -34,6 +47,8 @@ void SceneLoader::Load(const std::string& sceneName) {
 }
 
 void SceneLoader::LoadAsync(const std::string& sceneName, engine::LoadMode mode) {
+  if (!IsKnown(sceneName))
+    return;
   Unload();
   ShowOverlay(true);
   if (UILoader* ui = loaderUI.Get())

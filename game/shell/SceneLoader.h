@@ -17,6 +17,7 @@ class UILoader;
 class SceneLoader : public engine::SceneScript {
   ENGINE_COMPONENT(SceneLoader)
  public:
+  // Both loads do nothing but log a line for a name no scene is registered under.
   // Loads `sceneName` additively and synchronously, the overlay at full progress until it is in.
   void Load(const std::string& sceneName);
   // Loads `sceneName` asynchronously, the bar following the progress.
@@ -37,6 +38,7 @@ class SceneLoader : public engine::SceneScript {
   void OnDeactivate() override;
 
  private:
+  bool IsKnown(const std::string& sceneName) const;
   void Unload();
   void ShowOverlay(bool shown);
   engine::TimedTask LoadingTask(std::string sceneName, engine::LoadMode mode);

@@ -189,6 +189,25 @@ TEST_F(GameShell, SynchronousLoadShowsAFullBarUntilTheSceneIsIn) {
   EXPECT_EQ(Content(), (std::vector<std::string>{"Game3"}));
 }
 
+TEST_F(GameShell, AnUnknownSceneNameKeepsTheCurrentSceneAndNoOverlay) {
+  Start();
+  world.Frames(2);
+  SceneLoader& loader = *App::instance()->sceneLoader();
+  engine::LogCapture log;
+  loader.Load("Game9");
+  world.Frames(3);
+  loader.LoadAsync("NoSuchScene", engine::LoadMode::Additive);
+  world.Frames(3);
+  EXPECT_EQ(Content(), (std::vector<std::string>{"UI"}));
+  EXPECT_EQ(loader.curScene.Name(), "UI");
+  EXPECT_FALSE(loader.Object().ActiveSelf()) << "overlay left up";
+  EXPECT_EQ(log.Count("there is no scene named"), 2u);
+  // A good name afterwards still loads.
+  loader.Load("Game3");
+  world.Frames(2);
+  EXPECT_EQ(Content(), (std::vector<std::string>{"Game3"}));
+}
+
 TEST_F(GameShell, ProgressIsClampedOntoTheBar) {
   Start();
   world.Frames(2);
