@@ -140,7 +140,9 @@ void Player::Game1Update() {
   if (isJumping) {
     speedY -= GRAVITY * dt;
     y += speedY * dt;
-    if (y <= laneY) {
+    // Only a falling runner lands: one that jumps while it still glides up into a new lane starts
+    // below that lane's height and must rise past it first.
+    if (speedY <= 0.0f && y <= laneY) {
       y = laneY;
       isJumping = false;
       // A character that fell during the jump lands without getting up.

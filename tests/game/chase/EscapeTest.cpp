@@ -137,6 +137,35 @@ TEST_F(EscapeTest, AJumpLandsOnItsLaneAfterAboutOneSecond) {
   EXPECT_FLOAT_EQ(runner().GetTransform().LocalPosition().y, laneY);
 }
 
+TEST_F(EscapeTest, ATapWhileGlidingUpIntoANewLaneIsAWholeJump) {
+  // The lane change, then a tap two frames later, while the runner is still below its new lane.
+  pointer().Press({640.0f, 300.0f});
+  chase.Frames(1);
+  pointer().Move({640.0f, 330.0f});
+  chase.Frames(1);
+  pointer().Release({640.0f, 330.0f});
+  chase.Frames(1);
+  ASSERT_EQ(runner().roadNum(), 2);
+  const float laneY = runner().RoadYList()[2];
+  pointer().Press({640.0f, 300.0f});
+  chase.Frames(1);
+  pointer().Release({640.0f, 300.0f});
+  chase.Frames(1);
+  ASSERT_EQ(runner().state(), Player::States::jump);
+  ASSERT_LT(runner().GetTransform().LocalPosition().y, laneY) << "no longer below the new lane";
+  float peak = runner().GetTransform().LocalPosition().y;
+  int frames = 0;
+  while (runner().state() == Player::States::jump && frames < 120) {
+    chase.Frames(1);
+    ++frames;
+    peak = std::max(peak, runner().GetTransform().LocalPosition().y);
+  }
+  EXPECT_GT(frames, 30) << "the jump was cut short";
+  EXPECT_GT(peak, laneY + 0.2f);
+  EXPECT_EQ(runner().state(), Player::States::run);
+  EXPECT_FLOAT_EQ(runner().GetTransform().LocalPosition().y, laneY) << "it lands on the new lane";
+}
+
 // Puts the centre type of the first obstacle, which blocks every lane, on the runner.
 void BlockTheRunner(Level1& level, float atX) {
   game::RunObstacle& obstacle = *level.obstacle()->obstacles().front();
