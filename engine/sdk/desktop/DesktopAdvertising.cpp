@@ -229,7 +229,9 @@ void DesktopAdvertising::OpenHouseAd(FullScreenAd& ad, RewardEarned earned) {
 void DesktopAdvertising::CloseShowing() {
   if (!showing_)
     return;
-  FullScreenAd* closing = showing_.get();
+  // The handle is released only after "closed" is raised: the game may have dropped its own, and
+  // this may be the last one. The slot is free before the handlers run, so they may show another.
+  const std::shared_ptr<FullScreenAd> closing = std::move(showing_);
   showing_.reset();
   earned_ = nullptr;
   advertised_ = nullptr;

@@ -112,6 +112,30 @@ TEST_F(DesktopSimulatorTest, HouseAdSilencesTheGameAndItsCloseButtonBringsItBack
   EXPECT_EQ(probe->heard, (std::vector<bool>{true, false}));
 }
 
+TEST_F(DesktopSimulatorTest, AClosedAdWhoseHandleTheGameDroppedStillRaisesClosedAlive) {
+  auto& ads = E().AddAs<engine::Advertising>(std::make_unique<engine::DesktopAdvertising>(E()));
+  std::shared_ptr<engine::FullScreenAd> ad;
+  ads.LoadInterstitial("placement", {}, [&ad](auto loaded, auto) { ad = loaded; });
+  Seconds(1.5);
+  ASSERT_NE(ad, nullptr);
+  const std::weak_ptr<engine::FullScreenAd> watch = ad;
+  int closed = 0;
+  bool aliveWhenClosed = false;
+  ad->closed.Add(engine::Callback<void()>::From([&] {
+    ++closed;
+    aliveWhenClosed = !watch.expired();
+  }));
+  ads.Show(*ad);
+  Seconds(0.2);
+  ad.reset();  // the game keeps no handle while the ad is on screen
+  ASSERT_FALSE(watch.expired()) << "the simulator holds the ad while it is shown";
+  ASSERT_NE(Find("ButtonCloseAd"), nullptr);
+  Find("ButtonCloseAd")->onClick.Invoke();
+  EXPECT_EQ(closed, 1);
+  EXPECT_TRUE(aliveWhenClosed);
+  EXPECT_TRUE(watch.expired()) << "released after closing";
+}
+
 TEST_F(DesktopSimulatorTest, LoadsFollowTheFillRateAndTheForcedErrorSettings) {
   auto& ads = E().AddAs<engine::Advertising>(std::make_unique<engine::DesktopAdvertising>(E()));
   auto& store = *E().Find<engine::SettingsStore>();
