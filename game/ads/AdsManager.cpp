@@ -9,6 +9,17 @@
 #include "game/shell/App.h"
 
 namespace game {
+namespace {
+
+// A failed load ends silently for the player and waits for the next natural trigger; the console
+// hears of it in one line.
+void LogLoadFailed(const std::string& format, const std::optional<engine::AdError>& error) {
+  engine::Log::Warning("AdsManager: the " + format + " ad did not load: " +
+                       (error ? "error " + std::to_string(error->code) + " (" + error->message + ")"
+                              : std::string("no ad and no error came back")));
+}
+
+}  // namespace
 
 AdsManager* AdsManager::instance() {
   App* app = App::instance();
@@ -234,6 +245,7 @@ void AdsManager::LoadSad() {
         if (alive.expired())
           return;
         if (!ad || error) {
+          LogLoadFailed("app-open", error);
           if (ad)
             DestroyAd(ad);
           return;
@@ -306,6 +318,7 @@ void AdsManager::IadLoadCallback(std::shared_ptr<engine::FullScreenAd> ad,
                                  const std::optional<engine::AdError>& error) {
   isIadLoading = false;
   if (!ad || error) {
+    LogLoadFailed("interstitial", error);
     if (ad)
       DestroyAd(ad);
     return;
@@ -370,6 +383,7 @@ void AdsManager::RadLoadCallback(std::shared_ptr<engine::FullScreenAd> ad,
                                  const std::optional<engine::AdError>& error) {
   isRadLoading = false;
   if (!ad || error) {
+    LogLoadFailed("rewarded", error);
     if (ad)
       DestroyAd(ad);
     return;
@@ -479,8 +493,9 @@ void AdsManager::OnBannerAdLoaded() {
   isBadLoading = false;
 }
 
-void AdsManager::OnBannerAdLoadFailed(const engine::AdError&) {
+void AdsManager::OnBannerAdLoadFailed(const engine::AdError& error) {
   isBadLoading = false;
+  LogLoadFailed("banner", error);
 }
 
 void AdsManager::ShowBanner() {

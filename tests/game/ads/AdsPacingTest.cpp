@@ -83,6 +83,29 @@ TEST_F(AdsPacingTest, FailedInterstitialLoadsLeaveNothingAndTheNextTriggerTriesA
   EXPECT_EQ(ads.LoadCount(AdFormat::Interstitial), 2);
 }
 
+TEST_F(AdsPacingTest, EveryFailedLoadIsLoggedInOneLine) {
+  StartAds();
+  ads.SetLoadAnswer(AdFormat::Interstitial, engine::FakeAnswer::Fail("offline"));
+  ads.SetLoadAnswer(AdFormat::AppOpen, engine::FakeAnswer::Fail("no network"));
+  engine::LogCapture log;
+  manager.ShowInterstitial(25);  // loads an interstitial and allows app-open ads
+  Frames(1);
+  EXPECT_EQ(log.Count("the interstitial ad did not load"), 1u);
+  EXPECT_TRUE(log.Contains("offline"));
+  // The app-open ad shown on return is replaced when it closes; that load fails.
+  manager.OnAppActive(false);
+  Frames(1);
+  ASSERT_NE(ads.Showing(), nullptr);
+  ads.CloseShowing();
+  Frames(1);
+  EXPECT_EQ(log.Count("the app-open ad did not load"), 1u);
+  EXPECT_TRUE(log.Contains("no network"));
+  ads.SetLoadAnswer(AdFormat::Interstitial, engine::FakeAnswer::Empty());
+  manager.LoadIad();
+  Frames(1);
+  EXPECT_EQ(log.Count("the interstitial ad did not load"), 2u) << "an empty answer too";
+}
+
 TEST_F(AdsPacingTest, AdStateCountsFortyNineFramesAfterACloseAndASecondCloseRestartsIt) {
   StartAds();
   LoadInterstitial();
