@@ -102,13 +102,58 @@ void Engine::Suspend(bool paused) {
   }
 }
 
+void Engine::FeedInput(const InputEvent& event) {
+  using Kind = InputEvent::Kind;
+  switch (event.kind) {
+    case Kind::PointerDown:
+      pointer_.Press(event.position);
+      break;
+    case Kind::PointerMove:
+      pointer_.Move(event.position);
+      break;
+    case Kind::PointerUp:
+      pointer_.Release(event.position);
+      break;
+    case Kind::KeyDown:
+      keyboard_.Down(event.name);
+      break;
+    case Kind::KeyUp:
+      keyboard_.Up(event.name);
+      break;
+    case Kind::ButtonDown:
+      gamepad_.Down(event.name);
+      break;
+    case Kind::ButtonUp:
+      gamepad_.Up(event.name);
+      break;
+    case Kind::Suspend:
+      Suspend(true);
+      break;
+    case Kind::Resume:
+      Suspend(false);
+      break;
+    case Kind::Resize:
+      if (event.position.x > 0.0f && event.position.y > 0.0f)
+        SetScreenSize(event.position);
+      break;
+  }
+  if (inputObserver_)
+    inputObserver_(event);
+}
+
 void Engine::Step(double seconds) {
   inFrame_ = true;
   time_.BeginFrame(seconds);
   pointer_.BeginFrame();
+  keyboard_.BeginFrame();
+  gamepad_.BeginFrame();
+  polling_ = true;
   for (std::size_t i = 0; i < modules_.size(); ++i)
     modules_[i]->PollEvents();
+  polling_ = false;
   pointer_.ApplyQueued();
+  keyboard_.ApplyQueued();
+  gamepad_.ApplyQueued();
 
   RunPendingBegins();
   RunFixedSteps();

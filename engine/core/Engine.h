@@ -1,7 +1,8 @@
 #pragma once
 // Engine: one game world and its frame loop. It owns the time, random numbers, pointer, scenes,
 // tasks and the modules (window, physics, sound, ...). One frame, in this order:
-//   1. poll input and window events (modules' PollEvents, then the pointer's queued events);
+//   1. poll input and window events (modules' PollEvents, then the queued events of the pointer,
+//      the keyboard and the game controllers);
 //   2. fixed steps of 0.02 s accumulated from scaled time: FixedTick of every script, then each
 //      module's FixedStep (the physics step and its events);
 //   3. Tick of every active script in scene and hierarchy order (pending OnBegin first);
@@ -23,6 +24,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/TaskScheduler.h"
 #include "engine/core/Time.h"
+#include "engine/input/ButtonInput.h"
+#include "engine/input/InputEvent.h"
 #include "engine/input/Pointer.h"
 
 namespace engine {
@@ -45,6 +48,9 @@ class Engine {
   const Time& GetTime() const { return time_; }
   Random& GetRandom() { return random_; }
   Pointer& GetPointer() { return pointer_; }
+  // The keyboard's keys and the game controllers' buttons (all controllers as one).
+  ButtonInput& GetKeyboard() { return keyboard_; }
+  ButtonInput& GetGamepad() { return gamepad_; }
   SceneManager& Scenes() { return *scenes_; }
   TaskScheduler& Tasks() { return *tasks_; }
 
@@ -107,6 +113,17 @@ class Engine {
   void Suspend(bool paused);
   bool IsSuspended() const { return suspended_; }
 
+  // A player's input from the window or from automation: applied as the pointer, keyboard,
+  // gamepad, Suspend or SetScreenSize would take it, then shown to the input observer. Input the
+  // game makes up itself (key gestures turned into pointer gestures) goes to the pointer directly
+  // and is not observed, so a recording holds only what the player did.
+  void FeedInput(const InputEvent& event);
+  using InputObserver = std::function<void(const InputEvent&)>;
+  void SetInputObserver(InputObserver observer) { inputObserver_ = std::move(observer); }
+  // The frame that input fed now takes effect in: this frame while the modules poll, else the
+  // next (a window polled between frames, while minimised).
+  std::uint64_t InputFrame() const { return time_.FrameCount() + (polling_ ? 0 : 1); }
+
   void RequestQuit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
 
@@ -132,11 +149,15 @@ class Engine {
   void FlushDestroys();
   friend class SceneManager;
   bool inFrame_ = false;
+  bool polling_ = false;
 
   EngineConfig config_;
   Time time_;
   Random random_;
   Pointer pointer_;
+  ButtonInput keyboard_;
+  ButtonInput gamepad_;
+  InputObserver inputObserver_;
   Vec2 screenSize_;
   std::vector<std::unique_ptr<EngineModule>> modules_;
   std::unordered_map<std::type_index, void*> moduleIndex_;

@@ -1,6 +1,8 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -179,6 +181,78 @@ Button* UiSystem::ButtonAt(Vec2 screen) const {
   return ButtonAbove(Raycast(screen));
 }
 
+std::vector<Button*> UiSystem::FocusableButtons() const {
+  std::vector<Button*> out;
+  for (const Canvas* canvas : Canvases()) {
+    for (const Element& e : Layout(*canvas)) {
+      Button* button = e.object->GetComponent<Button>();
+      if (!button || !button->AcceptsPresses())
+        continue;
+      const std::optional<Vec2> centre = ScreenPointOf(*e.object);
+      if (centre && ButtonAt(*centre) == button)
+        out.push_back(button);
+    }
+  }
+  return out;
+}
+
+void UiSystem::ClearFocus() {
+  focused_.Reset();
+}
+
+Button* UiSystem::FocusedButton() const {
+  Button* focused = focused_.Get();
+  if (!focused || !focused->AcceptsPresses())
+    return nullptr;
+  const std::optional<Vec2> centre = ScreenPointOf(focused->Object());
+  return centre && ButtonAt(*centre) == focused ? focused : nullptr;
+}
+
+Button* UiSystem::MoveFocus(Vec2 direction) {
+  const std::vector<Button*> candidates = FocusableButtons();
+  Button* from = FocusedButton();
+  std::optional<Vec2> origin = from ? ScreenPointOf(from->Object()) : std::nullopt;
+  Button* best = nullptr;
+  float bestScore = std::numeric_limits<float>::max();
+  if (!origin) {
+    const Vec2 centre = engine_.ScreenSize() * 0.5f;
+    for (Button* b : candidates) {
+      const Vec2 v = *ScreenPointOf(b->Object()) - centre;
+      const float d = v.x * v.x + v.y * v.y;
+      if (d < bestScore) {
+        bestScore = d;
+        best = b;
+      }
+    }
+  } else {
+    const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
+    if (length <= 0.0f)
+      return from;
+    const Vec2 d = direction / length;
+    for (Button* b : candidates) {
+      if (b == from)
+        continue;
+      const Vec2 v = *ScreenPointOf(b->Object()) - *origin;
+      const float along = v.x * d.x + v.y * d.y;
+      if (along <= 1.0f)
+        continue;
+      // Straight ahead beats off to the side: sideways distance counts double.
+      const float aside = std::fabs(v.x * d.y - v.y * d.x);
+      if (aside > along * 2.0f)
+        continue;
+      const float score = along + 2.0f * aside;
+      if (score < bestScore) {
+        bestScore = score;
+        best = b;
+      }
+    }
+    if (!best)
+      return from;
+  }
+  focused_ = Ref<Button>(best);
+  return best;
+}
+
 void UiSystem::Update() {
   const float seconds = engine_.GetTime().DeltaTime();
   for (ScrollRect* scroll : Live(scrolls_))
@@ -218,6 +292,34 @@ void UiSystem::AppendDrawItems(DrawList& list) {
         if (g->IsEnabled())
           g->AppendDrawItems(list, placement);
       }
+    }
+  }
+  // The focus ring goes over everything: a focusable button is on top where it is pressed.
+  if (Button* focused = FocusedButton()) {
+    const RectTransform* rect = focused->Object().GetComponent<RectTransform>();
+    const Canvas* canvas = rect ? rect->RootCanvas() : nullptr;
+    if (rect && canvas) {
+      const float scale = canvas->ScaleFactor();
+      const float width = 5.0f * scale;
+      const float gap = 4.0f * scale;
+      Rect r = rect->ScreenRect();
+      if (focused->IsHeldDown())
+        r.y -= Button::PRESSED_OFFSET * scale;
+      r = {r.x - gap - width, r.y - gap - width, r.width + 2.0f * (gap + width),
+           r.height + 2.0f * (gap + width)};
+      const Color ring = Color::Hex(0xFFC93C);
+      auto bar = [&](float x, float y, float w, float h) {
+        DrawQuad quad;
+        quad.position = {x, y};
+        quad.size = {w, h};
+        quad.pivot = {0.0f, 0.0f};
+        quad.color = ring;
+        list.items.push_back({quad, std::nullopt});
+      };
+      bar(r.x, r.y, r.width, width);
+      bar(r.x, r.y + r.height - width, r.width, width);
+      bar(r.x, r.y, width, r.height);
+      bar(r.x + r.width - width, r.y, width, r.height);
     }
   }
 }

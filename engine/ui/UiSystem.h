@@ -55,6 +55,19 @@ class UiSystem final : public EngineModule, public DrawSource, public PointerLay
   // The button a press at the point would reach (it may not be interactable), or nullptr.
   Button* ButtonAt(Vec2 screen) const;
 
+  // Keyboard and gamepad focus: one button of the screen on top, drawn with a ring around it.
+  // A button can take the focus when it accepts presses and a press at the centre of its visible
+  // part would reach it (so buttons under an open panel's dim cannot). FocusableButtons lists them
+  // in drawing order.
+  std::vector<Button*> FocusableButtons() const;
+  // Moves the focus to the nearest focusable button whose centre lies in `direction` (screen, y
+  // up) from the focused one's; the focus stays when there is none that way. Without a focused
+  // button it goes to the one nearest the screen's centre. Returns the focused button or nullptr.
+  Button* MoveFocus(Vec2 direction);
+  // The focused button while it can still take the focus, else nullptr.
+  Button* FocusedButton() const;
+  void ClearFocus();
+
   void Update() override;
   // The centre on screen of an object's interface rectangle, when it is in a canvas.
   std::optional<Vec2> ScreenPointOf(const SceneObject& object) const override;
@@ -85,6 +98,8 @@ class UiSystem final : public EngineModule, public DrawSource, public PointerLay
   std::vector<Ref<Canvas>> canvases_;
   std::vector<Ref<ScrollRect>> scrolls_;
   std::vector<Ref<AnimatorState>> animators_;
+
+  Ref<Button> focused_;
 
   // The current press, from pointer down to pointer up.
   Ref<Button> pressed_;

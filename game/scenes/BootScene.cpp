@@ -20,6 +20,7 @@
 #include "game/screens/UIAdapter.h"
 #include "game/screens/UIDebugHelper.h"
 #include "game/shell/App.h"
+#include "game/shell/DesktopControls.h"
 #include "game/shell/Game.h"
 #include "game/shell/SceneLoader.h"
 #include "game/shell/UILoader.h"
@@ -75,6 +76,7 @@ void BuildBootScene(engine::Scene& scene) {
   // The review flow runs as a task of the script beside the controller.
   gameObject.AddComponent<InAppReview>();
   scene.CreateObject("AppUpdateMan").AddComponent<AppUpdateMan>();
+  scene.CreateObject("DesktopControls").AddComponent<DesktopControls>();
 
   engine::SceneObject& audio = scene.CreateObject("AudioManager");
   auto& audioManager = audio.AddComponent<AudioManager>();

@@ -73,6 +73,12 @@ engine::Ref<UITips> BuildTips(engine::SceneObject& canvas, SceneAssets& assets) 
     tip.SetActive(false);
     tips.m_tips.emplace_back(&tip);
   }
+  // The keys of the tip's gesture, white on the dim between the tip and the start label.
+  engine::SceneObject& keys =
+      kit::MakeRect(panel, "TipKeys", kit::CENTER, {0.0f, -108.0f}, {1100.0f, 36.0f});
+  engine::Text& keysText = kit::AddText(keys, "", 26.0f, engine::Color::Hex(0xFFFFFF));
+  keysText.wrap = engine::TextWrap::SingleLine;
+  tips.m_keysText = &keysText;
   engine::SceneObject& start = MakeLangImage(panel, "TapToStart", assets, "ui/label_tap_to_start",
                                              kit::CENTER, {0.0f, -160.0f}, {400.0f, 72.0f});
   start.GetComponent<engine::Image>()->raycastTarget = false;

@@ -1,10 +1,13 @@
 #include "game/screens/UITips.h"
 
 #include "engine/core/CloneMap.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/StateWriter.h"
+#include "engine/device/Device.h"
 #include "engine/input/Pointer.h"
+#include "engine/ui/Text.h"
 #include "game/shell/App.h"
 #include "game/shell/Game.h"
 
@@ -39,6 +42,23 @@ void UITips::Tick() {
     g->SetIsPause(false);
 }
 
+std::string UITips::KeysLine(int k, bool chinese) {
+  static const char* const EN[] = {
+      "Keys: Up / Down hide at the upper / lower place  ·  Gamepad: D-pad",
+      "Keys: Space jumps, Up / Down change lane  ·  Gamepad: A, D-pad",
+      "Keys: Left / Right strike  ·  Gamepad: D-pad left / right",
+      "Keys: hold Shift, Left / Right swing the arm  ·  Gamepad: shoulder button + D-pad",
+      "Keys: Space lifts  ·  Gamepad: A"};
+  static const char* const CN[] = {"键盘：上 / 下键躲到上方 / 下方的藏身处  ·  手柄：方向键",
+                                   "键盘：空格跳跃，上 / 下键换道  ·  手柄：A 键、方向键",
+                                   "键盘：左 / 右键击球  ·  手柄：方向键左 / 右",
+                                   "键盘：按住 Shift，左 / 右键挥臂  ·  手柄：肩键 + 方向键",
+                                   "键盘：空格举起哑铃  ·  手柄：A 键"};
+  if (k < 0 || k >= 5)
+    return "";
+  return chinese ? CN[k] : EN[k];
+}
+
 void UITips::ChangeTip(int lv, int step) {
   int k = -1;
   if (lv >= 0 && step >= 0) {
@@ -59,9 +79,17 @@ void UITips::ChangeTip(int lv, int step) {
       k >= 0 && static_cast<std::size_t>(k) < m_tips.size() && m_tips[static_cast<std::size_t>(k)]
           ? k
           : -1;
+  if (engine::Text* keys = m_keysText.Get()) {
+    const auto* device = GetEngine().Find<engine::Device>();
+    const bool computer = device && device->GetPlatform() == engine::Platform::Other;
+    const App* app = App::instance();
+    keys->text =
+        computer ? KeysLine(shownTip, app && app->Language() == App::Languages::CN) : std::string();
+  }
 }
 
 void UITips::RemapReferences(const engine::CloneMap& map) {
+  map.Remap(m_keysText);
   for (auto& tip : m_tips)
     map.Remap(tip);
 }

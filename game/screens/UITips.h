@@ -3,6 +3,7 @@
 // game's first tip until the first press anywhere; the basketball level opens it again with its
 // second tip.
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -10,7 +11,8 @@
 
 namespace engine {
 class SceneObject;
-}
+class Text;
+}  // namespace engine
 
 namespace game {
 
@@ -27,6 +29,11 @@ class UITips : public engine::SceneScript {
   std::vector<engine::Ref<engine::SceneObject>> m_tips;
   // Tip index by game and step, filled at creation.
   std::vector<std::vector<int>> tipValues;
+  // Scene field: a line under the tip naming the keys and gamepad buttons of the tip's gesture;
+  // it shows only on a computer (the desktop device profile), where there are keys to name.
+  engine::Ref<engine::Text> m_keysText;
+  // The keys line of tip `k` in English or Chinese ("" for no tip).
+  static std::string KeysLine(int k, bool chinese);
 
   // The tip shown now, or -1.
   int ShownTip() const { return shownTip; }
