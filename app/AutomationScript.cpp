@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "engine/core/Engine.h"
@@ -14,10 +15,21 @@ const std::map<std::string, ActionKind>& ActionNames() {
   static const std::map<std::string, ActionKind> names = {
       {"press", ActionKind::Press},     {"move", ActionKind::Move},
       {"release", ActionKind::Release}, {"tap", ActionKind::Tap},
-      {"click", ActionKind::Click},     {"suspend", ActionKind::Suspend},
-      {"resume", ActionKind::Resume},   {"dump", ActionKind::Dump},
-      {"quit", ActionKind::Quit}};
+      {"click", ActionKind::Click},     {"key", ActionKind::Key},
+      {"keydown", ActionKind::KeyDown}, {"keyup", ActionKind::KeyUp},
+      {"pad", ActionKind::Pad},         {"paddown", ActionKind::PadDown},
+      {"padup", ActionKind::PadUp},     {"resize", ActionKind::Resize},
+      {"suspend", ActionKind::Suspend}, {"resume", ActionKind::Resume},
+      {"dump", ActionKind::Dump},       {"quit", ActionKind::Quit}};
   return names;
+}
+
+bool IsKeyAction(ActionKind k) {
+  return k == ActionKind::Key || k == ActionKind::KeyDown || k == ActionKind::KeyUp;
+}
+
+bool IsPadAction(ActionKind k) {
+  return k == ActionKind::Pad || k == ActionKind::PadDown || k == ActionKind::PadUp;
 }
 
 bool NeedsPosition(ActionKind k) {
@@ -26,6 +38,50 @@ bool NeedsPosition(ActionKind k) {
 }
 
 }  // namespace
+
+bool IsKnownKeyName(const std::string& name) {
+  // The keys a player of this game uses, and the rest of the keyboard's plain keys.
+  static const std::set<std::string> names = [] {
+    std::set<std::string> n = {"space",        "return",   "escape",     "up",          "down",
+                               "left",         "right",    "left shift", "right shift", "left ctrl",
+                               "right ctrl",   "left alt", "right alt",  "tab",         "backspace",
+                               "keypad enter", "delete",   "home",       "end",         "pageup",
+                               "pagedown",     "insert"};
+    for (char c = 'a'; c <= 'z'; ++c)
+      n.insert(std::string(1, c));
+    for (char c = '0'; c <= '9'; ++c)
+      n.insert(std::string(1, c));
+    for (int f = 1; f <= 12; ++f)
+      n.insert("f" + std::to_string(f));
+    return n;
+  }();
+  return names.contains(name);
+}
+
+bool IsKnownPadButton(const std::string& name) {
+  static const std::set<std::string> names = {"a",
+                                              "b",
+                                              "x",
+                                              "y",
+                                              "back",
+                                              "guide",
+                                              "start",
+                                              "leftstick",
+                                              "rightstick",
+                                              "leftshoulder",
+                                              "rightshoulder",
+                                              "dpup",
+                                              "dpdown",
+                                              "dpleft",
+                                              "dpright",
+                                              "misc1",
+                                              "paddle1",
+                                              "paddle2",
+                                              "paddle3",
+                                              "paddle4",
+                                              "touchpad"};
+  return names.contains(name);
+}
 
 ScriptParse ParseScript(const std::string& text, const std::string& fileName) {
   ScriptParse out;
@@ -50,6 +106,23 @@ ScriptParse ParseScript(const std::string& text, const std::string& fileName) {
     if (!j.contains("do") || !j["do"].is_string())
       return fail("\"do\" must name an action");
     const std::string name = j["do"].get<std::string>();
+    // A recording's own lines: the session and the length of each frame.
+    if (name == "session") {
+      if (!j.contains("seed") || !j["seed"].is_number_unsigned() || !j.contains("clock") ||
+          !j["clock"].is_number_integer()) {
+        return fail("'session' needs a whole \"seed\" of 0 or more and a \"clock\" in ms");
+      }
+      out.session = ScriptSession{j["seed"].get<std::uint64_t>(), j["clock"].get<long long>()};
+      continue;
+    }
+    if (name == "frame") {
+      if (!j.contains("dt") || !j["dt"].is_number() || !(j["dt"].get<double>() > 0.0) ||
+          j["dt"].get<double>() > 10.0) {
+        return fail("'frame' needs \"dt\", the frame's seconds (more than 0, at most 10)");
+      }
+      out.frameSeconds[j["at"].get<long long>()] = j["dt"].get<double>();
+      continue;
+    }
     auto it = ActionNames().find(name);
     if (it == ActionNames().end())
       return fail("unknown action '" + name + "'");
@@ -70,6 +143,32 @@ ScriptParse ParseScript(const std::string& text, const std::string& fileName) {
       }
       a.object = j["object"].get<std::string>();
     }
+    if (IsKeyAction(a.kind)) {
+      if (!j.contains("key") || !j["key"].is_string() ||
+          !IsKnownKeyName(j["key"].get<std::string>())) {
+        return fail("action '" + name + "' needs a \"key\" named as SDL names it, such as " +
+                    "\"space\", \"return\", \"left shift\" or \"f11\"");
+      }
+      a.name = j["key"].get<std::string>();
+    }
+    if (IsPadAction(a.kind)) {
+      if (!j.contains("button") || !j["button"].is_string() ||
+          !IsKnownPadButton(j["button"].get<std::string>())) {
+        return fail("action '" + name + "' needs a \"button\" named as SDL's game controllers " +
+                    "name it, such as \"a\", \"b\", \"dpup\" or \"leftshoulder\"");
+      }
+      a.name = j["button"].get<std::string>();
+    }
+    if (a.kind == ActionKind::Resize) {
+      if (!j.contains("width") || !j.contains("height") || !j["width"].is_number_integer() ||
+          !j["height"].is_number_integer() || j["width"].get<long long>() < 1 ||
+          j["height"].get<long long>() < 1 || j["width"].get<long long>() > 16384 ||
+          j["height"].get<long long>() > 16384) {
+        return fail("action 'resize' needs whole \"width\" and \"height\" of 1 to 16384 pixels");
+      }
+      a.position = {static_cast<float>(j["width"].get<long long>()),
+                    static_cast<float>(j["height"].get<long long>())};
+    }
     if (a.kind == ActionKind::Dump) {
       if (!j.contains("file") || !j["file"].is_string() || j["file"].get<std::string>().empty()) {
         return fail("action 'dump' needs a \"file\"");
@@ -88,11 +187,20 @@ ScriptPlayer::ScriptPlayer(engine::Engine& engine, std::vector<ScriptAction> act
     : engine_(engine), actions_(std::move(actions)), dump_(std::move(dump)) {}
 
 void ScriptPlayer::PollEvents() {
+  using Kind = engine::InputEvent::Kind;
   const long long frame = static_cast<long long>(engine_.GetTime().FrameCount());
-  engine::Pointer& pointer = engine_.GetPointer();
+  auto feed = [this](Kind kind, engine::Vec2 position = {}, const std::string& name = {}) {
+    engine_.FeedInput({.kind = kind, .position = position, .name = name});
+  };
   for (auto it = pendingReleases_.begin(); it != pendingReleases_.end();) {
     if (it->first <= frame) {
-      pointer.Release(it->second);
+      const ScriptAction& a = it->second;
+      if (IsKeyAction(a.kind))
+        feed(Kind::KeyUp, {}, a.name);
+      else if (IsPadAction(a.kind))
+        feed(Kind::ButtonUp, {}, a.name);
+      else
+        feed(Kind::PointerUp, a.position);
       it = pendingReleases_.erase(it);
     } else {
       ++it;
@@ -102,17 +210,17 @@ void ScriptPlayer::PollEvents() {
     const ScriptAction& a = actions_[next_++];
     switch (a.kind) {
       case ActionKind::Press:
-        pointer.Press(a.position);
+        feed(Kind::PointerDown, a.position);
         break;
       case ActionKind::Move:
-        pointer.Move(a.position);
+        feed(Kind::PointerMove, a.position);
         break;
       case ActionKind::Release:
-        pointer.Release(a.position);
+        feed(Kind::PointerUp, a.position);
         break;
       case ActionKind::Tap:
-        pointer.Press(a.position);
-        pendingReleases_.emplace_back(frame + 1, a.position);
+        feed(Kind::PointerDown, a.position);
+        pendingReleases_.emplace_back(frame + 1, a);
         break;
       case ActionKind::Click: {
         engine::SceneObject* target = engine_.Scenes().FindActiveObject(a.object);
@@ -125,15 +233,40 @@ void ScriptPlayer::PollEvents() {
           engine::Log::Error(failure_);
           break;
         }
-        pointer.Press(*point);
-        pendingReleases_.emplace_back(frame + 1, *point);
+        feed(Kind::PointerDown, *point);
+        ScriptAction release = a;
+        release.position = *point;
+        pendingReleases_.emplace_back(frame + 1, release);
         break;
       }
+      case ActionKind::Key:
+        feed(Kind::KeyDown, {}, a.name);
+        pendingReleases_.emplace_back(frame + 1, a);
+        break;
+      case ActionKind::KeyDown:
+        feed(Kind::KeyDown, {}, a.name);
+        break;
+      case ActionKind::KeyUp:
+        feed(Kind::KeyUp, {}, a.name);
+        break;
+      case ActionKind::Pad:
+        feed(Kind::ButtonDown, {}, a.name);
+        pendingReleases_.emplace_back(frame + 1, a);
+        break;
+      case ActionKind::PadDown:
+        feed(Kind::ButtonDown, {}, a.name);
+        break;
+      case ActionKind::PadUp:
+        feed(Kind::ButtonUp, {}, a.name);
+        break;
+      case ActionKind::Resize:
+        feed(Kind::Resize, a.position);
+        break;
       case ActionKind::Suspend:
-        engine_.Suspend(true);
+        feed(Kind::Suspend);
         break;
       case ActionKind::Resume:
-        engine_.Suspend(false);
+        feed(Kind::Resume);
         break;
       case ActionKind::Dump:
         dumpsThisFrame_.push_back(a.file);

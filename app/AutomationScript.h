@@ -1,7 +1,10 @@
 #pragma once
 // AutomationScript: the --script file, JSON lines of {"at": FRAME, "do": ACTION, ...}, and the
-// module that plays it into the engine frame by frame.
+// module that plays it into the engine frame by frame. A file written by --record is a script too:
+// its "session" line gives the seed and the start of the date clock, its "frame" lines the length
+// of every frame, so a recorded session plays again exactly.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -17,21 +20,54 @@ class Engine;
 
 namespace app {
 
-enum class ActionKind { Press, Move, Release, Tap, Click, Suspend, Resume, Dump, Quit };
+enum class ActionKind {
+  Press,
+  Move,
+  Release,
+  Tap,
+  Click,
+  Key,
+  KeyDown,
+  KeyUp,
+  Pad,
+  PadDown,
+  PadUp,
+  Resize,
+  Suspend,
+  Resume,
+  Dump,
+  Quit
+};
 
 struct ScriptAction {
   long long frame = 0;
   ActionKind kind = ActionKind::Quit;
-  engine::Vec2 position;
-  std::string object;  // click
-  std::string file;    // dump
-  int line = 0;        // where it came from, for messages
+  engine::Vec2 position;  // press, move, release, tap; resize: width and height
+  std::string object;     // click
+  std::string file;       // dump
+  std::string name;       // key, keydown, keyup: the key; pad, paddown, padup: the button
+  int line = 0;           // where it came from, for messages
+};
+
+// The "session" line of a recording.
+struct ScriptSession {
+  std::uint64_t seed = 1;
+  // Milliseconds since the Unix epoch at the recording's start, for the date clock.
+  long long clockStartMs = 0;
 };
 
 struct ScriptParse {
   std::vector<ScriptAction> actions;  // in frame order, file order within a frame
-  std::string error;                  // names the line; empty when the file was good
+  std::optional<ScriptSession> session;
+  // Seconds each listed frame lasted, from "frame" lines.
+  std::map<long long, double> frameSeconds;
+  std::string error;  // names the line; empty when the file was good
 };
+
+// The key and button names a script may use: SDL's key names in lower case and SDL's
+// game-controller button names.
+bool IsKnownKeyName(const std::string& name);
+bool IsKnownPadButton(const std::string& name);
 
 ScriptParse ParseScript(const std::string& text, const std::string& fileName);
 
@@ -54,7 +90,8 @@ class ScriptPlayer : public engine::EngineModule {
   std::vector<ScriptAction> actions_;
   std::size_t next_ = 0;
   DumpWriter dump_;
-  std::vector<std::pair<long long, engine::Vec2>> pendingReleases_;
+  // Releases planned by tap, click, key and pad: the frame, and the action that ends the gesture.
+  std::vector<std::pair<long long, ScriptAction>> pendingReleases_;
   std::vector<std::string> dumpsThisFrame_;
   std::string failure_;
 };

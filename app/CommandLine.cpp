@@ -41,7 +41,10 @@ Options:
   --window WxH           window size in pixels (default 1280x720)
   --script FILE          automation: JSON lines {"at": FRAME, "do": ACTION, ...}
                          actions: press, move, release (x, y), tap (x, y), click (object),
-                         suspend, resume, dump (file), quit
+                         key, keydown, keyup (key), pad, paddown, padup (button),
+                         resize (width, height), suspend, resume, dump (file), quit
+  --record FILE          write every input of the session, with each frame's length and the
+                         seed, as a script that --script plays again
   --dump-state FILE      write the game's state as JSON when the run ends
   --screenshot FILE      write a PNG of the last frame when the run ends
   --catalogue-url URL    base address of the cross-promotion catalogue server
@@ -73,6 +76,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
          if (!ParseInt(v, n) || n < 0)
            return false;
          o.seed = static_cast<std::uint64_t>(n);
+         o.seedGiven = true;
          return true;
        }},
       {"--data-dir", [&](const std::string& v) { return !(o.dataDir = v).empty(); }},
@@ -97,6 +101,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       {"--script", [&](const std::string& v) { return !(o.scriptFile = v).empty(); }},
       {"--dump-state", [&](const std::string& v) { return !(o.dumpStateFile = v).empty(); }},
       {"--screenshot", [&](const std::string& v) { return !(o.screenshotFile = v).empty(); }},
+      {"--record", [&](const std::string& v) { return !(o.recordFile = v).empty(); }},
       {"--catalogue-url", [&](const std::string& v) { return !(o.catalogueUrl = v).empty(); }},
       {"--log", [&](const std::string& v) { return !(o.logFile = v).empty(); }},
       {"--package-id", [&](const std::string& v) { return !(o.packageId = v).empty(); }},

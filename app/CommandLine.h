@@ -13,7 +13,8 @@ struct Options {
   std::optional<long long> frames;  // run this many frames, then quit
   double dt = 1.0 / 60.0;           // seconds per frame when headless
   std::uint64_t seed = 1;
-  std::string dataDir;             // empty: the default data directory
+  bool seedGiven = false;  // --seed was on the command line (else a recording's seed is used)
+  std::string dataDir;     // empty: the default data directory
   std::string device = "android";  // android, ios or desktop
   std::string lang;                // empty: from the environment
   int windowWidth = 1280;
@@ -21,6 +22,7 @@ struct Options {
   std::string scriptFile;
   std::string dumpStateFile;
   std::string screenshotFile;
+  std::string recordFile;
   std::string catalogueUrl;
   std::string logFile;
   std::string packageId = "com.example.bossdash";

@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 
 #include "app/AutomationScript.h"
+#include "app/SessionRecorder.h"
 #include "app/StateDump.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/DateTime.h"
@@ -58,6 +60,8 @@ int Run(const Options& options) {
   }
 
   std::vector<ScriptAction> actions;
+  std::optional<ScriptSession> session;
+  std::map<long long, double> frameSeconds;
   if (!options.scriptFile.empty()) {
     auto text = ReadWholeFile(options.scriptFile);
     if (!text) {
@@ -70,6 +74,17 @@ int Run(const Options& options) {
       return 2;
     }
     actions = std::move(parsed.actions);
+    session = parsed.session;
+    frameSeconds = std::move(parsed.frameSeconds);
+  }
+  // A recording plays with its own seed unless the command line names one.
+  std::uint64_t seed = options.seed;
+  if (session && !options.seedGiven) {
+    seed = session->seed;
+  } else if (session && session->seed != options.seed) {
+    engine::Log::Warning("the script was recorded with seed " + std::to_string(session->seed) +
+                         " but runs with --seed " + std::to_string(options.seed) +
+                         "; it will not play the same game");
   }
 
   const std::filesystem::path dataDir = options.dataDir.empty()
@@ -83,7 +98,7 @@ int Run(const Options& options) {
     return 1;
   }
 
-  engine::Engine engine({.seed = options.seed,
+  engine::Engine engine({.seed = seed,
                          .screenSize = {static_cast<float>(options.windowWidth),
                                         static_cast<float>(options.windowHeight)}});
   engine::Device& device =
@@ -136,6 +151,7 @@ int Run(const Options& options) {
     engine.Provide<game::StoreLauncher>(std::make_unique<game::DesktopStoreLauncher>());
   game::MoreGamesSever::SetSeverUrlOverride(options.catalogueUrl);
 
+  long long clockStartMs = 0;
   ScriptPlayer* player = nullptr;
   if (!actions.empty()) {
     player = &engine.Add(std::make_unique<ScriptPlayer>(
@@ -144,9 +160,18 @@ int Run(const Options& options) {
   }
 
   // A headless run lives on its own clock: every frame lasts --dt, and the date-time that timed
-  // rules read (ad pacing, daily catalogue checks) moves with those frames, not with the wall.
-  if (options.headless) {
-    const auto start = engine::DateTime::Clock::now();
+  // rules read (ad pacing, daily catalogue checks) moves with those frames, not with the wall. A
+  // recorded session does too, from the start it writes down, so that its replay (which starts
+  // its clock there) reads the same dates at the same frames.
+  const bool recording = !options.recordFile.empty();
+  if (options.headless || recording || session) {
+    using Clock = engine::DateTime::Clock;
+    const auto start = session
+                           ? Clock::time_point(std::chrono::duration_cast<Clock::duration>(
+                                 std::chrono::milliseconds(session->clockStartMs)))
+                           : std::chrono::time_point_cast<std::chrono::milliseconds>(Clock::now());
+    clockStartMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(start.time_since_epoch()).count();
     engine::DateTime::SetClockOverride([start, &engine] {
       return start + std::chrono::duration_cast<engine::DateTime::Clock::duration>(
                          std::chrono::duration<double>(engine.GetTime().UnscaledTimeSinceStart()));
@@ -155,6 +180,16 @@ int Run(const Options& options) {
   struct ClockReset {
     ~ClockReset() { engine::DateTime::ClearClockOverride(); }
   } clockReset;
+
+  std::unique_ptr<SessionRecorder> recorder;
+  if (recording) {
+    std::string whyNot;
+    recorder = SessionRecorder::Open(engine, options.recordFile, seed, clockStartMs, whyNot);
+    if (!recorder) {
+      std::cerr << "bossdash: " << whyNot << "\n";
+      return 2;
+    }
+  }
 
   engine.Scenes().LoadSceneNow(kFirstScene);
 
@@ -172,7 +207,13 @@ int Run(const Options& options) {
         break;
       continue;
     }
-    engine.Step(realTime ? pacer.Pace() : options.dt);
+    double seconds = realTime ? pacer.Pace() : options.dt;
+    // A recording's frames last as long as they did when it was made.
+    if (auto it = frameSeconds.find(frame + 1); it != frameSeconds.end())
+      seconds = it->second;
+    if (recorder)
+      recorder->BeginFrame(static_cast<std::uint64_t>(frame + 1), seconds);
+    engine.Step(seconds);
     ++frame;
     if (player && !player->Failure().empty()) {
       std::cerr << "bossdash: " << player->Failure() << "\n";
@@ -182,6 +223,9 @@ int Run(const Options& options) {
     if (engine.QuitRequested())
       break;
   }
+
+  if (recorder)
+    recorder->Finish(static_cast<std::uint64_t>(frame));
 
   if (!options.screenshotFile.empty() &&
       !engine.Get<engine::Renderer>().SaveScreenshot(options.screenshotFile)) {

@@ -13,6 +13,10 @@ struct SdlContext {
   bool software = false;
   bool vsync = false;
   bool dummyDriver = false;
+  // Where the game is drawn inside the drawable area (pixels, y down): the whole of it, or a
+  // centred part with bars beside or above and below it when the window's shape is outside the
+  // shapes the game is laid out for. The window keeps it; the backend draws into it.
+  SDL_Rect content{0, 0, 0, 0};
 
   SdlContext() = default;
   SdlContext(const SdlContext&) = delete;

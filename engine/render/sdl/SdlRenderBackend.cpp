@@ -209,12 +209,24 @@ void SdlRenderBackend::State::DrawQuadItem(const DrawQuad& quad) {
 }
 
 void SdlRenderBackend::State::Render(const DrawList& list) {
-  SDL_GetRendererOutputSize(renderer, &targetWidth, &targetHeight);
+  int outputWidth = 0, outputHeight = 0;
+  SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
   SDL_RenderSetClipRect(renderer, nullptr);
   clipping = false;
+  // The bars around a boxed picture are black; the picture itself is drawn inside the viewport,
+  // whose coordinates (and clip rectangles) start at its own corner.
+  SDL_RenderSetViewport(renderer, nullptr);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  SDL_Rect content{0, 0, outputWidth, outputHeight};
+  if (context && context->content.w > 0 && context->content.h > 0)
+    content = context->content;
+  SDL_RenderSetViewport(renderer, &content);
+  targetWidth = content.w;
+  targetHeight = content.h;
   const Color& c = list.clearColor;
   SDL_SetRenderDrawColor(renderer, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
-  SDL_RenderClear(renderer);
+  SDL_RenderFillRect(renderer, nullptr);
   for (const DrawItem& item : list.items) {
     if (item.clip && (item.clip->width <= 0.0f || item.clip->height <= 0.0f))
       continue;
@@ -260,8 +272,10 @@ bool SdlRenderBackend::Capture(const DrawList& frame, Texture& out) {
     return false;
   }
   state_->Render(frame);
-  const int w = state_->targetWidth;
-  const int h = state_->targetHeight;
+  // The picture is the whole window, bars included.
+  SDL_RenderSetViewport(state_->renderer, nullptr);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(state_->renderer, &w, &h);
   if (w <= 0 || h <= 0) {
     Log::Error("Screenshot failed: the window has no drawable area.");
     return false;

@@ -1,7 +1,11 @@
 #include "engine/render/sdl/SdlWindow.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <set>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -77,7 +81,40 @@ std::shared_ptr<SdlContext> Open(const WindowConfig& config) {
   return context;
 }
 
+// SDL's key names in lower case, as scripts and bindings spell them ("space", "left shift").
+std::string KeyName(SDL_Keycode key) {
+  std::string name = SDL_GetKeyName(key);
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return name;
+}
+
 }  // namespace
+
+struct SdlWindow::Controller {
+  SDL_GameController* controller = nullptr;
+  int instanceId = -1;
+  std::set<std::string> held;
+  ~Controller() {
+    if (controller)
+      SDL_GameControllerClose(controller);
+  }
+};
+
+SdlWindow::ContentRect SdlWindow::FitContent(int drawableWidth, int drawableHeight) {
+  ContentRect r{0, 0, drawableWidth, drawableHeight};
+  if (drawableWidth <= 0 || drawableHeight <= 0)
+    return r;
+  const float aspect = static_cast<float>(drawableWidth) / static_cast<float>(drawableHeight);
+  if (aspect > MAX_ASPECT) {
+    r.width = std::max(1, static_cast<int>(std::lround(drawableHeight * MAX_ASPECT)));
+  } else if (aspect < MIN_ASPECT) {
+    r.height = std::max(1, static_cast<int>(std::lround(drawableWidth / MIN_ASPECT)));
+  }
+  r.x = (drawableWidth - r.width) / 2;
+  r.y = (drawableHeight - r.height) / 2;
+  return r;
+}
 
 std::optional<WindowSize> ParseWindowSize(std::string_view text) {
   const std::size_t x = text.find_first_of("xX");
@@ -127,6 +164,13 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(Engine& engine, const WindowConfig&
     return nullptr;
   }
   auto window = std::unique_ptr<SdlWindow>(new SdlWindow(engine, std::move(context)));
+  // Game controllers are optional: without the subsystem the keyboard and pointer still work.
+  // Controllers already plugged in arrive as "device added" events at the first poll.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+    window->controllersStarted_ = true;
+  } else {
+    Log::Warning(std::string("Window: no game controller support: ") + SDL_GetError());
+  }
   window->UpdateScreenSize();
   return window;
 }
@@ -134,7 +178,11 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(Engine& engine, const WindowConfig&
 SdlWindow::SdlWindow(Engine& engine, std::shared_ptr<SdlContext> context)
     : engine_(engine), context_(std::move(context)) {}
 
-SdlWindow::~SdlWindow() = default;
+SdlWindow::~SdlWindow() {
+  controllers_.clear();
+  if (controllersStarted_)
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
 
 std::unique_ptr<SdlRenderBackend> SdlWindow::CreateBackend() const {
   return std::make_unique<SdlRenderBackend>(context_);
@@ -176,24 +224,116 @@ SDL_Renderer* SdlWindow::NativeRenderer() const {
   return context_->renderer;
 }
 
+void SdlWindow::SetFullScreen(bool fullScreen) {
+  if (fullScreen == IsFullScreen())
+    return;
+  if (SDL_SetWindowFullscreen(context_->window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) !=
+      0) {
+    Log::Warning(std::string("Window: cannot change full screen: ") + SDL_GetError());
+    return;
+  }
+  Log::Info(fullScreen ? "Window: full screen" : "Window: windowed");
+  UpdateScreenSize();
+}
+
+bool SdlWindow::IsFullScreen() const {
+  return (SDL_GetWindowFlags(context_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
 void SdlWindow::UpdateScreenSize() {
   const Vec2 size = DrawableSize();
-  if (size.x > 0.0f && size.y > 0.0f)
-    engine_.SetScreenSize(size);
+  if (size.x <= 0.0f || size.y <= 0.0f)
+    return;
+  const ContentRect fit = FitContent(static_cast<int>(size.x), static_cast<int>(size.y));
+  context_->content = {fit.x, fit.y, fit.width, fit.height};
+  const Vec2 screen{static_cast<float>(fit.width), static_cast<float>(fit.height)};
+  if (screen.x != engine_.ScreenSize().x || screen.y != engine_.ScreenSize().y)
+    engine_.FeedInput({.kind = InputEvent::Kind::Resize, .position = screen});
+}
+
+void SdlWindow::UpdateAway() {
+  const bool away = minimized_ || unfocused_ || backgrounded_;
+  if (away == suspendedByWindow_)
+    return;
+  suspendedByWindow_ = away;
+  engine_.FeedInput({.kind = away ? InputEvent::Kind::Suspend : InputEvent::Kind::Resume});
+}
+
+Vec2 SdlWindow::DrawableToScreen(Vec2 drawable) const {
+  // The game works in content pixels, y up from the content's lower edge.
+  const SDL_Rect& c = context_->content;
+  return {drawable.x - static_cast<float>(c.x),
+          static_cast<float>(c.h) - (drawable.y - static_cast<float>(c.y))};
 }
 
 Vec2 SdlWindow::ToScreen(float windowX, float windowY) const {
   int ww = 0, wh = 0;
   SDL_GetWindowSize(context_->window, &ww, &wh);
   const Vec2 drawable = DrawableSize();
-  // Mouse positions come in window units; the game works in drawable pixels, y up.
+  // Mouse positions come in window units, which are larger than pixels on high-density screens.
   const float sx = ww > 0 ? drawable.x / static_cast<float>(ww) : 1.0f;
   const float sy = wh > 0 ? drawable.y / static_cast<float>(wh) : 1.0f;
-  return {windowX * sx, drawable.y - windowY * sy};
+  return DrawableToScreen({windowX * sx, windowY * sy});
+}
+
+void SdlWindow::OpenController(int deviceIndex) {
+  if (!SDL_IsGameController(deviceIndex))
+    return;
+  SDL_GameController* opened = SDL_GameControllerOpen(deviceIndex);
+  if (!opened) {
+    Log::Warning(std::string("Window: cannot open game controller: ") + SDL_GetError());
+    return;
+  }
+  const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(opened));
+  for (const auto& c : controllers_) {
+    if (c->instanceId == id) {
+      // Already open (SDL reports controllers present at start-up once more).
+      SDL_GameControllerClose(opened);
+      return;
+    }
+  }
+  auto controller = std::make_unique<Controller>();
+  controller->controller = opened;
+  controller->instanceId = id;
+  const char* name = SDL_GameControllerName(opened);
+  Log::Info(std::string("Window: game controller connected: ") + (name ? name : "unnamed"));
+  controllers_.push_back(std::move(controller));
+}
+
+void SdlWindow::CloseController(int instanceId) {
+  for (auto it = controllers_.begin(); it != controllers_.end(); ++it) {
+    if ((*it)->instanceId != instanceId)
+      continue;
+    for (const std::string& button : (*it)->held)
+      engine_.FeedInput({.kind = InputEvent::Kind::ButtonUp, .name = button});
+    Log::Info("Window: game controller disconnected");
+    controllers_.erase(it);
+    return;
+  }
+}
+
+void SdlWindow::HandleKey(const SDL_Event& event) {
+  const SDL_Keycode key = event.key.keysym.sym;
+  const bool down = event.type == SDL_KEYDOWN;
+  const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+  // The window's own keys: they never reach the game, so Alt+Enter does not also press a button.
+  if (key == SDLK_F11 || ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && alt)) {
+    if (down && event.key.repeat == 0)
+      SetFullScreen(!IsFullScreen());
+    return;
+  }
+  // Auto-repeat is not a new press.
+  if (down && event.key.repeat != 0)
+    return;
+  const std::string name = KeyName(key);
+  if (name.empty())
+    return;
+  engine_.FeedInput(
+      {.kind = down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, .name = name});
 }
 
 void SdlWindow::HandleEvent(const SDL_Event& event) {
-  Pointer& pointer = engine_.GetPointer();
+  using Kind = InputEvent::Kind;
   switch (event.type) {
     case SDL_QUIT:
       engine_.RequestQuit();
@@ -206,17 +346,21 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
           break;
         case SDL_WINDOWEVENT_MINIMIZED:
           minimized_ = true;
-          engine_.Suspend(true);
+          UpdateAway();
           break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-          // Only undo a suspension this window caused; a simulated native screen may hold another.
-          if (minimized_) {
-            minimized_ = false;
-            if (!backgrounded_)
-              engine_.Suspend(false);
-          }
+          minimized_ = false;
+          UpdateAway();
           UpdateScreenSize();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          unfocused_ = true;
+          UpdateAway();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          unfocused_ = false;
+          UpdateAway();
           break;
         default:
           break;
@@ -224,22 +368,48 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
       break;
     case SDL_APP_WILLENTERBACKGROUND:
       backgrounded_ = true;
-      engine_.Suspend(true);
+      UpdateAway();
       break;
     case SDL_APP_DIDENTERFOREGROUND:
-      if (backgrounded_) {
-        backgrounded_ = false;
-        if (!minimized_)
-          engine_.Suspend(false);
-      }
+      backgrounded_ = false;
+      UpdateAway();
       break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      HandleKey(event);
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+      OpenController(event.cdevice.which);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      CloseController(event.cdevice.which);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      const char* name = SDL_GameControllerGetStringForButton(
+          static_cast<SDL_GameControllerButton>(event.cbutton.button));
+      if (!name)
+        break;
+      const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+      for (const auto& c : controllers_) {
+        if (c->instanceId == event.cbutton.which) {
+          if (down)
+            c->held.insert(name);
+          else
+            c->held.erase(name);
+        }
+      }
+      engine_.FeedInput({.kind = down ? Kind::ButtonDown : Kind::ButtonUp, .name = name});
+      break;
+    }
     case SDL_MOUSEBUTTONDOWN:
       // Touches also arrive as synthesised mouse events; the finger events below handle them.
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
         break;
       mouseHeld_ = true;
-      pointer.Press(
-          ToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+      engine_.FeedInput({.kind = Kind::PointerDown,
+                         .position = ToScreen(static_cast<float>(event.button.x),
+                                              static_cast<float>(event.button.y))});
       break;
     case SDL_MOUSEBUTTONUP:
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
@@ -247,14 +417,16 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
       if (!mouseHeld_)
         break;
       mouseHeld_ = false;
-      pointer.Release(
-          ToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+      engine_.FeedInput({.kind = Kind::PointerUp,
+                         .position = ToScreen(static_cast<float>(event.button.x),
+                                              static_cast<float>(event.button.y))});
       break;
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID)
         break;
-      pointer.Move(
-          ToScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+      engine_.FeedInput({.kind = Kind::PointerMove,
+                         .position = ToScreen(static_cast<float>(event.motion.x),
+                                              static_cast<float>(event.motion.y))});
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -262,18 +434,19 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
       // The game has one pointer: the first finger down drives it until it lifts.
       const long long id = static_cast<long long>(event.tfinger.fingerId);
       const Vec2 drawable = DrawableSize();
-      const Vec2 at{event.tfinger.x * drawable.x, (1.0f - event.tfinger.y) * drawable.y};
+      const Vec2 at =
+          DrawableToScreen({event.tfinger.x * drawable.x, event.tfinger.y * drawable.y});
       if (event.type == SDL_FINGERDOWN) {
         if (finger_)
           break;
         finger_ = id;
-        pointer.Press(at);
+        engine_.FeedInput({.kind = Kind::PointerDown, .position = at});
       } else if (finger_ && *finger_ == id) {
         if (event.type == SDL_FINGERMOTION) {
-          pointer.Move(at);
+          engine_.FeedInput({.kind = Kind::PointerMove, .position = at});
         } else {
           finger_.reset();
-          pointer.Release(at);
+          engine_.FeedInput({.kind = Kind::PointerUp, .position = at});
         }
       }
       break;

@@ -1,9 +1,16 @@
 #pragma once
 // SdlWindow: the game's window, as an engine module. It opens SDL video (falling back to the
 // dummy driver and the software renderer where there is no display, so headless runs still draw
-// and take screenshots), turns window events into the engine's pointer, screen size, suspend and
-// quit, and makes the SDL render backend that draws into it. The window lives until both this
-// module and every backend made from it are gone.
+// and take screenshots), turns window events into the engine's input (pointer, keys, game
+// controllers, screen size, suspend and quit), and makes the SDL render backend that draws into
+// it. The window lives until both this module and every backend made from it are gone.
+//
+// The window resizes freely and F11 or Alt+Enter toggles full screen. The game is drawn at the
+// drawable's full pixel density into a content rectangle whose shape stays between 4:3 and 16:9,
+// centred with black bars where the window's shape is outside that range; the engine's screen is
+// that rectangle, and pointer positions are mapped into it. Minimising the window or losing the
+// keyboard focus sends the game to the background (Engine::Suspend), as a phone's home button
+// would; getting it back returns it.
 //
 //   auto window = SdlWindow::Create(engine, {.width = 1280, .height = 720});
 //   if (window) {
@@ -15,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/EngineModule.h"
 #include "engine/core/Vec.h"
@@ -83,18 +91,45 @@ class SdlWindow final : public EngineModule {
   // The SDL renderer, for benchmarks that compare against bare SDL calls.
   SDL_Renderer* NativeRenderer() const;
 
+  // Full screen (the desktop's size) or a window; a change arrives as a resize.
+  void SetFullScreen(bool fullScreen);
+  bool IsFullScreen() const;
+
+  // The content rectangle for a drawable of `drawable` pixels: x, y from the top-left corner,
+  // width and height, all in pixels.
+  struct ContentRect {
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+  static ContentRect FitContent(int drawableWidth, int drawableHeight);
+  static constexpr float MIN_ASPECT = 4.0f / 3.0f;
+  static constexpr float MAX_ASPECT = 16.0f / 9.0f;
+
  private:
   SdlWindow(Engine& engine, std::shared_ptr<SdlContext> context);
   void HandleEvent(const SDL_Event& event);
+  void HandleKey(const SDL_Event& event);
   void UpdateScreenSize();
+  // Suspends or resumes the game when the window's own reasons (minimised, unfocused, sent to the
+  // background) start or stop; a suspension another part of the engine holds is left alone.
+  void UpdateAway();
   Vec2 ToScreen(float windowX, float windowY) const;
+  Vec2 DrawableToScreen(Vec2 drawable) const;
+  void OpenController(int deviceIndex);
+  void CloseController(int instanceId);
 
   Engine& engine_;
   std::shared_ptr<SdlContext> context_;
   bool minimized_ = false;
   bool backgrounded_ = false;
+  bool unfocused_ = false;
+  bool suspendedByWindow_ = false;
   bool mouseHeld_ = false;
+  bool controllersStarted_ = false;
   std::optional<long long> finger_;
+  // Open game controllers by joystick instance id, with the buttons each holds, so a controller
+  // pulled out while a button is held lets go of it.
+  struct Controller;
+  std::vector<std::unique_ptr<Controller>> controllers_;
 };
 
 }  // namespace engine

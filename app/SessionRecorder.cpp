@@ -1,0 +1,123 @@
+#include "app/SessionRecorder.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace app {
+
+std::unique_ptr<SessionRecorder> SessionRecorder::Open(engine::Engine& engine,
+                                                       const std::string& file, std::uint64_t seed,
+                                                       long long clockStartMs,
+                                                       std::string& whyNot) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  if (!out) {
+    whyNot = "cannot write the recording " + file;
+    return nullptr;
+  }
+  auto recorder = std::unique_ptr<SessionRecorder>(new SessionRecorder(engine, std::move(out)));
+  recorder->Write(
+      nlohmann::json{{"at", 1}, {"do", "session"}, {"seed", seed}, {"clock", clockStartMs}}.dump());
+  // The screen the session starts with: a replay in a window of another size still sees it.
+  const engine::Vec2 screen = engine.ScreenSize();
+  recorder->Write(nlohmann::json{{"at", 1},
+                                 {"do", "resize"},
+                                 {"width", static_cast<long long>(screen.x)},
+                                 {"height", static_cast<long long>(screen.y)}}
+                      .dump());
+  engine.SetInputObserver([r = recorder.get()](const engine::InputEvent& e) { r->OnInput(e); });
+  return recorder;
+}
+
+SessionRecorder::SessionRecorder(engine::Engine& engine, std::ofstream out)
+    : engine_(engine), out_(std::move(out)) {}
+
+SessionRecorder::~SessionRecorder() {
+  engine_.SetInputObserver({});
+  if (!pendingMove_.empty())
+    out_ << pendingMove_ << '\n';
+}
+
+void SessionRecorder::Write(const std::string& line) {
+  out_ << line << '\n';
+}
+
+void SessionRecorder::BeginFrame(std::uint64_t frame, double seconds) {
+  if (!pendingMove_.empty()) {
+    out_ << pendingMove_ << '\n';
+    pendingMove_.clear();
+  }
+  // JSON numbers keep a double's every digit, so the replay's frames last exactly as long.
+  out_ << nlohmann::json{{"at", frame}, {"do", "frame"}, {"dt", seconds}}.dump() << '\n';
+  out_.flush();
+}
+
+void SessionRecorder::Finish(std::uint64_t lastFrame) {
+  if (finished_)
+    return;
+  finished_ = true;
+  if (!pendingMove_.empty()) {
+    out_ << pendingMove_ << '\n';
+    pendingMove_.clear();
+  }
+  out_ << nlohmann::json{{"at", lastFrame}, {"do", "quit"}}.dump() << '\n';
+  out_.flush();
+  if (!out_)
+    engine::Log::Error("the recording could not be written completely");
+}
+
+void SessionRecorder::OnInput(const engine::InputEvent& e) {
+  using Kind = engine::InputEvent::Kind;
+  const std::uint64_t frame = engine_.InputFrame();
+  nlohmann::json j{{"at", frame}};
+  switch (e.kind) {
+    case Kind::PointerDown:
+    case Kind::PointerMove:
+    case Kind::PointerUp:
+      j["do"] = e.kind == Kind::PointerDown ? "press"
+                : e.kind == Kind::PointerUp ? "release"
+                                            : "move";
+      j["x"] = e.position.x;
+      j["y"] = e.position.y;
+      break;
+    case Kind::KeyDown:
+    case Kind::KeyUp:
+      j["do"] = e.kind == Kind::KeyDown ? "keydown" : "keyup";
+      j["key"] = e.name;
+      break;
+    case Kind::ButtonDown:
+    case Kind::ButtonUp:
+      j["do"] = e.kind == Kind::ButtonDown ? "paddown" : "padup";
+      j["button"] = e.name;
+      break;
+    case Kind::Suspend:
+      j["do"] = "suspend";
+      break;
+    case Kind::Resume:
+      j["do"] = "resume";
+      break;
+    case Kind::Resize:
+      j["do"] = "resize";
+      j["width"] = static_cast<long long>(e.position.x);
+      j["height"] = static_cast<long long>(e.position.y);
+      break;
+  }
+  const std::string line = j.dump();
+  if (e.kind == Kind::PointerMove) {
+    // Only the last move before a frame starts matters; earlier ones of the same frame go.
+    if (!pendingMove_.empty() && pendingMoveFrame_ != frame) {
+      out_ << pendingMove_ << '\n';
+    }
+    pendingMove_ = line;
+    pendingMoveFrame_ = frame;
+    return;
+  }
+  if (!pendingMove_.empty()) {
+    out_ << pendingMove_ << '\n';
+    pendingMove_.clear();
+  }
+  out_ << line << '\n';
+}
+
+}  // namespace app
