@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/EffectLog.h"
 #include "../support/TestWorld.h"
 #include "engine/core/SceneObject.h"
 #include "engine/io/SettingsStore.h"
@@ -43,7 +44,7 @@ const Vec2 SCREEN_CENTRE{640.0f, 360.0f};
 // The real start-up scene and the real basketball scene, loaded the way the title screen does it,
 // with a signed-in game-services fake to see the posted scores.
 class BasketballLevel : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     auto& fake = world.Engine().AddAs<engine::GameServices>(
         std::make_unique<engine::FakeGameServices>(world.Engine()));
@@ -145,9 +146,18 @@ class BasketballLevel : public ::testing::Test {
   engine::Pointer& Pointer() { return world.Engine().GetPointer(); }
   engine::SettingsStore& Store() { return *world.Engine().Find<engine::SettingsStore>(); }
 
+  // Frames with the sounds noted after each one.
+  void Run(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      world.Frames(1, DT);
+      effects.Poll();
+    }
+  }
+
   TestWorld world;
   engine::FakeGameServices* services = nullptr;
   std::vector<engine::Ref<Basketball>> seen;
+  EffectLog effects{world.Engine()};
 };
 
 struct SwipeCase {
@@ -464,6 +474,187 @@ INSTANTIATE_TEST_SUITE_P(Bests, BasketballFailure,
                                            FailCase{"EqualKeepsTheStored", 4, 4.0f, 4, false},
                                            FailCase{"LowerKeepsTheStored", 9, 3.0f, 9, false}),
                          [](const auto& info) { return info.param.name; });
+
+// Each event of the court with the sound a player hears for it, once, at full volume.
+struct CourtSoundCase {
+  const char* name;
+  void (*act)(BasketballLevel&);
+  game::AudioManager::ListedSound sound;
+  int plays;
+};
+
+// A ball from `fromSide` onto the striking character facing right, under the opening tip (the
+// pose holds while balls and contacts run).
+void BallOntoTheStrike(BasketballLevel& t, float fromSide) {
+  t.Player().SetScaleX(1);
+  t.Player().SetState(State::attack);
+  const float y = t.BodyY();
+  Basketball& ball = t.ThrowStraight({t.PlayerX() + 4.0f * fromSide, y}, {t.PlayerX(), y});
+  for (int i = 0; i < 3 * FRAMES_PER_SECOND && !ball.hitFly && t.Player().life() == 3; ++i)
+    t.Run(1);
+  t.Run(FRAMES_PER_SECOND);
+}
+
+class CourtSound : public BasketballLevel, public ::testing::WithParamInterface<CourtSoundCase> {};
+
+TEST_P(CourtSound, EachEventPlaysItsSoundOnce) {
+  const CourtSoundCase& c = GetParam();
+  StartLevel();
+  effects.Clear();
+  c.act(*this);
+  const auto& clip = (EffectLog::Sounds().*c.sound)();
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(effects.Count(clip), c.plays);
+  if (c.plays > 0) {
+    EXPECT_FLOAT_EQ(effects.VolumeOf(clip), 1.0f);
+  }
+}
+
+using game::AudioClipList;
+INSTANTIATE_TEST_SUITE_P(
+    Events, CourtSound,
+    ::testing::Values(
+        CourtSoundCase{"TheSwingWhooshes",
+                       [](BasketballLevel& t) {
+                         t.DismissTip();
+                         t.Swipe(60.0f);
+                         t.Run(1);
+                       },
+                       &AudioClipList::flySound, 1},
+        CourtSoundCase{"ASwingWhileStrikingIsSilent",
+                       [](BasketballLevel& t) {
+                         t.Player().SetState(State::attack);
+                         t.Swipe(60.0f);
+                         t.Run(1);
+                       },
+                       &AudioClipList::flySound, 0},
+        CourtSoundCase{"AHitStrikes", [](BasketballLevel& t) { BallOntoTheStrike(t, 1.0f); },
+                       &AudioClipList::attackSound, 1},
+        CourtSoundCase{"AHitIsNoHurt", [](BasketballLevel& t) { BallOntoTheStrike(t, 1.0f); },
+                       &AudioClipList::manHurtSound, 0},
+        CourtSoundCase{"ABallFromBehindHurtsOnce",
+                       [](BasketballLevel& t) { BallOntoTheStrike(t, -1.0f); },
+                       &AudioClipList::manHurtSound, 1},
+        CourtSoundCase{"AHurtIsNoStrike", [](BasketballLevel& t) { BallOntoTheStrike(t, -1.0f); },
+                       &AudioClipList::attackSound, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// While the character dances or is hurt, a ball passes through it: no life lost, no point, and
+// it flies on.
+class BasketballUntouchable : public BasketballLevel,
+                              public ::testing::WithParamInterface<State> {};
+
+TEST_P(BasketballUntouchable, BallsPassHarmlessly) {
+  StartLevel();  // paused under the tip: the state holds while the ball flies
+  Player().SetState(GetParam());
+  // An overlap can still be reported from the step before the state changed: with every area
+  // left on, only the state guards the character.
+  for (auto* area : {&Player().attackCollider, &Player().stand0Collider, &Player().stand1Collider})
+    (*area)->SetActive(true);
+  const float y = BodyY();
+  Basketball& ball = ThrowStraight({PlayerX() + 4.0f, y}, {PlayerX() - 4.0f, y});
+  for (int i = 0; i < 3 * FRAMES_PER_SECOND && ball.step < 0.8f; ++i)
+    world.Frames(1, DT);
+  EXPECT_EQ(Player().life(), 3);
+  EXPECT_FALSE(ball.hitFly);
+  EXPECT_EQ(Game().levelScore, 0.0f);
+  EXPECT_EQ(Player().state(), GetParam());
+  EXPECT_LT(ball.GetTransform().Position().x, PlayerX() - 1.0f) << "it flies on through";
+}
+
+INSTANTIATE_TEST_SUITE_P(States, BasketballUntouchable,
+                         ::testing::Values(State::dance, State::hurt0, State::hurt1),
+                         [](const auto& info) { return Level2Player::StateName(info.param); });
+
+TEST_F(BasketballLevel, ThreeHitsInBackModeSwitchBackToFrontTwoSecondsLater) {
+  Store().SetInt(Level2::BACK_TIP_KEY, 1);
+  StartLevel();
+  DismissTip();
+  Level().type = Level2::Types::back;
+  Player().SetState(State::stand1);
+  Level().hitNum = Level2::HITS_PER_MODE;
+  Level().time = 0.0f;
+  NewBalls();
+  world.Frames(1, DT);
+  EXPECT_EQ(Level().type, Level2::Types::front);
+  EXPECT_EQ(Player().state(), State::stand0);
+  EXPECT_FALSE(Player().m_hand->ActiveSelf()) << "the arm is put away";
+  EXPECT_EQ(Level().hitNum, 0);
+  EXPECT_EQ(NewBalls(), 0);
+  EXPECT_EQ(FramesUntilThrow(3 * FRAMES_PER_SECOND), 2 * FRAMES_PER_SECOND);
+}
+
+// A missed ball is removed once it is more than 5 units past a side or below y = -5.
+struct OffScreenCase {
+  const char* name;
+  Vec2 from;  // relative to the view's lower right corner (x) and y = 0
+  Vec2 to;
+  Vec2 limit;  // the line it must cross: x beyond the left/right margin, or y below -5
+};
+
+class BasketballOffScreen : public BasketballLevel,
+                            public ::testing::WithParamInterface<OffScreenCase> {};
+
+TEST_P(BasketballOffScreen, MissedBallsAreDestroyedPastTheMargin) {
+  const OffScreenCase& c = GetParam();
+  StartLevel();
+  const engine::ViewEdges view = engine::Camera::Main(world.Engine())->Edges();
+  auto place = [&](Vec2 p) {
+    const float x = p.x > 50.0f    ? view.right + (p.x - 100.0f)
+                    : p.x < -50.0f ? view.left + (p.x + 100.0f)
+                                   : p.x;
+    return Vec2{x, p.y};
+  };
+  const Vec2 from = place(c.from);
+  const Vec2 to = place(c.to);
+  Basketball& ball = ThrowStraight(from, to);
+  engine::Ref<engine::SceneObject> object = &ball.Object();
+  // The ball is moved and judged in its own frame, so it is never seen alive past the line, and
+  // the last place it was seen lies within one frame's travel before the line.
+  const float line = c.limit.y != 0.0f  ? -5.0f
+                     : c.limit.x > 0.0f ? view.right + 5.0f
+                                        : view.left - 5.0f;
+  const float travel = Vec2::Distance(from, to) * Basketball::DEFAULT_SPEED * 100.0f * DT;
+  float last = 0.0f;
+  for (int i = 0; i < 4 * FRAMES_PER_SECOND && object; ++i) {
+    const Vec2 p = object->GetTransform().Position().xy();
+    last = c.limit.y != 0.0f ? p.y : p.x;
+    ASSERT_LE((last - line) * (c.limit.x + c.limit.y), 0.0f) << "alive past the margin";
+    world.Frames(1, DT);
+  }
+  EXPECT_FALSE(object) << "a missed ball stayed";
+  EXPECT_LE(std::fabs(last - line), travel + 1e-3f) << "removed before the margin";
+}
+
+// x values above 50 are taken from the right edge (x - 100), below -50 from the left (x + 100).
+INSTANTIATE_TEST_SUITE_P(
+    Edges, BasketballOffScreen,
+    ::testing::Values(OffScreenCase{"PastTheRight", {100.0f, 3.0f}, {108.0f, 3.0f}, {1.0f, 0.0f}},
+                      OffScreenCase{"PastTheLeft", {-100.0f, 3.0f}, {-108.0f, 3.0f}, {-1.0f, 0.0f}},
+                      OffScreenCase{
+                          "BelowTheBottom", {100.0f, -3.0f}, {100.0f, -9.0f}, {0.0f, -1.0f}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Unpaused (not held by the tip's pause), a strike lasts four steps of the character's
+// 10-per-second clock: the struck first frame is held for the step the jump to it skips, then
+// frames 2 and 3, and at the fourth step the character stands again. A step gathers 0.1 s in whole
+// frames of 1/64 s, the excess dropped: 7 frames each.
+TEST_F(BasketballLevel, AStrikeLastsFourClockStepsOfItsCharacter) {
+  StartLevel();
+  DismissTip();
+  ASSERT_EQ(Player().fps(), 10);
+  Swipe(60.0f);
+  ASSERT_EQ(Player().state(), State::attack);
+  int frames = 1;  // the swipe's frame counts toward the first step
+  while (Player().state() == State::attack && frames < FRAMES_PER_SECOND) {
+    EXPECT_TRUE(Player().attackCollider->ActiveSelf())
+        << "the striking area is off, frame " << frames;
+    world.Frames(1, DT);
+    ++frames;
+  }
+  EXPECT_EQ(Player().state(), State::stand0);
+  EXPECT_EQ(frames, 4 * 7);
+}
 
 }  // namespace
 }  // namespace gametest

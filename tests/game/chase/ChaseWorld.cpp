@@ -25,7 +25,7 @@ ChaseWorld::ChaseWorld() {
   game = game::App::instance() ? game::App::instance()->game() : nullptr;
 }
 
-bool ChaseWorld::StartGame(int index) {
+bool ChaseWorld::LoadGame(int index) {
   if (!game)
     return false;
   game->gameLevel = index;
@@ -36,6 +36,12 @@ bool ChaseWorld::StartGame(int index) {
   if (!loaded)
     return false;
   world.Frames(2);
+  return game->IsPause();
+}
+
+bool ChaseWorld::StartGame(int index) {
+  if (!LoadGame(index))
+    return false;
   // The sky above the houses on the right: nothing of the level lies there.
   world.Engine().GetPointer().Press({1100.0f, 560.0f});
   world.Frames(1);

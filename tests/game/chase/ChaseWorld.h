@@ -22,6 +22,8 @@ class ChaseWorld {
   // Loads game `index` (0 or 1) as the title screen does, and dismisses its tip with a press in the
   // empty sky. Returns false when the level did not come up.
   bool StartGame(int index);
+  // Loads game `index` and runs until its tips panel holds it, before the level first moves.
+  bool LoadGame(int index);
 
   engine::Engine& Engine() { return world.Engine(); }
   game::Game& GameController() { return *game; }

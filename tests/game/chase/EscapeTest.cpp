@@ -2,9 +2,13 @@
 
 #include <set>
 
+#include "../support/EffectLog.h"
 #include "ChaseWorld.h"
+#include "engine/physics2d/BoxCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/audio/AudioManager.h"
+#include "game/chase/HouseManager.h"
 #include "game/chase/Level1.h"
 #include "game/chase/Man.h"
 #include "game/chase/Player.h"
@@ -22,7 +26,7 @@ using game::Man;
 using game::Player;
 
 class EscapeTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     ASSERT_TRUE(chase.StartGame(1)) << "the escape level did not start";
     // The press that closed the tips panel was a tap: the runner jumped. Let it land, and move the
@@ -41,12 +45,59 @@ class EscapeTest : public ::testing::Test {
   engine::Pointer& pointer() { return chase.Engine().GetPointer(); }
   float RunnerX() { return runner().GetTransform().LocalPosition().x; }
 
+  // Frames with the sounds noted after each one.
+  void Run(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      chase.Frames(1);
+      effects.Poll();
+    }
+  }
+  template <typename Pred>
+  bool RunUntil(Pred done, int limit) {
+    for (int i = 0; i < limit; ++i) {
+      Run(1);
+      if (done())
+        return true;
+    }
+    return false;
+  }
+  void Tap() {
+    pointer().Press({640.0f, 300.0f});
+    Run(1);
+    pointer().Release({640.0f, 300.0f});
+    Run(1);
+  }
+  // A drag of 25 pixels up (+1) or down (-1), then the release.
+  void Swipe(int direction) {
+    pointer().Press({640.0f, 300.0f});
+    Run(1);
+    pointer().Move({640.0f, 300.0f + 25.0f * static_cast<float>(direction)});
+    Run(1);
+    pointer().Release(pointer().Position());
+    Run(1);
+  }
+  // One part of the first obstacle, shown and laid with its trigger over the runner's wherever the
+  // runner is now; the rest of the obstacle stays far ahead.
+  engine::SceneObject& PartOnRunner(engine::SceneObject& part) {
+    part.SetActive(true);
+    const engine::Vec2 runnerFeet =
+        runner().Object().GetComponent<engine::BoxCollider2D>()->Offset();
+    const engine::Vec2 partFeet = part.GetComponent<engine::BoxCollider2D>()->Offset();
+    const engine::Vec3 at = runner().GetTransform().Position();
+    part.GetTransform().SetPosition(
+        {at.x + runnerFeet.x - partFeet.x, at.y + runnerFeet.y - partFeet.y, at.z});
+    return part;
+  }
+  game::RunObstacle& First() { return *level().obstacle()->obstacles().front(); }
+
   ChaseWorld chase;
+  EffectLog effects{chase.Engine()};
 };
 
 struct GestureCase {
   const char* name;
-  float moveDy;     // pixels the held pointer moves before the release; 0: no move
+  float moveDx;     // pixels the held pointer moves sideways before the release
+  float moveDy;     // pixels the held pointer moves up before the release; both 0: no move
   float releaseDy;  // pixels of the release above the press
   bool jumps;
   int laneChange;
@@ -61,12 +112,12 @@ TEST_P(EscapeGesture, TapsJumpAndVerticalDragsChangeLaneBeforeTheRelease) {
   pointer().Press(start);
   chase.Frames(1);
   EXPECT_EQ(runner().roadNum(), lane) << "the press frame never swipes";
-  if (c.moveDy != 0.0f) {
-    pointer().Move({start.x, start.y + c.moveDy});
+  if (c.moveDx != 0.0f || c.moveDy != 0.0f) {
+    pointer().Move({start.x + c.moveDx, start.y + c.moveDy});
     chase.Frames(1);
     EXPECT_EQ(runner().roadNum(), lane + c.laneChange) << "the lane changes while held";
   }
-  pointer().Release({start.x, start.y + c.releaseDy});
+  pointer().Release({start.x + c.moveDx, start.y + c.releaseDy});
   chase.Frames(1);
   EXPECT_EQ(runner().state() == Player::States::jump, c.jumps);
   EXPECT_EQ(runner().IsJumping(), c.jumps);
@@ -75,12 +126,13 @@ TEST_P(EscapeGesture, TapsJumpAndVerticalDragsChangeLaneBeforeTheRelease) {
 
 INSTANTIATE_TEST_SUITE_P(
     Gestures, EscapeGesture,
-    ::testing::Values(GestureCase{"ReleaseEightAboveJumps", 0.0f, 8.0f, true, 0},
-                      GestureCase{"ReleaseEightBelowJumps", 0.0f, -8.0f, true, 0},
-                      GestureCase{"ReleaseFifteenAboveDoesNothing", 0.0f, 15.0f, false, 0},
-                      GestureCase{"DragTwentyFiveUpChangesLane", 25.0f, 25.0f, false, 1},
-                      GestureCase{"DragTwentyFiveDownChangesLane", -25.0f, -25.0f, false, -1},
-                      GestureCase{"HorizontalDragIsATap", 0.0f, 0.0f, true, 0}),
+    ::testing::Values(GestureCase{"ReleaseEightAboveJumps", 0.0f, 0.0f, 8.0f, true, 0},
+                      GestureCase{"ReleaseEightBelowJumps", 0.0f, 0.0f, -8.0f, true, 0},
+                      GestureCase{"ReleaseFifteenAboveDoesNothing", 0.0f, 0.0f, 15.0f, false, 0},
+                      GestureCase{"DragTwentyFiveUpChangesLane", 0.0f, 25.0f, 25.0f, false, 1},
+                      GestureCase{"DragTwentyFiveDownChangesLane", 0.0f, -25.0f, -25.0f, false, -1},
+                      GestureCase{"HorizontalDragIsATap", 120.0f, 0.0f, 0.0f, true, 0},
+                      GestureCase{"HorizontalDragLeftIsATap", -120.0f, 5.0f, 5.0f, true, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EscapeTest, LanesClampAtTheEdgesAndGlideToTheirHeight) {
@@ -295,6 +347,217 @@ TEST_F(EscapeTest, TheBossSmashesMiddleLanePartsAndTheirCopiesFlyOff) {
   engine::Ref<engine::SceneObject> copy = flying;
   EXPECT_TRUE(chase.FramesUntil([&] { return !copy; }, 60)) << "the copy never left the view";
   EXPECT_TRUE(chase.FramesUntil([&] { return boss().state() == Man::States::run; }, 30));
+}
+
+// Each event of the escape with the sound a player hears for it, how often and how loud.
+struct EscapeSoundCase {
+  const char* name;
+  void (*act)(EscapeTest&);
+  game::AudioManager::ListedSound sound;
+  int plays;
+  float volume;
+};
+
+// A smashable centre part, variant `variant`, put where the boss runs into it.
+void SmashAtTheBoss(EscapeTest& t, int variant) {
+  game::RunObstacle& obstacle = t.First();
+  obstacle.SetType(game::RunObstacle::Types::center);
+  game::RunObstacle::SetGoActive(obstacle.m_jumpObstacles, variant);
+  const engine::Vec3 p = obstacle.GetTransform().Position();
+  obstacle.GetTransform().SetPosition({t.boss().GetTransform().Position().x + 0.3f, p.y, p.z});
+  ASSERT_TRUE(t.RunUntil([&] { return t.boss().state() == Man::States::attack; }, 10));
+  t.Run(30);
+}
+
+void Catch(EscapeTest& t) {
+  const engine::Vec3 b = t.boss().GetTransform().LocalPosition();
+  t.boss().GetTransform().SetLocalPosition({t.RunnerX() - 1.0f, b.y, b.z});
+  ASSERT_TRUE(t.RunUntil([&] { return t.level().isGameOver(); }, 5));
+  t.Run(30);  // the runner flies off hurt for all these frames
+}
+
+class EscapeSound : public EscapeTest, public ::testing::WithParamInterface<EscapeSoundCase> {};
+
+TEST_P(EscapeSound, EachEventPlaysItsSoundOnceAtItsVolume) {
+  const EscapeSoundCase& c = GetParam();
+  effects.Clear();
+  c.act(*this);
+  const auto& clip = (EffectLog::Sounds().*c.sound)();
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(effects.Count(clip), c.plays);
+  if (c.plays > 0) {
+    EXPECT_FLOAT_EQ(effects.VolumeOf(clip), c.volume);
+  }
+}
+
+using game::AudioClipList;
+INSTANTIATE_TEST_SUITE_P(
+    Events, EscapeSound,
+    ::testing::Values(
+        EscapeSoundCase{"TapJumps", [](EscapeTest& t) { t.Tap(); }, &AudioClipList::jumpSound, 1,
+                        1.0f},
+        EscapeSoundCase{"ASwipeIsSilent", [](EscapeTest& t) { t.Swipe(1); },
+                        &AudioClipList::jumpSound, 0, 1.0f},
+        EscapeSoundCase{"AFallHurtsOnceNotEveryFrameDown",
+                        [](EscapeTest& t) {
+                          BlockTheRunner(t.level(), t.RunnerX() + 0.3f);
+                          ASSERT_TRUE(t.RunUntil(
+                              [&] { return t.runner().state() == Player::States::fall; }, 10));
+                          ASSERT_TRUE(t.RunUntil(
+                              [&] { return t.runner().state() == Player::States::run; }, 45));
+                          t.Run(5);
+                        },
+                        &AudioClipList::manHurtSound, 1, 1.0f},
+        EscapeSoundCase{"TheCatchHurtsOnceNotEveryFrameOfTheFlyOff", Catch,
+                        &AudioClipList::manHurtSound, 1, 1.0f},
+        EscapeSoundCase{"TheCatchStrikes", Catch, &AudioClipList::attackSound, 1, 1.0f},
+        EscapeSoundCase{"ASmashStrikes", [](EscapeTest& t) { SmashAtTheBoss(t, 0); },
+                        &AudioClipList::attackSound, 1, 1.0f},
+        EscapeSoundCase{"ASmashedConeIsNoDog", [](EscapeTest& t) { SmashAtTheBoss(t, 0); },
+                        &AudioClipList::dogHurtSound, 0, 0.6f},
+        EscapeSoundCase{"TheSmashedDogYelpsAtSixTenths",
+                        [](EscapeTest& t) { SmashAtTheBoss(t, 2); }, &AudioClipList::dogHurtSound,
+                        1, 0.6f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EscapeTest, TheStreetScrollsLeftAtFiveTimesTheRateAndTheScoreGrowsByTheRatePerSecond) {
+  level().speedRate = 1.5f;  // not 1, so a lost factor shows
+  level().changeSpeedTime = 0.0f;
+  auto& houses = *level().Object().GetComponent<game::HouseManager>();
+  engine::Ref<engine::SceneObject> house = houses.m_houses.back();
+  engine::Ref<game::RunObstacle> obstacle = level().obstacle()->obstacles().back();
+  const float score = chase.GameController().levelScore;
+  const float step = -5.0f * 1.5f / 60.0f;
+  for (int frame = 0; frame < 120; ++frame) {
+    const float houseX = house->GetTransform().LocalPosition().x;
+    const float obstacleX = obstacle->GetTransform().Position().x;
+    chase.Frames(1);
+    ASSERT_NEAR(house->GetTransform().LocalPosition().x - houseX, step, 1e-4f) << frame;
+    ASSERT_NEAR(obstacle->GetTransform().Position().x - obstacleX, step, 1e-4f) << frame;
+  }
+  // A step of 0.1 x rate every 0.1 s, the excess dropped: 17 to 20 steps in two seconds.
+  const float gained = chase.GameController().levelScore - score;
+  EXPECT_GE(gained, 17 * 0.15f - 1e-3f);
+  EXPECT_LE(gained, 20 * 0.15f + 1e-3f);
+}
+
+TEST_F(EscapeTest, TheStreetSpeedsUpEveryFiveSecondsOfRunningAndAFallDelaysTheStep) {
+  auto framesToStep = [&] {
+    const float rate = level().speedRate;
+    int frames = 0;
+    while (level().speedRate == rate && frames < 600) {
+      chase.Frames(1);
+      ++frames;
+    }
+    return frames;
+  };
+  const int runnerFps = runner().fps();
+  const int bossFps = boss().fps();
+  level().changeSpeedTime = 0.0f;
+  const int running = framesToStep();
+  EXPECT_GE(running, 300);
+  EXPECT_LE(running, 301);
+  EXPECT_NEAR(level().speedRate, 1.1f, 1e-5f);
+  EXPECT_EQ(runner().fps(), runnerFps + 1);
+  EXPECT_EQ(boss().fps(), bossFps + 1);
+
+  // Half a second down does not count as running.
+  level().changeSpeedTime = 0.0f;
+  BlockTheRunner(level(), RunnerX() + 0.3f);
+  const int withFall = framesToStep();
+  EXPECT_EQ(runner().state(), Player::States::run);
+  EXPECT_GE(withFall, running + 29);
+  EXPECT_LE(withFall, running + 31);
+  EXPECT_NEAR(level().speedRate, 1.2f, 1e-5f);
+}
+
+// What the runner ignores outside `run`: a tap does not jump, a swipe does not change lane.
+struct NotRunningCase {
+  const char* name;
+  Player::States state;
+};
+
+class EscapeNotRunning : public EscapeTest, public ::testing::WithParamInterface<NotRunningCase> {};
+
+TEST_P(EscapeNotRunning, IgnoresTapsAndSwipes) {
+  const NotRunningCase& c = GetParam();
+  if (c.state == Player::States::jump) {
+    Tap();
+    ASSERT_EQ(runner().state(), Player::States::jump);
+  } else {
+    runner().SetState(c.state);
+  }
+  const float speed = runner().SpeedY();
+  effects.Clear();
+  Tap();
+  EXPECT_EQ(runner().state(), c.state);
+  EXPECT_EQ(effects.Count(EffectLog::Sounds().jumpSound()), 0);
+  if (c.state == Player::States::jump) {
+    EXPECT_LT(runner().SpeedY(), speed) << "a second tap restarted the jump";
+  } else {
+    EXPECT_FALSE(runner().IsJumping());
+  }
+  Swipe(1);
+  Swipe(-1);
+  Swipe(-1);
+  EXPECT_EQ(runner().roadNum(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, EscapeNotRunning,
+                         ::testing::Values(NotRunningCase{"Jumping", Player::States::jump},
+                                           NotRunningCase{"Falling", Player::States::fall},
+                                           NotRunningCase{"Hurt", Player::States::hurt}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EscapeTest, AFallDuringAJumpComesDownToTheLaneAndStaysDownUntilItGetsUp) {
+  const float laneY = runner().RoadYList()[1];
+  Tap();
+  ASSERT_TRUE(runner().IsJumping());
+  Run(40);  // past the top: the landing comes before the half second down is over
+  engine::SceneObject& part = *First().m_jumpObstacles.front();
+  PartOnRunner(part);
+  ASSERT_TRUE(RunUntil([&] { return runner().state() == Player::States::fall; }, 5));
+  const float heightAtFall = runner().GetTransform().LocalPosition().y;
+  EXPECT_GT(heightAtFall, laneY + 0.3f) << "the fall should come in the air";
+  ASSERT_TRUE(RunUntil([&] { return !runner().IsJumping(); }, 40)) << "the jump stopped midair";
+  EXPECT_FLOAT_EQ(runner().GetTransform().LocalPosition().y, laneY);
+  EXPECT_EQ(runner().state(), Player::States::fall) << "the landing ended the fall";
+  Run(3);
+  EXPECT_EQ(runner().state(), Player::States::fall);
+  EXPECT_TRUE(RunUntil([&] { return runner().state() == Player::States::run; }, 30));
+}
+
+TEST_F(EscapeTest, OnlyAPartOfTheRunnersOwnLaneKnocksItDown) {
+  ASSERT_EQ(runner().roadNum(), 1);
+  First().SetType(game::RunObstacle::Types::center);
+  PartOnRunner(*First().m_upObstacle);    // blocks lane 2
+  PartOnRunner(*First().m_downObstacle);  // blocks lane 0
+  Run(5);
+  EXPECT_EQ(runner().state(), Player::States::run) << "a part of another lane knocked it down";
+  // Changing lane reports what the runner already overlaps, now for the new lane.
+  Swipe(-1);
+  EXPECT_EQ(runner().roadNum(), 0);
+  EXPECT_TRUE(RunUntil([&] { return runner().state() == Player::States::fall; }, 5));
+}
+
+TEST_F(EscapeTest, ASwipeBelowLaneZeroReportsTheOverlapsAfresh) {
+  Swipe(-1);
+  ASSERT_EQ(runner().roadNum(), 0);
+  Run(30);
+  // An overlap that began under another name, so it was not taken as a hit; renamed, only a
+  // fresh report can knock the runner down.
+  engine::SceneObject& part = PartOnRunner(*First().m_downObstacle);
+  const std::string name = part.Name();
+  part.SetName("puddle");
+  Run(5);
+  ASSERT_EQ(runner().state(), Player::States::run);
+  part.SetName(name);
+  Run(2);
+  ASSERT_EQ(runner().state(), Player::States::run);
+  Swipe(-1);
+  EXPECT_EQ(runner().roadNum(), 0);
+  EXPECT_TRUE(RunUntil([&] { return runner().state() == Player::States::fall; }, 5))
+      << "the clamped request did not switch the collider off and on";
 }
 
 }  // namespace

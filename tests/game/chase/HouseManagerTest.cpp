@@ -93,14 +93,18 @@ TEST_F(HouseRowTest, StaysEdgeToEdgeAfterHundredsOfRecyclesEachWay) {
 TEST_F(HouseRowTest, AHouseMovesInTheFirstFrameItHasWhollyLeftTheView) {
   const engine::SceneObject* first = manager->m_houses[0].Get();
   const float w = Box(0).width;
-  // One step short of leaving: the house stays first.
+  // Lay the row so that the first house's right side lies one and a half steps inside the view:
+  // one step leaves it half a step inside, the next takes it wholly out.
   const float step = 0.5f;
-  while (Right(0) - step * 1.5f > view.left)
-    Scroll(-step * 60.0f, 1);
-  ASSERT_EQ(manager->m_houses[0].Get(), first);
+  const float shift = view.left + 1.5f * step - Right(0);
+  for (auto& house : manager->m_houses) {
+    const engine::Vec3 p = house->GetTransform().LocalPosition();
+    house->GetTransform().SetLocalPosition({p.x + shift, p.y, p.z});
+  }
   Scroll(-step * 60.0f, 1);
+  ASSERT_EQ(manager->m_houses[0].Get(), first) << "moved while half a step still showed";
   Scroll(-step * 60.0f, 1);
-  EXPECT_EQ(manager->m_houses.back().Get(), first);
+  EXPECT_EQ(manager->m_houses.back().Get(), first) << "not moved in the frame it left the view";
   EXPECT_NEAR(Box(manager->m_houses.size() - 1).width, w, 1e-5f);
 }
 

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <set>
 
+#include "../support/EffectLog.h"
 #include "ChaseWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/sdk/SdkCallLog.h"
+#include "game/audio/AudioManager.h"
+#include "game/chase/HouseManager.h"
 #include "game/chase/Level.h"
 #include "game/chase/Level1.h"
 #include "game/chase/Man.h"
@@ -16,6 +19,7 @@
 #include "game/scenes/SceneAssets.h"
 #include "game/screens/UILevelFailed.h"
 #include "game/shell/Game.h"
+#include "game/shell/GameSettings.h"
 
 namespace gametest {
 namespace {
@@ -25,7 +29,7 @@ using game::Man;
 using game::Obstacle;
 
 class SpyOnTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override { ASSERT_TRUE(chase.StartGame(0)) << "the spy-on level did not start"; }
 
   Level& level() { return *chase.GameController().level; }
@@ -77,7 +81,23 @@ class SpyOnTest : public ::testing::Test {
     return failed && failed->Object().ActiveInHierarchy();
   }
 
+  // Frames with the sounds noted after each one.
+  template <typename Pred>
+  bool RunUntil(Pred done, int limit) {
+    for (int i = 0; i < limit; ++i) {
+      chase.Frames(1);
+      effects.Poll();
+      if (done())
+        return true;
+    }
+    return false;
+  }
+  void Run(int frames) {
+    RunUntil([] { return false; }, frames);
+  }
+
   ChaseWorld chase;
+  EffectLog effects{chase.Engine()};
 };
 
 TEST_F(SpyOnTest, PressDuringTheWalkOnAGoodPlaceAheadHidesAndThePlayGoesOn) {
@@ -231,6 +251,7 @@ TEST_F(SpyOnTest, SpeedStepsComeAtTheFirstStopAfterFiveSecondsOfWalkingOnePerSto
   float walkedSinceStep = 0.0f;
   int steps = 0;
   int stepsThisStop = 0;
+  int framesOwed = 0;
   bool pressed = false;
   for (int frame = 0; frame < 60 * 45; ++frame) {
     const float rateBefore = level().speedRate;
@@ -252,7 +273,13 @@ TEST_F(SpyOnTest, SpeedStepsComeAtTheFirstStopAfterFiveSecondsOfWalkingOnePerSto
       walkedSinceStep += dt;
     if (!level().isStand)
       stepsThisStop = 0;
+    // Standing after five seconds of walking owes a step; the stop's first frame may still have
+    // been walking when the level ran, so the step may come one frame later.
+    if (level().isStand && level().speedRate == rateBefore && walkedSinceStep >= 5.0f + dt)
+      ++framesOwed;
+    ASSERT_LE(framesOwed, 1) << "no step at the first stop after five seconds, frame " << frame;
     if (level().speedRate != rateBefore) {
+      framesOwed = 0;
       ++steps;
       ++stepsThisStop;
       EXPECT_TRUE(level().isStand) << "a step while walking";
@@ -311,6 +338,158 @@ TEST_F(SpyOnTest, AtMostOnePairIsRecycledPerFrame) {
   }
 }
 
+// Each event of the spy-on play with the sound a player hears for it, once, at full volume.
+struct SpyOnSoundCase {
+  const char* name;
+  void (*act)(SpyOnTest&);
+  game::AudioManager::ListedSound sound;
+  int plays;
+};
+
+void HideBehind(SpyOnTest& t, Obstacle::Types type) {
+  Obstacle* place = t.OnScreen(type, true);
+  ASSERT_NE(place, nullptr);
+  t.chase.TapObject(place->Object());
+  t.effects.Poll();
+}
+
+class SpyOnSound : public SpyOnTest, public ::testing::WithParamInterface<SpyOnSoundCase> {};
+
+TEST_P(SpyOnSound, EachEventPlaysItsSoundOnce) {
+  const SpyOnSoundCase& c = GetParam();
+  effects.Clear();
+  c.act(*this);
+  const auto& clip = (EffectLog::Sounds().*c.sound)();
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(effects.Count(clip), c.plays);
+  if (c.plays > 0) {
+    EXPECT_FLOAT_EQ(effects.VolumeOf(clip), 1.0f);
+  }
+}
+
+using game::AudioClipList;
+INSTANTIATE_TEST_SUITE_P(
+    Events, SpyOnSound,
+    ::testing::Values(
+        // Heard when the boss stops, before he turns: the moment to hide.
+        SpyOnSoundCase{"TheWarningComesAtTheStop",
+                       [](SpyOnTest& t) {
+                         ASSERT_TRUE(t.RunUntil(
+                             [&] { return t.boss().state() == Man::States::stand; }, 60 * 7));
+                       },
+                       &AudioClipList::warnSound, 1},
+        SpyOnSoundCase{"TheLookBackIsNoSecondWarning",
+                       [](SpyOnTest& t) {
+                         ASSERT_TRUE(t.RunUntil(
+                             [&] { return t.boss().state() == Man::States::standBack; }, 60 * 10));
+                       },
+                       &AudioClipList::warnSound, 1},
+        SpyOnSoundCase{"TheLeap",
+                       [](SpyOnTest& t) {
+                         HideBehind(t, Obstacle::Types::right);
+                         t.Run(5);
+                       },
+                       &AudioClipList::flySound, 1},
+        SpyOnSoundCase{"AGoodHidingIsNoHurt",
+                       [](SpyOnTest& t) {
+                         HideBehind(t, Obstacle::Types::right);
+                         ASSERT_TRUE(t.RunUntil(
+                             [&] { return t.boss().state() == Man::States::move; }, 60 * 4));
+                       },
+                       &AudioClipList::manHurtSound, 0},
+        SpyOnSoundCase{"ABadHidingHurtsOnce",
+                       [](SpyOnTest& t) {
+                         HideBehind(t, Obstacle::Types::wrong);
+                         ASSERT_TRUE(t.RunUntil([&] { return t.Failed(); }, 80));
+                         t.Run(60);
+                       },
+                       &AudioClipList::manHurtSound, 1},
+        SpyOnSoundCase{"BeingSeenAngersOnce",
+                       [](SpyOnTest& t) {
+                         ASSERT_TRUE(t.RunUntil([&] { return t.Failed(); }, 60 * 10));
+                         t.Run(60);
+                       },
+                       &AudioClipList::manAngerSound, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SpyOnTest, TheStreetScrollsRightAtTheRateAndTheScoreGrowsByHalfTheRatePerSecond) {
+  ASSERT_EQ(boss().state(), Man::States::move);
+  ASSERT_GT(boss().TimeLeft(), 1.6f) << "the walk is shorter than the measure";
+  level().speedRate = 2.0f;  // not 1, so a lost factor shows
+  auto& houses = *level().Object().GetComponent<game::HouseManager>();
+  engine::Ref<engine::SceneObject> house = houses.m_houses.front();
+  engine::Ref<Obstacle> up = obstacles().UpObstacles().front();
+  engine::Ref<Obstacle> down = obstacles().DownObstacles().front();
+  const float score = chase.GameController().levelScore;
+  const float step = 2.0f / 60.0f;
+  for (int frame = 0; frame < 90; ++frame) {
+    const float houseX = house->GetTransform().LocalPosition().x;
+    const float obstacleX = up->GetTransform().LocalPosition().x;
+    chase.Frames(1);
+    ASSERT_FALSE(level().isStand);
+    ASSERT_NEAR(house->GetTransform().LocalPosition().x - houseX, step, 1e-4f) << frame;
+    ASSERT_NEAR(up->GetTransform().LocalPosition().x - obstacleX, step, 1e-4f) << frame;
+    ASSERT_FLOAT_EQ(down->GetTransform().LocalPosition().x, up->GetTransform().LocalPosition().x);
+  }
+  // A step of 0.05 x rate every 0.1 s, the excess dropped: 12 to 15 steps in 1.5 seconds.
+  const float gained = chase.GameController().levelScore - score;
+  EXPECT_GE(gained, 12 * 0.1f - 1e-3f);
+  EXPECT_LE(gained, 15 * 0.1f + 1e-3f);
+}
+
+TEST_F(SpyOnTest, TheWarningSignShowsOverTheStoppedBossAndGoesWhenHeLooksBack) {
+  engine::SceneObject& sign = *level().m_warnTips;
+  EXPECT_FALSE(sign.ActiveInHierarchy()) << "shown while the boss walks";
+  ASSERT_TRUE(RunUntil([&] { return boss().state() == Man::States::stand; }, 60 * 7));
+  EXPECT_TRUE(sign.ActiveInHierarchy()) << "not shown at the stop";
+  EXPECT_NEAR(sign.GetTransform().Position().x, boss().GetTransform().Position().x, 1e-4f);
+  ASSERT_TRUE(RunUntil([&] { return boss().state() == Man::States::standBack; }, 60 * 3));
+  EXPECT_FALSE(sign.ActiveInHierarchy()) << "still shown on the look back";
+}
+
+// Every pair of obstacles has exactly one good hiding place, and the hand hints point only at the
+// good places of the first pairs laid out, whatever the seed and however often pairs are recycled.
+TEST(SpyOnFairness, OneGoodPlacePerPairAndHintsOnlyOnTheFirstPairsGoodPlaces) {
+  for (std::uint64_t seed : {1u, 7u, 42u, 1234u, 99991u}) {
+    ChaseWorld chase;
+    chase.Engine().GetRandom().Seed(seed);
+    ASSERT_TRUE(chase.LoadGame(0)) << seed;
+    auto& manager = *chase.GameController().level->Object().GetComponent<game::ObstacleManager>();
+    // Held as references, so a destroyed pair's address taken again by a new one is not mistaken
+    // for it.
+    const std::vector<engine::Ref<Obstacle>> first = manager.UpObstacles();
+    ASSERT_EQ(first.size(), 5u);
+    int upperGood = 0;
+    int pairs = 0;
+    for (int round = 0; round <= 40; ++round) {
+      const auto& up = manager.UpObstacles();
+      const auto& down = manager.DownObstacles();
+      ASSERT_EQ(up.size(), down.size());
+      for (std::size_t i = 0; i < up.size(); ++i) {
+        const bool upGood = up[i]->type() == Obstacle::Types::right;
+        const bool downGood = down[i]->type() == Obstacle::Types::right;
+        ASSERT_NE(upGood, downGood) << "seed " << seed << ", round " << round << ", pair " << i;
+        const bool original = std::any_of(
+            first.begin(), first.end(), [&](const auto& o) { return o && o.Get() == up[i].Get(); });
+        EXPECT_EQ(up[i]->TipsActive(), original && upGood)
+            << "seed " << seed << ", round " << round << ", pair " << i;
+        EXPECT_EQ(down[i]->TipsActive(), original && downGood)
+            << "seed " << seed << ", round " << round << ", pair " << i;
+        if (round == 0 || !original) {
+          upperGood += upGood;
+          ++pairs;
+        }
+      }
+      // A step far past the right edge recycles one pair.
+      manager.Move(60.0f * 100.0f);
+      chase.Frames(1);
+    }
+    // Upper or lower with equal chance: not always the same row.
+    EXPECT_GT(upperGood, 0) << seed;
+    EXPECT_LT(upperGood, pairs) << seed;
+  }
+}
+
 // The failure routine of both chase games keeps the best score, truncated, and posts it.
 struct BestCase {
   const char* name;
@@ -349,8 +528,10 @@ TEST_P(BestScoreTest, IsKeptTruncatedShownAndPosted) {
   const auto reports = chase.Services().Calls().Find("gameServices", "ReportScore");
   ASSERT_EQ(reports.size(), c.reported ? 1u : 0u);
   if (c.reported) {
-    ASSERT_FALSE(reports[0].args.empty());
-    EXPECT_EQ(reports[0].args[0], std::to_string(c.expectedBest));
+    const char* board =
+        c.gameIndex == 0 ? game::GameSettings::SPYON_ID : game::GameSettings::ESCAPE_ID;
+    EXPECT_EQ(reports[0].args, (std::vector<std::string>{std::to_string(c.expectedBest), board}))
+        << "posted to the wrong leaderboard";
   }
 }
 
