@@ -22,8 +22,12 @@ struct GapCase {
   bool shows;
 };
 
+// Each shown interstitial stays open half a minute before it is closed, so the gap can only be
+// right when it is counted from the close, not from the show.
 TEST_F(AdsPacingTest, InterstitialWaitsTheGapAfterTheStartAndAfterTheLastClose) {
-  const GapCase cases[] = {{0.0, false}, {24.9, false}, {25.0, true}, {40.0, true}};
+  const GapCase cases[] = {{0.0, false},  {24.9, false}, {25.0, true},
+                           {24.9, false}, {25.0, true},  {40.0, true}};
+  constexpr double OPEN_SECONDS = 30.0;
   StartAds();
   double lastClose = 0.0;  // The SDK start counts as the last close for the first interstitial.
   for (const GapCase& c : cases) {
@@ -34,6 +38,7 @@ TEST_F(AdsPacingTest, InterstitialWaitsTheGapAfterTheStartAndAfterTheLastClose) 
     Frames(1);
     EXPECT_EQ(ads.Showing() != nullptr, c.shows);
     if (ads.Showing()) {
+      SetClock(ClockSeconds() + OPEN_SECONDS);
       ads.CloseShowing();
       lastClose = ClockSeconds();
       EXPECT_EQ(manager.iad, nullptr) << "a closed interstitial is dropped";

@@ -314,5 +314,71 @@ INSTANTIATE_TEST_SUITE_P(Bests, MuscleFailure,
                                            FailCase{"LowerKeepsTheStored", 7, 0, 7, false}),
                          [](const auto& info) { return info.param.name; });
 
+// How fast the arms sink is the game's difficulty: 0.05 degrees per unit of mass plus 0.2, per
+// fixed physics step (one per frame here).
+struct SinkCase {
+  float mass;
+  float perStep;
+};
+
+class MuscleSink : public MuscleLevel, public ::testing::WithParamInterface<SinkCase> {};
+
+TEST_P(MuscleSink, TheArmsSinkByTheMassPerFixedStep) {
+  Tap();  // dismisses the tip and lifts the arms clear of the bottom
+  ASSERT_FALSE(Game().IsPause());
+  for (const auto& dumbbell : Player().m_standDumbbells)
+    dumbbell->SetMass(GetParam().mass);
+  world.Frames(1, DT);
+  for (int step = 0; step < 10; ++step) {
+    const float before = Player().HandAngle();
+    world.Frames(1, DT);
+    ASSERT_NEAR(Player().HandAngle() - before, GetParam().perStep, 1e-4f)
+        << "mass " << GetParam().mass << ", step " << step;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Masses, MuscleSink,
+                         ::testing::Values(SinkCase{1.0f, 0.25f}, SinkCase{20.0f, 1.2f}),
+                         [](const auto& info) {
+                           return "Mass" + std::to_string(static_cast<int>(info.param.mass));
+                         });
+
+// The muscles grow by 0.03 per unit of mass from 0.3 up to full size, and stay there.
+struct MuscleScaleCase {
+  float massBefore;
+  float scale;
+};
+
+class MuscleGrowth : public MuscleLevel, public ::testing::WithParamInterface<MuscleScaleCase> {};
+
+TEST_P(MuscleGrowth, MusclesGrowWithTheMassUpToFullSize) {
+  Player().m_standDumbbells.at(0)->SetMass(GetParam().massBefore);
+  Player().AddStandDumbbellMass(1.0f);
+  for (const auto& muscle : Player().m_muscles) {
+    EXPECT_NEAR(muscle->GetTransform().LocalScale().x, GetParam().scale, 1e-5f);
+    EXPECT_NEAR(muscle->GetTransform().LocalScale().y, GetParam().scale, 1e-5f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Masses, MuscleGrowth,
+    ::testing::Values(MuscleScaleCase{1.0f, 0.36f}, MuscleScaleCase{22.0f, 0.99f},
+                      MuscleScaleCase{23.0f, 1.0f}, MuscleScaleCase{40.0f, 1.0f}),
+    [](const auto& info) {
+      return "MassBefore" + std::to_string(static_cast<int>(info.param.massBefore));
+    });
+
+TEST_F(MuscleLevel, ADumbbellWeighsAtLeastOne) {
+  game::Dumbbell& dumbbell = *Player().m_standDumbbells.at(0);
+  for (float mass : {0.0f, -5.0f, 0.5f}) {
+    dumbbell.SetMass(mass);
+    EXPECT_EQ(dumbbell.mass(), 1.0f) << mass;
+    EXPECT_FLOAT_EQ(DiscScale(dumbbell), 0.33f) << mass;
+  }
+  dumbbell.SetMass(3.0f);
+  Player().AddStandDumbbellMass(-10.0f);
+  EXPECT_EQ(Player().StandMass(), 1.0f) << "taking mass away stops at one";
+}
+
 }  // namespace
 }  // namespace gametest

@@ -4,7 +4,10 @@
 #include <limits>
 
 #include "ScreensWorld.h"
+#include "engine/device/Device.h"
 #include "engine/io/SettingsStore.h"
+#include "engine/sdk/SdkCallLog.h"
+#include "engine/sdk/fake/FakeGameServices.h"
 #include "engine/ui/Text.h"
 #include "game/screens/ScoreText.h"
 #include "game/screens/UIControl.h"
@@ -252,6 +255,19 @@ TEST_F(LevelScreens, EveryNamedControlIsUniqueAmongActiveObjects) {
        {"LevelFailedPanel", "ButtonReplay", "ButtonNextGame", "ButtonFailedLeaderboard"}) {
     EXPECT_NE(Active(name), nullptr) << name;
   }
+}
+
+TEST_F(LevelScreens, TheFailedScreensLeaderboardButtonOpensThePlatformLeaderboards) {
+  auto& board = world.Engine().AddAs<engine::GameServices>(
+      std::make_unique<engine::FakeGameServices>(world.Engine()));
+  world.Engine().Find<engine::Device>()->SetPlatform(engine::Platform::Android);
+  Start();
+  EnterLevel(1);
+  DismissTips();
+  ShowFailed(3);
+  board.Calls().Clear();
+  Click("ButtonFailedLeaderboard");
+  EXPECT_EQ(board.Calls().Find("gameServices", "ShowLeaderboards").size(), 1u);
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <cmath>
 
 #include "ScreensWorld.h"
+#include "engine/device/Device.h"
 #include "engine/io/SettingsStore.h"
+#include "engine/sdk/SdkCallLog.h"
+#include "engine/sdk/fake/FakeGameServices.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/anim/Clip.h"
@@ -200,6 +203,16 @@ TEST_F(TitleScreen, EveryNamedControlIsUniqueAmongActiveObjects) {
        {"SettingsPanel", "ButtonSound", "ButtonPrivacy", "ButtonClose", "ButtonBackTitle"}) {
     EXPECT_NE(Active(name), nullptr) << name;
   }
+}
+
+TEST_F(TitleScreen, TheLeaderboardButtonOpensThePlatformLeaderboards) {
+  auto& board = world.Engine().AddAs<engine::GameServices>(
+      std::make_unique<engine::FakeGameServices>(world.Engine()));
+  world.Engine().Find<engine::Device>()->SetPlatform(engine::Platform::Android);
+  Start();
+  board.Calls().Clear();
+  Click("ButtonLeaderboard");
+  EXPECT_EQ(board.Calls().Find("gameServices", "ShowLeaderboards").size(), 1u);
 }
 
 }  // namespace
