@@ -36,10 +36,17 @@ RunResult RunBossDash(const std::vector<std::string>& args, bool underXvfb, int 
                                    0644);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  // The run gets a process group of its own, so a time-out can end all of it: under xvfb-run that
+  // is the script, its Xvfb server and the game, which a kill of xvfb-run alone would leave behind.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
   pid_t pid = 0;
   RunResult result;
-  int rc = posix_spawnp(&pid, cargv[0], &actions, nullptr, cargv.data(), environ);
+  int rc = posix_spawnp(&pid, cargv[0], &actions, &attributes, cargv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
   if (rc != 0) {
     result.output = "could not start " + argv[0];
     return result;
@@ -51,7 +58,8 @@ RunResult RunBossDash(const std::vector<std::string>& args, bool underXvfb, int 
     if (done == pid)
       break;
     if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
+      // The leader is not reaped yet, so its group id cannot have been handed to anyone else.
+      kill(-pid, SIGKILL);
       waitpid(pid, &status, 0);
       result.output = "timed out\n";
       break;

@@ -12,7 +12,8 @@ struct RunResult {
   std::string output;  // stdout and stderr together
 };
 
-// Runs bin/bossdash with `args`, optionally under xvfb-run; waits at most `timeoutSeconds`.
+// Runs bin/bossdash with `args`, optionally under xvfb-run, in a process group of its own; waits
+// at most `timeoutSeconds`, then kills the whole group (xvfb-run, Xvfb and the game).
 RunResult RunBossDash(const std::vector<std::string>& args, bool underXvfb = false,
                       int timeoutSeconds = 120);
 

@@ -2,6 +2,11 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+#include <unistd.h>
 
 #include "RunBinary.h"
 
@@ -47,6 +52,78 @@ TEST(Window, SixtyFramesUnderXvfbLeaveAScreenshotOfTheWindow) {
   ASSERT_TRUE(size.valid) << "no PNG written";
   EXPECT_EQ(size.width, 1280u);
   EXPECT_EQ(size.height, 720u);
+}
+
+// The process group of the running process whose command line holds `marker`, if there is one.
+std::optional<int> GroupOfProcessWith(const std::string& marker) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+    const std::string pid = entry.path().filename().string();
+    if (pid.find_first_not_of("0123456789") != std::string::npos)
+      continue;
+    std::string cmdline = ReadFile(entry.path() / "cmdline");
+    for (char& c : cmdline)
+      c = c == '\0' ? ' ' : c;
+    if (cmdline.find(marker) == std::string::npos || cmdline.find("e2e_tests") != std::string::npos)
+      continue;
+    // /proc/<pid>/stat: pid (name) state ppid pgrp ...; the name may hold spaces.
+    const std::string stat = ReadFile(entry.path() / "stat");
+    std::istringstream rest(stat.substr(stat.rfind(')') + 1));
+    std::string state;
+    int ppid = 0, pgrp = 0;
+    if (rest >> state >> ppid >> pgrp)
+      return pgrp;
+  }
+  return std::nullopt;
+}
+
+// Whether any live process (not a zombie) belongs to process group `group`.
+bool GroupHasLiveProcesses(int group) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+    const std::string stat = ReadFile(entry.path() / "stat");
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos)
+      continue;
+    std::istringstream rest(stat.substr(close + 1));
+    std::string state;
+    int ppid = 0, pgrp = 0;
+    if (rest >> state >> ppid >> pgrp && pgrp == group && state != "Z")
+      return true;
+  }
+  return false;
+}
+
+TEST(Window, ATimedOutRunUnderXvfbLeavesNoProcessBehind) {
+  if (!HaveXvfb())
+    GTEST_SKIP() << "xvfb-run is not installed";
+  TempDir dir;
+  const std::string marker = dir / "data";  // unique to this run's command line
+  RunResult r;
+  std::thread run([&] {
+    r = RunBossDash({"--frames", "1000000", "--data-dir", marker, "--window", "640x360"},
+                    /*underXvfb=*/true, /*timeoutSeconds=*/15);
+  });
+  // Wait for the game to be up inside xvfb-run, and note its process group.
+  std::optional<int> group;
+  for (int i = 0; i < 600 && !group; ++i) {
+    group = GroupOfProcessWith(marker);
+    if (!group)
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  run.join();
+  ASSERT_TRUE(group) << "the game never started under xvfb-run: " << r.output;
+  EXPECT_NE(*group, static_cast<int>(getpgrp())) << "the run shares the test's process group";
+  EXPECT_NE(r.output.find("timed out"), std::string::npos) << r.output;
+  // SIGKILL takes effect at once, but the kernel may need a moment to tear the processes down.
+  bool left = true;
+  for (int i = 0; i < 200 && left; ++i) {
+    left = GroupOfProcessWith(marker).has_value() ||
+           (*group != static_cast<int>(getpgrp()) && GroupHasLiveProcesses(*group));
+    if (left)
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  EXPECT_FALSE(left) << "xvfb-run, Xvfb or the game still run after the time-out";
 }
 
 TEST(Window, HeadlessRunsTakeScreenshotsWithoutADisplay) {
