@@ -47,6 +47,56 @@ std::string LoggableUrl(const std::string& url) {
   return out;
 }
 
+std::string Lower(std::string text) {
+  for (char& c : text)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The host of `address` in lower case, `address` read relative to `base` when `base` is given
+// (as a Location header is); empty when it has none or cannot be read.
+std::string HostOf(const char* address, const char* base = nullptr) {
+  CURLU* parsed = curl_url();
+  std::string host;
+  if (parsed && (!base || curl_url_set(parsed, CURLUPART_URL, base, 0) == CURLUE_OK) &&
+      curl_url_set(parsed, CURLUPART_URL, address, 0) == CURLUE_OK) {
+    char* value = nullptr;
+    if (curl_url_get(parsed, CURLUPART_HOST, &value, 0) == CURLUE_OK && value)
+      host = Lower(value);
+    curl_free(value);
+  }
+  curl_url_cleanup(parsed);
+  return host;
+}
+
+// True when the path of `url`, as written, has a ".." segment, also a percent-encoded one (the
+// server would decode it). Such a path climbs out of the folder it names on the server, and
+// servers differ in how they take it, so it is never sent.
+bool ClimbsUp(const std::string& url) {
+  CURLU* parsed = curl_url();
+  std::string path;
+  if (parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(),
+                             CURLU_PATH_AS_IS | CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
+    char* value = nullptr;
+    if (curl_url_get(parsed, CURLUPART_PATH, &value, CURLU_URLDECODE) == CURLUE_OK && value)
+      path = value;
+    curl_free(value);
+  } else {
+    path = url;  // unreadable: judged as it stands
+  }
+  curl_url_cleanup(parsed);
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find_first_of("/\\", start);
+    if (end == std::string::npos)
+      end = path.size();
+    if (path.compare(start, end - start, "..") == 0)
+      return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 bool IsPlainFileName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." &&
          name.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos;
@@ -74,6 +124,9 @@ struct Transfer {
   bool badStatus = false;
   bool overLimit = false;
   bool writeFailed = false;
+  // The host the request was made to; a redirect may lead only there.
+  std::string host;
+  bool otherHost = false;
   char errorBuffer[CURL_ERROR_SIZE] = {};
 
   ~Transfer() {
@@ -140,6 +193,32 @@ std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* con
     }
   } else {
     t.body.append(data, n);
+  }
+  return n;
+}
+
+// Watches the headers of every response for a redirect's Location: one that leads to another host
+// ends the transfer before curl follows it, so nothing from that host is received or saved.
+std::size_t ReadHeader(char* data, std::size_t size, std::size_t count, void* context) {
+  Transfer& t = *static_cast<Transfer*>(context);
+  const std::size_t n = size * count;
+  const long status = StatusOf(t.easy);
+  std::string_view line(data, n);
+  constexpr std::string_view LOCATION = "location:";
+  if (status < 300 || status > 399 || line.size() <= LOCATION.size() ||
+      Lower(std::string(line.substr(0, LOCATION.size()))) != LOCATION) {
+    return n;
+  }
+  line.remove_prefix(LOCATION.size());
+  while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+    line.remove_prefix(1);
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' '))
+    line.remove_suffix(1);
+  const char* current = nullptr;
+  curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &current);
+  if (HostOf(std::string(line).c_str(), current) != t.host) {
+    t.otherHost = true;
+    return 0;
   }
   return n;
 }
@@ -212,9 +291,14 @@ std::shared_ptr<HttpRequest> Http::Start(std::shared_ptr<HttpRequest> request,
     Log::Warning("HTTP GET " + LoggableUrl(r.url_) + " failed: " + r.error_);
   };
 
+  if (ClimbsUp(r.url_)) {
+    fail("refused: the path has a \"..\" segment");
+    return request;
+  }
   auto transfer = std::make_unique<Transfer>();
   Transfer& t = *transfer;
   t.request = &r;
+  t.host = HostOf(r.url_.c_str());
   t.easy = curl_easy_init();
   if (!impl_->multi || !t.easy) {
     fail("the HTTP client is not available");
@@ -253,6 +337,8 @@ std::shared_ptr<HttpRequest> Http::Start(std::shared_ptr<HttpRequest> request,
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, WriteBody);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+  curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, ReadHeader);
+  curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
   curl_easy_setopt(e, CURLOPT_USERAGENT, kUserAgent);
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -289,6 +375,9 @@ namespace {
 std::string Judge(Transfer& t, CURLcode result) {
   const long status = StatusOf(t.easy);
   const bool http = IsHttpScheme(t.easy);
+  if (t.otherHost) {
+    return "refused: a redirect leads to another host";
+  }
   if (t.overLimit || result == CURLE_FILESIZE_EXCEEDED) {
     return "the response is larger than " + std::to_string(t.limit) + " bytes";
   }

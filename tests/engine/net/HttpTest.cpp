@@ -414,6 +414,63 @@ TEST_F(HttpTest, RedirectToAFileUrlIsRefusedEvenWhenFileUrlsAreAllowed) {
   EXPECT_TRUE(request->Text().empty());
 }
 
+TEST_F(HttpTest, RedirectsAreFollowedOnlyToTheSameHost) {
+  nettest::TestServer other("127.0.0.2");
+  std::atomic<int> otherHits{0};
+  other.Server().Get("/hello", [&](const httplib::Request&, httplib::Response& res) {
+    ++otherHits;
+    res.set_content("from another host", "text/plain");
+  });
+  server.Server().Get("/away", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect(other.Url("/hello"));
+  });
+  server.Server().Get("/same-host", [this](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect(server.Url("/hello"));
+  });
+  auto same = http.GetText(server.Url("/same-host"));
+  ASSERT_TRUE(Drive(*same));
+  EXPECT_TRUE(same->Succeeded()) << same->Error();
+  EXPECT_EQ(same->Text(), "hello world");
+
+  const auto downloads = folder.Path() / "downloads";
+  std::filesystem::create_directory(downloads);
+  auto text = http.GetText(server.Url("/away"));
+  auto file = http.GetFile(server.Url("/away"), downloads, "video.mp4");
+  ASSERT_TRUE(Drive(*text));
+  ASSERT_TRUE(Drive(*file));
+  for (const auto* request : {text.get(), file.get()}) {
+    EXPECT_FALSE(request->Succeeded());
+    EXPECT_NE(request->Error().find("another host"), std::string::npos) << request->Error();
+  }
+  EXPECT_TRUE(text->Text().empty());
+  EXPECT_TRUE(std::filesystem::is_empty(downloads)) << "the redirected video was saved";
+  EXPECT_EQ(otherHits.load(), 0);
+}
+
+TEST_F(HttpTest, PathsThatClimbUpAreNeverSent) {
+  std::atomic<int> hits{0};
+  server.Server().Get(R"(/.*)", [&](const httplib::Request&, httplib::Response& res) {
+    ++hits;
+    res.set_content("served", "text/plain");
+  });
+  for (const char* path : {"/app/../secret", "/app/imgs/../../x.png", "/..", "/app/%2e%2e/x",
+                           "/app/%2E%2E%2Fx", "/app/..\\x", "/app/.."}) {
+    SCOPED_TRACE(path);
+    auto request = http.GetText(server.Url(path));
+    EXPECT_TRUE(request->IsDone()) << "refused before anything is sent";
+    EXPECT_FALSE(request->Succeeded());
+    EXPECT_NE(request->Error().find(".."), std::string::npos) << request->Error();
+  }
+  for (int i = 0; i < 10; ++i)
+    http.Update();
+  EXPECT_EQ(hits.load(), 0);
+  // Dots that are no ".." segment are plain names.
+  auto plain = http.GetText(server.Url("/app/a..b/..c/d.."));
+  ASSERT_TRUE(Drive(*plain));
+  EXPECT_TRUE(plain->Succeeded()) << plain->Error();
+  EXPECT_EQ(hits.load(), 1);
+}
+
 TEST_F(HttpTest, FileNamesThatWouldLeaveTheFolderAreRefused) {
   const auto downloads = folder.Path() / "downloads";
   std::filesystem::create_directory(downloads);

@@ -13,8 +13,9 @@ namespace nettest {
 
 class TestServer {
  public:
-  TestServer() {
-    port_ = server_.bind_to_any_port("127.0.0.1");
+  // `host`: an address of 127.0.0.0/8; a second one stands in for another server.
+  explicit TestServer(std::string host = "127.0.0.1") : host_(std::move(host)) {
+    port_ = server_.bind_to_any_port(host_);
     thread_ = std::thread([this] { server_.listen_after_bind(); });
   }
   ~TestServer() {
@@ -29,10 +30,11 @@ class TestServer {
   int Port() const { return port_; }
   bool Stopping() const { return stopping_; }
   std::string Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
+    return "http://" + host_ + ":" + std::to_string(port_) + path;
   }
 
  private:
+  std::string host_;
   httplib::Server server_;
   int port_ = -1;
   std::atomic<bool> stopping_{false};
