@@ -30,29 +30,6 @@ std::string& SeverUrlOverride() {
 constexpr std::string_view LOADED_JSON_TIME = "loadedJsonTime";
 constexpr std::string_view UPDATED = "updated";
 
-void AppendUtf8(std::string& out, unsigned code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
-}
-
 }  // namespace
 
 MoreGamesSever* MoreGamesSever::instance() {
@@ -101,74 +78,6 @@ std::optional<std::string> MoreGamesSever::VideoFileName(std::string_view videoU
       return name;
   }
   return std::nullopt;
-}
-
-std::string MoreGamesSever::TransStr(std::string_view str) {
-  std::string out;
-  out.reserve(str.size());
-  for (char c : str) {
-    if (c != '\r' && c != '\n' && c != '\t' && c != ' ')
-      out += c;
-  }
-  return out;
-}
-
-std::string MoreGamesSever::Unescape(std::string_view str) {
-  std::string out;
-  out.reserve(str.size());
-  for (std::size_t i = 0; i < str.size(); ++i) {
-    if (str[i] != '\\' || i + 1 >= str.size()) {
-      out += str[i];
-      continue;
-    }
-    const char next = str[i + 1];
-    switch (next) {
-      case '/':
-      case '\\':
-      case '"':
-        out += next;
-        ++i;
-        continue;
-      case 'n':
-        out += '\n';
-        ++i;
-        continue;
-      case 'r':
-        out += '\r';
-        ++i;
-        continue;
-      case 't':
-        out += '\t';
-        ++i;
-        continue;
-      case 'f':
-        out += '\f';
-        ++i;
-        continue;
-      case 'b':
-        out += '\b';
-        ++i;
-        continue;
-      default:
-        break;
-    }
-    if (next == 'u' && i + 5 < str.size()) {
-      unsigned code = 0;
-      bool hex = true;
-      for (std::size_t k = i + 2; k < i + 6; ++k) {
-        const int v = HexValue(str[k]);
-        hex = hex && v >= 0;
-        code = code * 16 + static_cast<unsigned>(v < 0 ? 0 : v);
-      }
-      if (hex) {
-        AppendUtf8(out, code);
-        i += 5;
-        continue;
-      }
-    }
-    out += str[i];
-  }
-  return out;
 }
 
 std::string MoreGamesSever::OwnShortName(std::string_view packageId) {
@@ -222,8 +131,10 @@ void MoreGamesSever::OnBegin() {
 }
 
 void MoreGamesSever::OnDeactivate() {
-  // The engine ends this script's tasks with its object; a video task stopped half-way must not
-  // keep the next request waiting.
+  // The engine ends a script's tasks with its object, but not when only the script is switched
+  // off; either way every download stops here (a dropped request cancels its transfer and removes
+  // its partial file), and a video task stopped half-way must not keep the next request waiting.
+  StopAllTasks();
   isVideoLoading = false;
 }
 
@@ -290,8 +201,9 @@ engine::TimedTask MoreGamesSever::LoadAndSaveJSONFromNet(std::string jsonUrl) {
     engine::Log::Warning("MoreGamesSever: the catalogue did not download: " + request->Error());
     co_return;
   }
-  const std::string text = Unescape(TransStr(request->Text()));
-  // Parsed before it is stored, so a broken download never replaces a good cached copy.
+  // The text is read as the JSON it is, escapes, spaces inside values and all, and cached as it
+  // came. It is parsed before it is stored, so a broken download never replaces a good copy.
+  const std::string& text = request->Text();
   std::optional<MoreGamesData> catalogue = MoreGamesData::Parse(text);
   if (!catalogue)
     co_return;

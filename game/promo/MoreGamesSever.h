@@ -105,10 +105,6 @@ class MoreGamesSever : public engine::SceneScript {
   // file name is also its settings key, so a name such as "score0" must never become one: the
   // catalogue could overwrite the player's best scores or any other setting with it.
   static std::optional<std::string> VideoFileName(std::string_view videoURL);
-  // Removes every carriage return, line feed, tab and space.
-  static std::string TransStr(std::string_view str);
-  // Decodes \/ \\ \" \uXXXX \n \r \t \f \b; other backslashes stay as they are.
-  static std::string Unescape(std::string_view str);
   // The package identifier after its last ".".
   static std::string OwnShortName(std::string_view packageId);
 

@@ -9,6 +9,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
+#include "engine/io/Http.h"
 
 namespace {
 
@@ -136,9 +137,6 @@ TEST(CatalogueTextTest, FileNamesWhitespaceAndEscapes) {
     EXPECT_EQ(game::MoreGamesSever::TransURLName(c.in), c.name) << c.in;
   for (const char* unsafe : {"imgs/..", "imgs/.", "imgs/", "", "x/.hidden.png", "a\\b.png"})
     EXPECT_FALSE(game::MoreGamesSever::SafeFileName(unsafe).has_value()) << unsafe;
-  EXPECT_EQ(game::MoreGamesSever::TransStr(" Spy On\r\n\t"), "SpyOn");
-  EXPECT_EQ(game::MoreGamesSever::Unescape(R"(imgs\/a.png \"q\" \u0041 \\ \d)"),
-            "imgs/a.png \"q\" A \\ \\d");
   EXPECT_EQ(game::MoreGamesSever::OwnShortName("com.example.game1"), "game1");
 }
 
@@ -182,6 +180,48 @@ TEST_F(CatalogueClientTest, VideoNamesThatAreSettingsKeysNeverTouchTheSettings) 
   EXPECT_EQ(log.Count("is refused: its file name is not a plain name ending in a video"), 3u);
   for (const auto& r : w.Requests())
     EXPECT_FALSE(r == "videos/score0" || r == "rate") << r;
+}
+
+TEST_F(CatalogueClientTest, TheCatalogueIsReadAsJsonWithItsEscapesAndSpaces) {
+  const std::string ids[] = {R"(com.example.a\"quoted\")", R"(two words and\ttab)",
+                             R"(\u0022x\u00e9\/y)", R"(smile\ud83d\ude00)"};
+  const std::string expected[] = {"com.example.a\"quoted\"", "two words and\ttab", "\"x\xC3\xA9/y",
+                                  "smile\xF0\x9F\x98\x80"};
+  std::string text = "{\n  \"updated\": 6,\n  \"moreGamesList\": [";
+  for (int i = 0; i < 4; ++i) {
+    text += std::string(i ? "," : "") + "\n    {\"id\": \"" + ids[i] + "\", \"imgURL\": \"imgs/g" +
+            std::to_string(i) + ".png\"}";
+    w.Serve("imgs/g" + std::to_string(i) + ".png", PngBytes(4));
+  }
+  text += "\n  ]\n}\n";
+  w.Serve("jsons/android.json", text);
+  game::MoreGamesSever& client = StartAndSettle();
+  ASSERT_EQ(client.moreGamesList().size(), 4u);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(client.moreGamesList()[i].id, expected[i]) << i;
+  ASSERT_TRUE(w.RunUntil([&] { return w.Settings().GetInt("updated", -1) == 6; }));
+  // The cached copy reads back the same later that day, without the server.
+  game::MoreGamesSever& again = w.Start();
+  ASSERT_TRUE(w.RunUntil([&] { return again.data().has_value(); }));
+  EXPECT_EQ(w.CountRequests("jsons/android.json"), 1);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(again.moreGamesList()[i].id, expected[i]) << i;
+}
+
+TEST_F(CatalogueClientTest, SwitchingTheClientOffStopsItsDownloads) {
+  ServeDemo(8);
+  game::MoreGamesSever& client = w.Start();
+  // The catalogue arrives and the video task starts in the same frame; nothing of the video has
+  // been sent yet when the client is switched off.
+  ASSERT_TRUE(w.RunUntil([&] { return client.IsVideoLoading(); }));
+  client.SetEnabled(false);
+  EXPECT_FALSE(client.IsVideoLoading());
+  w.Frames(60);
+  auto& http = w.world.Engine().Get<engine::Http>();
+  EXPECT_EQ(http.ActiveCount(), 0u);
+  EXPECT_EQ(w.Settings().GetInt("jellyjump.mp4", 0), 0);
+  EXPECT_FALSE(std::filesystem::exists(w.Data("MoreGamesVideos/jellyjump.mp4")));
+  EXPECT_EQ(w.Settings().GetInt("updated", -1), -1) << "the icon chain went on";
 }
 
 struct HostileCase {
