@@ -1,0 +1,213 @@
+// bossdash_autoplay: plays Boss Dash headless as a good player does and reports what it reached.
+//
+//   bossdash_autoplay [--game 0..3|all] [--seed N] [--minutes M] [--goal] [--soak MINUTES]
+//                     [--shots DIR] [--data-dir DIR] [--assets DIR]
+//
+// --goal stops a game once it reaches the mark a good player reaches in a few minutes (the
+// end-to-end marks); --soak plays the four games in turn for MINUTES of game time, replaying every
+// failure, and fails if a game stops coming back. --shots saves pictures of telling moments.
+// Each game prints one JSON line; the exit code is 0 when every game asked for reached its goal
+// (or the soak ran through), 1 otherwise, 2 for a bad command line.
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Autoplayer.h"
+#include "HeadlessGame.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace {
+
+constexpr double DT = 1.0 / 60.0;
+constexpr double OUT_OF_PLAY_LIMIT = 60.0;
+
+struct Args {
+  std::vector<int> games{0, 1, 2, 3};
+  std::uint32_t seed = 1;
+  double minutes = 10.0;
+  bool goal = false;
+  double soakMinutes = 0.0;
+  std::filesystem::path shots;
+  std::filesystem::path dataDir;
+  std::filesystem::path assets;
+};
+
+std::optional<Args> Parse(int argc, char** argv) {
+  Args a;
+  a.assets = std::filesystem::path(argv[0]).parent_path() / "assets";
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= argc)
+        return std::nullopt;
+      return std::string(argv[++i]);
+    };
+    std::optional<std::string> v;
+    try {
+      if (arg == "--goal") {
+        a.goal = true;
+      } else if (arg == "--game" && (v = value())) {
+        if (*v == "all") {
+          a.games = {0, 1, 2, 3};
+        } else {
+          const int g = std::stoi(*v);
+          if (g < 0 || g > 3)
+            return std::nullopt;
+          a.games = {g};
+        }
+      } else if (arg == "--seed" && (v = value())) {
+        a.seed = static_cast<std::uint32_t>(std::stoul(*v));
+      } else if (arg == "--minutes" && (v = value())) {
+        a.minutes = std::stod(*v);
+      } else if (arg == "--soak" && (v = value())) {
+        a.soakMinutes = std::stod(*v);
+      } else if (arg == "--shots" && (v = value())) {
+        a.shots = *v;
+      } else if (arg == "--data-dir" && (v = value())) {
+        a.dataDir = *v;
+      } else if (arg == "--assets" && (v = value())) {
+        a.assets = *v;
+      } else {
+        return std::nullopt;
+      }
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+  }
+  if (a.minutes <= 0.0 || a.soakMinutes < 0.0)
+    return std::nullopt;
+  return a;
+}
+
+nlohmann::json Report(int game, const autoplay::Tally& t, double seconds) {
+  nlohmann::json j{{"game", game},           {"reached", autoplay::ReachedGoal(game, t)},
+                   {"score", t.score},       {"bestScore", t.bestScore},
+                   {"attempts", t.attempts}, {"failures", t.failures},
+                   {"seconds", seconds}};
+  switch (game) {
+    case 0:
+      j["lookBacks"] = t.lookBacks;
+      break;
+    case 1:
+      j["runSeconds"] = t.runSeconds;
+      j["falls"] = t.falls;
+      break;
+    case 2:
+      j["hits"] = {{"frontLeft", t.hits[0][0]},
+                   {"frontRight", t.hits[0][1]},
+                   {"backLeft", t.hits[1][0]},
+                   {"backRight", t.hits[1][1]}};
+      j["livesLost"] = t.livesLost;
+      break;
+    default:
+      break;
+  }
+  return j;
+}
+
+// A picture of the moments worth looking at: the arm aiming to each side, the arms sinking.
+std::string ShotMoment(const autoplay::Autoplayer& bot, double& nextShot, double now) {
+  if (now < nextShot)
+    return {};
+  const autoplay::StateView& s = bot.State();
+  std::string name;
+  if (bot.LoadedGame() == 2) {
+    const autoplay::ObjectState* hand = s.Named("Hand");
+    const autoplay::ObjectState* player = s.FirstWithScript("Level2Player");
+    if (hand && player && !s.WithScript("Basketball").empty() && hand->object) {
+      const double facing = player->Number("Level2Player.scaleX", 1.0);
+      name = facing < 0 ? "basketball-aim-left" : "basketball-aim-right";
+    }
+  } else if (bot.LoadedGame() == 3) {
+    const autoplay::ObjectState* trainee = s.FirstWithScript("Level3Player");
+    if (trainee && trainee->Number("Level3Player.handAngle") > 45.0)
+      name = "muscle-sinking";
+  }
+  if (!name.empty())
+    nextShot = now + 1.5;
+  return name;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::optional<Args> args = Parse(argc, argv);
+  if (!args) {
+    std::cerr << "usage: bossdash_autoplay [--game 0..3|all] [--seed N] [--minutes M] [--goal]"
+                 " [--soak MINUTES] [--shots DIR] [--data-dir DIR] [--assets DIR]\n";
+    return 2;
+  }
+  engine::Log::SetConsoleEnabled(false);
+  bool ok = true;
+
+  if (args->soakMinutes > 0.0) {
+    // Every game in turn, replaying each failure, for the whole time; a game that stays out of
+    // play (failed screen, an ad, a dialog) for a minute of game time fails the soak.
+    const double perGame = args->soakMinutes * 60.0 / 4.0;
+    for (int game : {0, 1, 2, 3}) {
+      // A fresh run for each game keeps their soaks apart.
+      autoplay::HeadlessGame session(args->seed + static_cast<std::uint32_t>(game), args->assets,
+                                     args->dataDir);
+      autoplay::Autoplayer bot(session.Engine(),
+                               {.game = game, .seed = args->seed, .replay = true});
+      double t = 0.0;
+      double lastInPlay = 0.0;
+      while (t < perGame) {
+        bot.Act();
+        session.Step(DT);
+        t += DT;
+        if (bot.GetTally().inPlay)
+          lastInPlay = t;
+        if (t - lastInPlay > OUT_OF_PLAY_LIMIT) {
+          std::cerr << "game " << game << " did not come back after a failure\n";
+          ok = false;
+          break;
+        }
+      }
+      nlohmann::json j = Report(game, bot.GetTally(), t);
+      j["soak"] = true;
+      std::cout << j.dump() << std::endl;
+    }
+    return ok ? 0 : 1;
+  }
+
+  for (int game : args->games) {
+    autoplay::HeadlessGame session(args->seed, args->assets, args->dataDir);
+    if (!args->shots.empty()) {
+      std::filesystem::create_directories(args->shots);
+      if (!session.EnablePictures())
+        std::cerr << "no pictures: the software window could not be made\n";
+    }
+    autoplay::Autoplayer bot(session.Engine(), {.game = game, .seed = args->seed});
+    double t = 0.0;
+    double nextShot = 0.0;
+    int shots = 0;
+    while (t < args->minutes * 60.0) {
+      bot.Act();
+      session.Step(DT);
+      t += DT;
+      if (!args->shots.empty() && shots < 12) {
+        const std::string name = ShotMoment(bot, nextShot, t);
+        if (!name.empty()) {
+          session.SaveScreenshot(args->shots / (name + "-" + std::to_string(shots++) + ".png"));
+        }
+      }
+      const autoplay::Tally& tally = bot.GetTally();
+      if (args->goal && autoplay::ReachedGoal(game, tally))
+        break;
+      if (tally.failures > 0 && !tally.inPlay && tally.attempts > 0 && bot.LoadedGame() >= 0 &&
+          t > 1.0 && bot.State().Named("LevelFailedPanel"))
+        break;
+    }
+    const nlohmann::json j = Report(game, bot.GetTally(), t);
+    ok = ok && (!args->goal || j["reached"].get<bool>());
+    std::cout << j.dump() << std::endl;
+  }
+  return ok ? 0 : 1;
+}
