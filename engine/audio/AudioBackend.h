@@ -54,6 +54,9 @@ class AudioBackend {
   virtual double Position(VoiceId voice) const = 0;
   // Once per frame, after the scripts' Tick: advances time and notices voices that ended.
   virtual void Update(const AudioFrame& frame) = 0;
+  // Holds every voice where it is (true) or lets them all play on (false); voices started while
+  // paused wait too.
+  virtual void SetPaused(bool paused) = 0;
 };
 
 }  // namespace engine

@@ -95,6 +95,11 @@ std::optional<float> AudioSystem::AppliedGain(VoiceId voice) const {
   return backend_->AppliedGain(voice);
 }
 
+void AudioSystem::OnAppSuspend(bool paused) {
+  paused_ = paused;
+  backend_->SetPaused(paused);
+}
+
 void AudioSystem::Update() {
   const Time& time = engine_.GetTime();
   backend_->Update(AudioFrame{.seconds = time.DeltaTime(), .frame = time.FrameCount()});

@@ -57,6 +57,9 @@ class AudioSystem final : public EngineModule {
   std::optional<float> AppliedGain(VoiceId voice) const;
 
   void Update() override;
+  // The application in the background hears nothing: every voice is held until it returns.
+  void OnAppSuspend(bool paused) override;
+  bool IsPaused() const { return paused_; }
 
  private:
   float FinalGain(float sourceGain) const { return sourceGain * listenerVolume_; }
@@ -65,6 +68,7 @@ class AudioSystem final : public EngineModule {
   std::unique_ptr<AudioBackend> backend_;
   bool hasDevice_ = false;
   float listenerVolume_ = 1.0f;
+  bool paused_ = false;
   // The source gain of every voice started and not yet seen to end, so that a listener volume
   // change can recompute each final gain.
   std::unordered_map<VoiceId, float> sourceGains_;

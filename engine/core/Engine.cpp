@@ -96,6 +96,8 @@ void Engine::Suspend(bool paused) {
   if (suspended_ == paused)
     return;
   suspended_ = paused;
+  for (std::size_t i = 0; i < modules_.size(); ++i)
+    modules_[i]->OnAppSuspend(paused);
   for (SceneScript* s : ActiveScripts()) {
     if (s->IsActiveAndEnabled())
       s->OnAppSuspend(paused);

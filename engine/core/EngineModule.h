@@ -22,6 +22,9 @@ class EngineModule {
   virtual void FixedStep(float seconds) { (void)seconds; }
   virtual void Update() {}
   virtual void Draw() {}
+  // The application went to the background (true) or came back (false), before the scripts hear
+  // it: sound pauses, for one.
+  virtual void OnAppSuspend(bool paused) { (void)paused; }
   // Where `object` appears on screen (pixels, y up), when this module knows: interface rectangles
   // and sprites answer. Automation clicks objects by name through this.
   virtual std::optional<Vec2> ScreenPointOf(const SceneObject& object) const {

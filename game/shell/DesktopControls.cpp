@@ -92,7 +92,8 @@ void DesktopControls::PlayLevel() {
   const bool right = Went("right", "dpright");
   const bool action = Went("space", "a");
   // The tips panel waits for a press: Enter (A) gives it one in every game.
-  const bool confirm = Went("return", nullptr) || Went("keypad enter", nullptr);
+  const bool alt = Held("left alt", nullptr) || Held("right alt", nullptr);
+  const bool confirm = !alt && (Went("return", nullptr) || Went("keypad enter", nullptr));
   switch (g->gameLevel) {
     case 0:
       if (up || down) {
@@ -234,7 +235,10 @@ void DesktopControls::PlayMenu() {
       return;
     }
   }
-  if (Went("return", "a") || Went("keypad enter", nullptr)) {
+  // Alt+Enter belongs to the window (full screen), not to the focused button.
+  const bool alt = Held("left alt", nullptr) || Held("right alt", nullptr);
+  const bool enter = !alt && (Went("return", nullptr) || Went("keypad enter", nullptr));
+  if (enter || Went(nullptr, "a")) {
     engine::Button* focused = ui->FocusedButton();
     if (!focused) {
       // The first press shows where the focus is; the next presses that button.

@@ -50,7 +50,7 @@ void NullAudioBackend::Update(const AudioFrame& frame) {
   for (auto it = voices_.begin(); it != voices_.end();) {
     Voice& v = it->second;
     // A voice started during this frame (before Update) has heard none of the frame's time.
-    if (frame.frame > v.startFrame)
+    if (frame.frame > v.startFrame && !paused_)
       v.position += frame.seconds;
     const double length = v.clip->Length();
     if (v.position + kEndTolerance < length) {

@@ -18,6 +18,7 @@ class NullAudioBackend final : public AudioBackend {
   bool IsPlaying(VoiceId voice) const override;
   double Position(VoiceId voice) const override;
   void Update(const AudioFrame& frame) override;
+  void SetPaused(bool paused) override { paused_ = paused; }
 
  private:
   struct Voice {
@@ -29,6 +30,7 @@ class NullAudioBackend final : public AudioBackend {
   };
   std::unordered_map<VoiceId, Voice> voices_;
   std::uint64_t nextId_ = 1;
+  bool paused_ = false;
 };
 
 }  // namespace engine

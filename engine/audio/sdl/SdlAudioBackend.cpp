@@ -52,6 +52,8 @@ struct SdlAudioBackend::State {
   std::unordered_map<VoiceId, Voice> voices;
   std::unordered_map<const AudioClip*, Chunk> chunks;
   std::uint64_t nextId = 1;
+  bool paused = false;
+  Uint64 pausedAtTicks = 0;
 
   Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip);
   int FreeChannel();
@@ -165,6 +167,8 @@ VoiceId SdlAudioBackend::Start(const VoiceRequest& request) {
                  ")");
     return VoiceId::None;
   }
+  if (state_->paused)
+    Mix_Pause(channel);
   const VoiceId id{state_->nextId++};
   state_->channelOwners[static_cast<std::size_t>(channel)] = id;
   state_->voices.emplace(id, State::Voice{channel, request.clip, request.loop, SDL_GetTicks64()});
@@ -196,6 +200,22 @@ std::optional<float> SdlAudioBackend::AppliedGain(VoiceId voice) const {
 
 bool SdlAudioBackend::IsPlaying(VoiceId voice) const {
   return state_->voices.contains(voice);
+}
+
+void SdlAudioBackend::SetPaused(bool paused) {
+  if (paused == state_->paused)
+    return;
+  state_->paused = paused;
+  if (paused) {
+    state_->pausedAtTicks = SDL_GetTicks64();
+    Mix_Pause(-1);
+    return;
+  }
+  // The time spent paused is no part of any voice's position.
+  const Uint64 held = SDL_GetTicks64() - state_->pausedAtTicks;
+  for (auto& [id, voice] : state_->voices)
+    voice.startTicks += held;
+  Mix_Resume(-1);
 }
 
 double SdlAudioBackend::Position(VoiceId voice) const {

@@ -27,6 +27,7 @@ class SdlAudioBackend final : public AudioBackend {
   std::optional<float> AppliedGain(VoiceId voice) const override;
   bool IsPlaying(VoiceId voice) const override;
   double Position(VoiceId voice) const override;
+  void SetPaused(bool paused) override;
   void Update(const AudioFrame& frame) override;
 
   // The name of the SDL audio driver in use ("pulseaudio", "dummy", ...).

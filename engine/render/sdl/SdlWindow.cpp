@@ -188,6 +188,15 @@ std::unique_ptr<SdlRenderBackend> SdlWindow::CreateBackend() const {
   return std::make_unique<SdlRenderBackend>(context_);
 }
 
+void SdlWindow::Update() {
+  // The window's own keys, read from the engine's keyboard so that scripts and recordings toggle
+  // full screen as a player's keys do.
+  const ButtonInput& keys = engine_.GetKeyboard();
+  const bool alt = keys.IsHeld("left alt") || keys.IsHeld("right alt");
+  if (keys.WentDown("f11") || (alt && (keys.WentDown("return") || keys.WentDown("keypad enter"))))
+    SetFullScreen(!IsFullScreen());
+}
+
 void SdlWindow::PollEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event))
@@ -315,13 +324,6 @@ void SdlWindow::CloseController(int instanceId) {
 void SdlWindow::HandleKey(const SDL_Event& event) {
   const SDL_Keycode key = event.key.keysym.sym;
   const bool down = event.type == SDL_KEYDOWN;
-  const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
-  // The window's own keys: they never reach the game, so Alt+Enter does not also press a button.
-  if (key == SDLK_F11 || ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && alt)) {
-    if (down && event.key.repeat == 0)
-      SetFullScreen(!IsFullScreen());
-    return;
-  }
   // Auto-repeat is not a new press.
   if (down && event.key.repeat != 0)
     return;

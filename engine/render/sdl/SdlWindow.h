@@ -73,6 +73,8 @@ class SdlWindow final : public EngineModule {
 
   // Reads every pending SDL event.
   void PollEvents() override;
+  // F11 or Alt+Enter toggles full screen.
+  void Update() override;
 
   // While minimised the frame loop should not draw: it calls WaitForEvent, then PollEvents, until
   // this turns false.

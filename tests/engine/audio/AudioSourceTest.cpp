@@ -59,6 +59,27 @@ TEST_F(AudioSourceTest, OneShotPlaysForTheClipLengthOfGameTime) {
   EXPECT_EQ(engine.Get<AudioSystem>().PlayingVoiceCount(), 0u);
 }
 
+TEST_F(AudioSourceTest, TheBackgroundHoldsEverySoundWhereItIsUntilTheReturn) {
+  AudioSource& effect = MakeSource("effect");
+  AudioSource& music = MakeSource("music", LoopMode::Loop);
+  effect.Play();
+  music.Play();
+  Run(1.0);
+  engine.Suspend(true);
+  EXPECT_TRUE(engine.Get<AudioSystem>().IsPaused());
+  Run(5.0);
+  EXPECT_TRUE(effect.IsPlaying()) << "the effect ended while the game was away";
+  EXPECT_NEAR(effect.PlaybackTime(), 1.0, 1e-4);
+  EXPECT_NEAR(music.PlaybackTime(), 1.0, 1e-4);
+  engine.Suspend(false);
+  EXPECT_FALSE(engine.Get<AudioSystem>().IsPaused());
+  Run(0.9);
+  EXPECT_TRUE(effect.IsPlaying());
+  Run(0.1);
+  EXPECT_FALSE(effect.IsPlaying());
+  EXPECT_TRUE(music.IsPlaying());
+}
+
 // A script that plays its sibling source from Tick, as game code does.
 class PlayOnFirstTick : public SceneScript {
   ENGINE_COMPONENT(PlayOnFirstTick)

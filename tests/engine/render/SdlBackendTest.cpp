@@ -360,6 +360,99 @@ TEST_F(SdlBackendTest, MinimiseSuspendsRestoreResumesAndQuitIsRequested) {
   EXPECT_TRUE(engine.QuitRequested());
 }
 
+// A window of another shape than 4:3 to 16:9 shows the game boxed in its middle: the engine's
+// screen is the box, presses are mapped into it, and the bars are black.
+class SquareWindowTest : public SdlBackendTest {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SceneFixture::SetUp();
+    OpenWindow(1000, 1000);
+  }
+};
+
+TEST_F(SquareWindowTest, LetterboxesTheGameAndMapsTheMouseIntoIt) {
+  EXPECT_EQ(engine.ScreenSize(), (Vec2{1000, 750}));
+  SDL_Event down{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  down.button.button = SDL_BUTTON_LEFT;
+  down.button.x = 100;
+  down.button.y = 125 + 20;  // 20 pixels under the top of the box
+  SDL_PushEvent(&down);
+  const engine::Texture picture = Frame();
+  EXPECT_EQ(engine.GetPointer().Position(), (Vec2{100, 730}));
+  ASSERT_EQ(picture.Width(), 1000);
+  ASSERT_EQ(picture.Height(), 1000);
+  const engine::Rgba black{0, 0, 0, 255};
+  EXPECT_EQ(CountNear(picture, {0, 0, 1000, 120}, black, 4), 1000 * 120) << "bottom bar";
+  EXPECT_EQ(CountNear(picture, {0, 880, 1000, 120}, black, 4), 1000 * 120) << "top bar";
+  EXPECT_EQ(CountNear(picture, {0, 130, 1000, 740}, black, 4), 0) << "the game's own picture";
+}
+
+TEST(WindowContentTest, KeepsShapesFromFourByThreeToSixteenByNine) {
+  struct Case {
+    int w, h;
+    engine::SdlWindow::ContentRect expected;
+  } cases[] = {{1280, 720, {0, 0, 1280, 720}},    {1024, 768, {0, 0, 1024, 768}},
+               {1000, 1000, {0, 125, 1000, 750}}, {2560, 720, {640, 0, 1280, 720}},
+               {1920, 1200, {0, 0, 1920, 1200}},  {720, 1280, {0, 370, 720, 540}}};
+  for (const Case& c : cases) {
+    const auto r = engine::SdlWindow::FitContent(c.w, c.h);
+    EXPECT_EQ(r.x, c.expected.x) << c.w << "x" << c.h;
+    EXPECT_EQ(r.y, c.expected.y) << c.w << "x" << c.h;
+    EXPECT_EQ(r.width, c.expected.width) << c.w << "x" << c.h;
+    EXPECT_EQ(r.height, c.expected.height) << c.w << "x" << c.h;
+  }
+}
+
+TEST_F(SdlBackendTest, KeysAndControllerButtonsReachTheEngineByName) {
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_SPACE;
+  SDL_PushEvent(&key);
+  SDL_Event pad{};
+  pad.type = SDL_CONTROLLERBUTTONDOWN;
+  pad.cbutton.button = SDL_CONTROLLER_BUTTON_DPAD_UP;
+  SDL_PushEvent(&pad);
+  engine.Step(1.0 / 60);
+  EXPECT_TRUE(engine.GetKeyboard().WentDown("space"));
+  EXPECT_TRUE(engine.GetGamepad().WentDown("dpup"));
+  // Auto-repeat is no new press; the key stays held until it comes up.
+  key.key.repeat = 1;
+  SDL_PushEvent(&key);
+  engine.Step(1.0 / 60);
+  EXPECT_FALSE(engine.GetKeyboard().WentDown("space"));
+  EXPECT_TRUE(engine.GetKeyboard().IsHeld("space"));
+  key.type = SDL_KEYUP;
+  key.key.repeat = 0;
+  SDL_PushEvent(&key);
+  pad.type = SDL_CONTROLLERBUTTONUP;
+  SDL_PushEvent(&pad);
+  engine.Step(1.0 / 60);
+  EXPECT_TRUE(engine.GetKeyboard().WentUp("space"));
+  EXPECT_FALSE(engine.GetKeyboard().IsHeld("space"));
+  EXPECT_TRUE(engine.GetGamepad().WentUp("dpup"));
+}
+
+TEST_F(SdlBackendTest, LosingTheFocusOrMinimisingSendsTheGameToTheBackground) {
+  auto window = [](Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    SDL_PushEvent(&e);
+  };
+  window(SDL_WINDOWEVENT_FOCUS_LOST);
+  engine.Step(1.0 / 60);
+  EXPECT_TRUE(engine.IsSuspended());
+  window(SDL_WINDOWEVENT_MINIMIZED);
+  window(SDL_WINDOWEVENT_FOCUS_GAINED);
+  engine.Step(1.0 / 60);
+  EXPECT_TRUE(engine.IsSuspended()) << "still minimised";
+  window(SDL_WINDOWEVENT_RESTORED);
+  engine.Step(1.0 / 60);
+  EXPECT_FALSE(engine.IsSuspended());
+}
+
 TEST(WindowSizeTest, ParsesWidthByHeightAndRejectsTheRest) {
   const auto size = engine::ParseWindowSize("1024x576");
   ASSERT_TRUE(size.has_value());
