@@ -317,6 +317,8 @@ void Physics3DWorld::Impl::ApplySettings(Rigidbody3D& rb) {
   }
   body->updateInertiaTensor();
   body->setDamping(d.linearDamping, d.angularDamping);
+  body->setLinearFactor(ToBt(d.linearFactor));
+  body->setAngularFactor(ToBt(d.angularFactor));
   if (d.useGravity && !d.isKinematic) {
     body->setFlags(body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
   } else {

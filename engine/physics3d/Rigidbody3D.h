@@ -25,6 +25,10 @@ struct Rigidbody3DDef {
   Vec3 velocity;
   float linearDamping = 0.0f;
   float angularDamping = 0.05f;
+  // How much of each axis the body may move along and turn about (1 free, 0 locked): a body seen
+  // from the side, as in a flat view, keeps to its plane with (1, 1, 0) and (0, 0, 1).
+  Vec3 linearFactor{1.0f, 1.0f, 1.0f};
+  Vec3 angularFactor{1.0f, 1.0f, 1.0f};
 };
 
 class Rigidbody3D final : public Component {

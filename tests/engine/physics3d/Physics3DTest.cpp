@@ -233,4 +233,20 @@ TEST_F(Physics3DFixture, BodyComesToRestOnASurfaceFoundByARayDown) {
 }
 
 }  // namespace
+TEST_F(Physics3DFixture, LockedAxesKeepABodyInItsPlaneAndUprightAfterAGlancingBlow) {
+  // A crate dropped on the corner of a block would tumble and slide off in depth; with its
+  // depth and its turns about x and y locked it stays in the x-y plane and turns only about z.
+  MakeBox("block", {0.0f, -0.5f, 0.0f}, 0, {1.0f, 1.0f, 1.0f});
+  SceneObject& crate = MakeBox("crate", {0.8f, 1.0f, 0.7f});
+  auto& body = crate.AddComponent<Rigidbody3D>(
+      Rigidbody3DDef{.linearFactor = {1.0f, 1.0f, 0.0f}, .angularFactor = {0.0f, 0.0f, 1.0f}});
+  Steps(100);
+  EXPECT_FLOAT_EQ(crate.GetTransform().Position().z, 0.7f);
+  EXPECT_FLOAT_EQ(body.Velocity().z, 0.0f);
+  const engine::Vec3 euler = crate.GetTransform().EulerAngles();
+  EXPECT_NEAR(std::remainder(euler.x, 360.0f), 0.0f, 0.01f);
+  EXPECT_NEAR(std::remainder(euler.y, 360.0f), 0.0f, 0.01f);
+  EXPECT_GT(std::abs(std::remainder(euler.z, 360.0f)), 1.0f) << "it tipped over the corner";
+}
+
 }  // namespace enginetest
