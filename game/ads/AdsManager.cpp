@@ -1,6 +1,7 @@
 #include "game/ads/AdsManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -19,7 +20,21 @@ void LogLoadFailed(const std::string& format, const std::optional<engine::AdErro
                               : std::string("no ad and no error came back")));
 }
 
+std::string& RadPlacementOverride() {
+  static std::string placement;
+  return placement;
+}
+
 }  // namespace
+
+void AdsManager::SetRadPlacementOverride(std::string placementId) {
+  RadPlacementOverride() = std::move(placementId);
+}
+
+const std::string& AdsManager::RadPlacement() {
+  static const std::string constant = radPlacementId;
+  return RadPlacementOverride().empty() ? constant : RadPlacementOverride();
+}
 
 AdsManager* AdsManager::instance() {
   App* app = App::instance();
@@ -363,7 +378,7 @@ void AdsManager::IadOnAdFullScreenContentClosed() {
 // Rewarded ad.
 
 void AdsManager::LoadRad() {
-  if (isRadLoading || std::string_view(radPlacementId).empty())
+  if (isRadLoading || RadPlacement().empty())
     return;
   engine::Advertising* sdk = Sdk();
   if (!sdk)
@@ -371,7 +386,7 @@ void AdsManager::LoadRad() {
   isRadLoading = true;
   DestroyAd(rad);
   std::weak_ptr<bool> alive = alive_;
-  sdk->LoadRewarded(radPlacementId, engine::AdRequest{},
+  sdk->LoadRewarded(RadPlacement(), engine::AdRequest{},
                     [this, alive](std::shared_ptr<engine::FullScreenAd> ad,
                                   std::optional<engine::AdError> error) {
                       if (!alive.expired())

@@ -35,6 +35,10 @@ class AdsManager {
   static constexpr const char* iadPlacementId = "ca-app-pub-0000000000000000/3000000003";
   static constexpr const char* radPlacementId = "";
   static constexpr const char* badPlacementId = "";
+  // The rewarded placement asked for: radPlacementId, unless a tester gave the desktop simulator
+  // one (the command line's --rewarded-placement); empty restores the constant.
+  static void SetRadPlacementOverride(std::string placementId);
+  static const std::string& RadPlacement();
   // The consent SDK's test device (a 15-digit identifier of ours).
   static constexpr const char* TEST_DEVICE_ID = "356938035643809";
 

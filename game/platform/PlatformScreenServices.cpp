@@ -1,9 +1,11 @@
 #include "game/platform/PlatformScreenServices.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "game/ads/AdsManager.h"
+#include "game/platform/StoreKitMgr.h"
 #include "game/shell/App.h"
 #include "game/shell/Game.h"
 
@@ -29,6 +31,22 @@ void PlatformScreenServices::SetPrivacyButton(engine::Button* button) {
 
 void PlatformScreenServices::ShowPrivacyOptionsForm() {
   AdsManager::Of(engine_).ShowPrivacyOptionsForm();
+}
+
+bool PlatformScreenServices::IsRewardAdReady() {
+  return AdsManager::Of(engine_).IsRewardAdReady();
+}
+
+void PlatformScreenServices::ShowRewardAd(engine::Callback<void()> onReward) {
+  AdsManager::Of(engine_).ShowRewardAd(std::move(onReward));
+}
+
+engine::Event<>& PlatformScreenServices::RewardAdLoaded() {
+  return AdsManager::Of(engine_).onRewardAdLoaded;
+}
+
+void PlatformScreenServices::OpenRatingPage() {
+  StoreKitMgr::Instance(engine_).GoToCommnet();
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #pragma once
 // PlatformScreenServices: what the screens ask of the review and ad services, answered by the
-// game controller's review flow and the ad service of the running game.
+// game controller's review flow, the ad service and the iOS bridge of the running game.
 
 #include "game/screens/ScreenServices.h"
 
@@ -18,6 +18,10 @@ class PlatformScreenServices final : public ScreenServices {
   void ShowInterstitial(float minGapSeconds) override;
   void SetPrivacyButton(engine::Button* button) override;
   void ShowPrivacyOptionsForm() override;
+  bool IsRewardAdReady() override;
+  void ShowRewardAd(engine::Callback<void()> onReward) override;
+  engine::Event<>& RewardAdLoaded() override;
+  void OpenRatingPage() override;
 
  private:
   engine::Engine& engine_;

@@ -1,7 +1,10 @@
 #pragma once
 // ScreenServices: what the screens ask of the ad and review services (an in-app review, an
-// interstitial, the privacy options and their button). Whoever owns those services provides one
-// as an engine service; without it the screens log the request and carry on.
+// interstitial, the privacy options and their button, the rewarded ad and its loaded notice, the
+// store's rating page). Whoever owns those services provides one as an engine service; without it
+// the screens log the request and carry on.
+
+#include "engine/core/Callback.h"
 
 namespace engine {
 class Button;
@@ -22,6 +25,16 @@ class ScreenServices {
   // nullptr when the panel goes away.
   virtual void SetPrivacyButton(engine::Button* button) = 0;
   virtual void ShowPrivacyOptionsForm() = 0;
+
+  // A rewarded ad is loaded and may be shown now.
+  virtual bool IsRewardAdReady() = 0;
+  // Shows the ready rewarded ad; `onReward` runs once, after it closed, if the player earned the
+  // reward. Without a ready ad nothing is shown, `onReward` is dropped and a load starts.
+  virtual void ShowRewardAd(engine::Callback<void()> onReward) = 0;
+  // Raised each time a rewarded ad has finished loading.
+  virtual engine::Event<>& RewardAdLoaded() = 0;
+  // The store's rating page (only the iOS side has one).
+  virtual void OpenRatingPage() = 0;
 };
 
 }  // namespace game

@@ -27,6 +27,7 @@ void GenerateButtons(Output& output);
 void GeneratePanels(Output& output);
 void GenerateTips(Output& output);
 void GenerateRewardPieces(Output& output);
+void GenerateToyBox(Output& output);
 // The fifteen game sounds and the music loop (sounds/).
 void GenerateSounds(Output& output);
 // The demo cross-promotion catalogue (catalogue/app/): icons, catalogue files, videos.

@@ -329,6 +329,18 @@ void GeneratePanels(Output& output) {
   titled("ui/panel_settings", texts::SETTINGS, 640, 480, palette::SECONDARY);
   titled("ui/panel_failed", texts::LEVEL_FAILED, 680, 500, palette::BAD);
   titled("ui/panel_more_games", texts::MORE_GAMES, 900, 520, palette::PRIMARY);
+  titled("ui/panel_coins", texts::COINS, 600, 460, palette::COIN_RIM);
+  titled("ui/panel_time", texts::MORE_TIME, 600, 420, palette::SECONDARY);
+  {
+    // Untitled boards: the level-end screens put their own ribbon on top, the gallery's cards
+    // their own picture and caption.
+    Canvas board(760, 560);
+    DrawPanel(board.Cr(), 1.5, 1.5, 757, 557);
+    output.WritePng("ui/panel_board.png", board, "image");
+    Canvas card(300, 210);
+    DrawPanel(card.Cr(), 1.5, 1.5, 297, 207);
+    output.WritePng("ui/panel_card.png", card, "image");
+  }
 
   // Score plates: a blank one for the running score and labelled ones for best and score.
   Canvas plate(260, 84);

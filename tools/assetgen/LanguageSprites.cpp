@@ -1,5 +1,6 @@
 // World pictures that carry text, as two-frame sprite sheets (English frame 0, Chinese frame 1)
-// for the sprite language adapter: the five tips and the start prompt.
+// for the sprite language adapter: the five tips, the start prompt, the game names and the toy
+// box's sign.
 
 #include <string>
 
@@ -39,6 +40,25 @@ void GenerateLanguageSprites(Output& output) {
                           .fill = palette::WHITE,
                           .outline = palette::INK.WithAlpha(0.35),
                           .outlineWidth = 2});
+  });
+  // The toy box's sign: a wooden board hung on the playroom's wall.
+  WritePair(output, "toy_box_sign", 420, 150, [](cairo_t* cr, Lang lang) {
+    StrokePath(
+        cr,
+        [](cairo_t* c) {
+          cairo_move_to(c, 110, 40);
+          cairo_line_to(c, 210, 6);
+          cairo_line_to(c, 310, 40);
+        },
+        palette::INK, 4);
+    DrawShape(
+        cr, [](cairo_t* c) { RoundedRectPath(c, 12, 34, 396, 106, 20); }, palette::WOOD);
+    FillPath(
+        cr, [](cairo_t* c) { CirclePath(c, 210, 8, 6); }, palette::INK);
+    DrawTextFit(
+        cr, texts::TOY_BOX.In(lang), 210, 87, 350,
+        TextStyle{
+            .size = 52, .fill = palette::WHITE, .outline = palette::INK, .outlineWidth = 3.5});
   });
   for (int game = 0; game < 4; ++game) {
     WritePair(output, "game_name" + std::to_string(game), 360, 72, [&](cairo_t* cr, Lang lang) {

@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
       [&] { GenerateButtons(output); },        [&] { GeneratePanels(output); },
       [&] { GenerateTips(output); },           [&] { GenerateRewardPieces(output); },
       [&] { GenerateSounds(output); },         [&] { GenerateCatalogueIcons(output); },
-      [&] { GenerateCatalogueJson(output); },
+      [&] { GenerateCatalogueJson(output); },  [&] { GenerateToyBox(output); },
   };
   for (int game = 0; game < CATALOGUE_VIDEO_COUNT; ++game) {
     jobs.push_back([&output, game] { GenerateCatalogueVideo(output, game); });

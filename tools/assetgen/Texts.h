@@ -53,6 +53,9 @@ inline constexpr Words WATCH_AD{"Watch an ad for a reward", "观看广告领取�
 inline constexpr Words NO_THANKS{"No thanks", "不用了"};
 inline constexpr Words LEVEL_COMPLETE{"Level complete!", "过关！"};
 inline constexpr Words LEVEL_FAILED{"Level failed", "失败了"};
+inline constexpr Words MORE_TIME{"More time", "更多时间"};
+inline constexpr Words EXTRAS{"Extras", "画廊"};
+inline constexpr Words TOY_BOX{"Toy box", "玩具箱"};
 
 }  // namespace texts
 }  // namespace assetgen

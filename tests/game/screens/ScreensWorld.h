@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../support/TestWorld.h"
@@ -22,7 +23,8 @@ class Game;
 
 namespace gametest {
 
-// Every request the screens made, in order ("review", "interstitial 25", "privacy form", ...).
+// Every request the screens made, in order ("review", "interstitial 25", "privacy form",
+// "reward ad", ...), and a rewarded ad the test loads and pays by hand.
 class RecordingScreenServices : public game::ScreenServices {
  public:
   void ShowReview() override { calls.push_back("review"); }
@@ -33,8 +35,35 @@ class RecordingScreenServices : public game::ScreenServices {
     calls.push_back(button ? "privacy button" : "privacy button cleared");
   }
   void ShowPrivacyOptionsForm() override { calls.push_back("privacy form"); }
+  bool IsRewardAdReady() override { return rewardReady; }
+  // A ready ad is shown (and no longer ready); without one only a load is asked for.
+  void ShowRewardAd(engine::Callback<void()> onReward) override {
+    if (!rewardReady) {
+      calls.push_back("reward ad load");
+      return;
+    }
+    calls.push_back("reward ad");
+    rewardReady = false;
+    pendingReward = std::move(onReward);
+  }
+  engine::Event<>& RewardAdLoaded() override { return rewardLoaded; }
+  void OpenRatingPage() override { calls.push_back("rating page"); }
+
+  // The test's part: a rewarded ad finishes loading; the shown one pays (once).
+  void LoadRewardAd() {
+    rewardReady = true;
+    rewardLoaded.Invoke();
+  }
+  void PayReward() {
+    auto reward = std::exchange(pendingReward, engine::Callback<void()>{});
+    if (reward)
+      reward();
+  }
 
   std::vector<std::string> calls;
+  bool rewardReady = false;
+  engine::Event<> rewardLoaded;
+  engine::Callback<void()> pendingReward;
 };
 
 class ScreensWorld : public ::testing::Test {

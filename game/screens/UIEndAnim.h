@@ -1,0 +1,27 @@
+#pragma once
+// UIEndAnim: the end animation screen: a win or lose picture played once by its animation state
+// machine, after which the screen hides itself.
+
+#include "engine/core/Ref.h"
+#include "engine/core/SceneScript.h"
+
+namespace game {
+
+class Clip;
+
+class UIEndAnim : public engine::SceneScript {
+  ENGINE_COMPONENT(UIEndAnim)
+ public:
+  // Shows the screen with the win picture (frame 0) or the lose picture (frame 1).
+  void PlayEndAnim(bool isWin);
+
+  // Scene field: the picture; its object also carries the animation state machine.
+  engine::Ref<Clip> m_endAnim;
+
+  void RemapReferences(const engine::CloneMap& map) override;
+
+ protected:
+  void Tick() override;
+};
+
+}  // namespace game

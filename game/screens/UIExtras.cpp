@@ -1,0 +1,87 @@
+#include "game/screens/UIExtras.h"
+
+#include "engine/core/CloneMap.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/StateWriter.h"
+#include "game/screens/UIEndAnim.h"
+#include "game/screens/UILevelEnd.h"
+#include "game/shell/App.h"
+#include "game/shell/SceneLoader.h"
+
+namespace game {
+
+void UIExtras::OpenLevelEnd(UILevelEnd* screen) {
+  if (!screen)
+    return;
+  screen->Object().SetActive(true);
+  screen->Init();
+}
+
+void UIExtras::OpenLevelComplete() {
+  OpenLevelEnd(m_levelComplete.Get());
+}
+
+void UIExtras::OpenLevelFailed() {
+  OpenLevelEnd(m_levelFailed.Get());
+}
+
+void UIExtras::OpenLevelCompleted() {
+  if (engine::SceneObject* screen = m_levelCompleted.Get())
+    screen->SetActive(true);
+}
+
+void UIExtras::PlayEndAnim() {
+  if (UIEndAnim* anim = m_endAnim.Get()) {
+    anim->PlayEndAnim(nextEndIsWin);
+    nextEndIsWin = !nextEndIsWin;
+  }
+}
+
+void UIExtras::OpenTimeOffer() {
+  if (engine::SceneObject* offer = m_timeOffer.Get())
+    offer->SetActive(true);
+}
+
+void UIExtras::OpenToyBox() {
+  if (engine::SceneObject* gallery = m_gallery.Get())
+    gallery->SetActive(false);
+  if (engine::SceneObject* toyBox = m_toyBox.Get())
+    toyBox->SetActive(true);
+  if (engine::SceneObject* ui = m_toyBoxUI.Get())
+    ui->SetActive(true);
+}
+
+void UIExtras::CloseToyBox() {
+  if (engine::SceneObject* toyBox = m_toyBox.Get())
+    toyBox->SetActive(false);
+  if (engine::SceneObject* ui = m_toyBoxUI.Get())
+    ui->SetActive(false);
+  if (engine::SceneObject* gallery = m_gallery.Get())
+    gallery->SetActive(true);
+}
+
+void UIExtras::BackTitle() {
+  if (SceneLoader* loader = App::instance() ? App::instance()->sceneLoader() : nullptr) {
+    loader->Load("UI");
+  } else {
+    engine::Log::Warning("UIExtras: no scene loader; cannot go back to the title");
+  }
+}
+
+void UIExtras::RemapReferences(const engine::CloneMap& map) {
+  map.Remap(m_levelComplete);
+  map.Remap(m_levelFailed);
+  map.Remap(m_levelCompleted);
+  map.Remap(m_endAnim);
+  map.Remap(m_timeOffer);
+  map.Remap(m_gallery);
+  map.Remap(m_toyBox);
+  map.Remap(m_toyBoxUI);
+}
+
+void UIExtras::PublishFields(engine::StateWriter& out) const {
+  out.Field("nextEndIsWin", nextEndIsWin);
+}
+
+}  // namespace game
