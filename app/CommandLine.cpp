@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace app {
 namespace {
@@ -20,6 +21,38 @@ bool ParseDouble(const std::string& text, double& out) {
   char* end = nullptr;
   out = std::strtod(text.c_str(), &end);
   return end == text.c_str() + text.size();
+}
+
+// "L,T,R,B" or "L,T,R,B,ORIENTATION": four insets of 0 to 4096 pixels.
+bool ParseSafeArea(const std::string& text, Options& o) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (parts.size() < 6) {
+    const std::size_t comma = text.find(',', start);
+    parts.push_back(text.substr(start, comma == std::string::npos ? comma : comma - start));
+    if (comma == std::string::npos)
+      break;
+    start = comma + 1;
+  }
+  if (parts.size() != 4 && parts.size() != 5)
+    return false;
+  Options::SafeArea area;
+  int* insets[] = {&area.left, &area.top, &area.right, &area.bottom};
+  for (int i = 0; i < 4; ++i) {
+    long long n = 0;
+    if (!ParseInt(parts[static_cast<std::size_t>(i)], n) || n < 0 || n > 4096)
+      return false;
+    *insets[i] = static_cast<int>(n);
+  }
+  if (parts.size() == 5) {
+    area.orientation = parts[4];
+    if (area.orientation != "landscape-left" && area.orientation != "landscape-right" &&
+        area.orientation != "portrait" && area.orientation != "portrait-upside-down") {
+      return false;
+    }
+  }
+  o.safeArea = area;
+  return true;
 }
 
 }  // namespace
@@ -50,6 +83,13 @@ Options:
   --catalogue-url URL    base address of the cross-promotion catalogue server
   --log FILE             also write the console log to FILE
   --package-id ID        the application's package identifier (default com.example.bossdash)
+  --safe-area L,T,R,B[,ORIENTATION]
+                         simulate a phone's safe area: insets in pixels from the left, top,
+                         right and bottom edges, and landscape-left (default), landscape-right,
+                         portrait or portrait-upside-down
+  --rewarded-placement ID
+                         a rewarded placement for the simulated ads, so rewarded ads load
+                         (default none)
   --help                 show this help
   --version              show the version
 )";
@@ -105,6 +145,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       {"--catalogue-url", [&](const std::string& v) { return !(o.catalogueUrl = v).empty(); }},
       {"--log", [&](const std::string& v) { return !(o.logFile = v).empty(); }},
       {"--package-id", [&](const std::string& v) { return !(o.packageId = v).empty(); }},
+      {"--safe-area", [&](const std::string& v) { return ParseSafeArea(v, o); }},
+      {"--rewarded-placement",
+       [&](const std::string& v) { return !(o.rewardedPlacement = v).empty(); }},
   };
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];

@@ -26,6 +26,17 @@ struct Options {
   std::string catalogueUrl;
   std::string logFile;
   std::string packageId = "com.example.bossdash";
+  // A phone's safe area to simulate: insets in pixels from each edge, and the orientation.
+  struct SafeArea {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    std::string orientation = "landscape-left";
+  };
+  std::optional<SafeArea> safeArea;
+  // A rewarded placement for the desktop ad simulator (default none, so no rewarded ad loads).
+  std::string rewardedPlacement;
   bool help = false;
   bool version = false;
 };

@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,7 @@
 #include "engine/sdk/desktop/DesktopGameServices.h"
 #include "engine/sdk/desktop/DesktopIosNative.h"
 #include "engine/sdk/desktop/DesktopReview.h"
+#include "game/ads/AdsManager.h"
 #include "game/platform/DesktopStoreLauncher.h"
 #include "game/platform/PlatformScreenServices.h"
 #include "game/promo/MoreGamesSever.h"
@@ -109,6 +111,20 @@ int Run(const Options& options) {
                                           : options.lang);
   device.SetPackageId(options.packageId);
   device.SetScreen({options.windowWidth, options.windowHeight});
+  if (options.safeArea) {
+    // The phone's insets become a safe area measured from the lower left, y up.
+    const Options::SafeArea& inset = *options.safeArea;
+    const int width = std::max(options.windowWidth - inset.left - inset.right, 0);
+    const int height = std::max(options.windowHeight - inset.top - inset.bottom, 0);
+    device.SetSafeArea({static_cast<float>(inset.left), static_cast<float>(inset.bottom),
+                        static_cast<float>(width), static_cast<float>(height)});
+    const std::map<std::string, engine::Orientation> orientations = {
+        {"landscape-left", engine::Orientation::LandscapeLeft},
+        {"landscape-right", engine::Orientation::LandscapeRight},
+        {"portrait", engine::Orientation::Portrait},
+        {"portrait-upside-down", engine::Orientation::PortraitUpsideDown}};
+    device.SetOrientation(orientations.at(inset.orientation));
+  }
   game::RegisterGameScenes(engine.Scenes().Registry());
 
   // A window shows the game; a headless run asked for a picture draws into a hidden software
@@ -150,6 +166,7 @@ int Run(const Options& options) {
   if (!options.headless)
     engine.Provide<game::StoreLauncher>(std::make_unique<game::DesktopStoreLauncher>());
   game::MoreGamesSever::SetSeverUrlOverride(options.catalogueUrl);
+  game::AdsManager::SetRadPlacementOverride(options.rewardedPlacement);
 
   long long clockStartMs = 0;
   ScriptPlayer* player = nullptr;

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/StateWriter.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Pointer.h"
 #include "engine/physics3d/Physics3DWorld.h"
@@ -94,6 +95,11 @@ void DragDrop::OnDrop() {
     rigidbody->SetUseGravity(true);
   if (dropAction)
     dropAction(*this);
+}
+
+void DragDrop::PublishFields(engine::StateWriter& out) const {
+  out.Field("isOnCar", onCar);
+  out.Field("isDraing", isDraing);
 }
 
 engine::Camera* DragDrop::MainCamera() {

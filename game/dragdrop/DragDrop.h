@@ -42,6 +42,8 @@ class DragDrop : public engine::SceneScript {
   // the x-y plane, so it closes in on the pointer and keeps its depth.
   virtual void OnDrag();
 
+  void PublishFields(engine::StateWriter& out) const override;
+
  protected:
   void OnCreate() override;
   // Stops dragging: gravity back on, and dropAction runs.

@@ -4,6 +4,7 @@
 #include "game/scenes/BootScene.h"
 #include "game/scenes/ChaseScenes.h"
 #include "game/scenes/CourtScenes.h"
+#include "game/scenes/ExtrasScene.h"
 #include "game/scenes/TitleScene.h"
 
 namespace game {
@@ -15,6 +16,7 @@ void RegisterGameScenes(engine::SceneRegistry& registry) {
   registry.Register(BASKETBALL_SCENE, BuildBasketballScene);
   registry.Register(MUSCLE_SCENE, BuildMuscleScene);
   registry.Register(TITLE_SCENE, BuildTitleScene);
+  registry.Register(EXTRAS_SCENE, BuildExtrasScene);
 }
 
 }  // namespace game

@@ -16,12 +16,16 @@
 #include "game/promo/MoreGamesManager.h"
 #include "game/promo/MoreGamesSever.h"
 #include "game/promo/MoreGamesVideo.h"
+#include "game/scenes/ExtrasScene.h"
 #include "game/scenes/SceneAssets.h"
 #include "game/scenes/SceneKit.h"
-#include "game/screens/UIInfos.h"
-#include "game/screens/UILevelSelected.h"
+#include "game/screens/RewardScreens.h"
+#include "game/screens/UIAdapter.h"
+#include "game/screens/UIRewardCoin.h"
 #include "game/screens/UISettings.h"
 #include "game/screens/UITitle.h"
+#include "game/shell/App.h"
+#include "game/shell/SceneLoader.h"
 
 namespace game {
 namespace {
@@ -91,7 +95,8 @@ engine::Text& BuildCard(engine::SceneObject& content, SceneAssets& assets, UITit
   return text;
 }
 
-void BuildList(engine::SceneObject& canvas, SceneAssets& assets, UITitle& title) {
+void BuildList(engine::SceneObject& canvas, engine::SceneObject& safeArea, SceneAssets& assets,
+               UITitle& title) {
   engine::SceneObject& list = canvas.CreateChild("GameList");
   auto& listRect = list.AddComponent<engine::RectTransform>();
   listRect.SetAnchors({0.0f, 0.5f}, {1.0f, 0.5f});
@@ -117,8 +122,8 @@ void BuildList(engine::SceneObject& canvas, SceneAssets& assets, UITitle& title)
   engine::Ref<UITitle> owner = &title;
   auto arrow = [&](const std::string& name, const std::string& picture, Vec2 anchor, float x,
                    int dir) {
-    engine::SceneObject& a =
-        kit::MakeButton(canvas, name, assets.Sprite(picture), anchor, {x, LIST_Y}, {76.0f, 110.0f});
+    engine::SceneObject& a = kit::MakeButton(safeArea, name, assets.Sprite(picture), anchor,
+                                             {x, LIST_Y}, {76.0f, 110.0f});
     auto& button = *a.GetComponent<engine::Button>();
     button.onPointerDown.Add(Action::From([owner, dir] {
       if (UITitle* t = owner.Get())
@@ -168,41 +173,36 @@ engine::SceneObject& BuildSettings(engine::SceneObject& canvas, SceneAssets& ass
                       {290.0f, 200.0f}, {84.0f, 92.0f});
   OnClick(close, Action::Bind<&UISettings::Close>(&settings));
 
+  // The gallery of every screen and the toy box.
+  engine::SceneObject& extras =
+      kit::MakeButton(board, "ButtonExtras", assets.Sprite("ui/button_secondary.png"), kit::CENTER,
+                      {-232.0f, -150.0f}, {140.0f, 80.0f});
+  OnClick(extras, Action::From([ref = engine::Ref<UISettings>(&settings)] {
+            if (UISettings* s = ref.Get())
+              s->Close();
+            if (SceneLoader* loader = App::instance() ? App::instance()->sceneLoader() : nullptr)
+              loader->Load(EXTRAS_SCENE);
+          }));
+  MakeLangText(extras, "ExtrasLabel", "Extras", "画廊", 28.0f, kit::CENTER, {0.0f, 4.0f},
+               {124.0f, 50.0f}, ON_BUTTON);
+
   panel.SetActive(false);
   return panel;
 }
 
-void BuildLevelSelected(engine::SceneObject& canvas, SceneAssets& assets) {
-  // The coin counter in the upper left opens the panel that tells about coins.
+// The coin counter in the upper left opens the coin offer: a rewarded ad, whose reward flies
+// coins to the counter.
+void BuildCoinCounter(engine::SceneObject& canvas, engine::SceneObject& safeArea,
+                      SceneAssets& assets) {
   engine::SceneObject& counter =
-      kit::MakeButton(canvas, "ButtonCoins", assets.Sprite("ui/coin_plate.png"), kit::TOP_LEFT,
+      kit::MakeButton(safeArea, "ButtonCoins", assets.Sprite("ui/coin_plate.png"), kit::TOP_LEFT,
                       {140.0f, -62.0f}, {220.0f, 72.0f});
   engine::SceneObject& count = kit::MakeText(counter, "CoinCount", "0", 34.0f, kit::CENTER,
                                              {30.0f, 2.0f}, {130.0f, 56.0f}, ON_BUTTON);
   count.GetComponent<engine::Text>()->wrap = engine::TextWrap::SingleLine;
 
-  engine::SceneObject& panel = kit::MakeStretch(canvas, "LevelSelectedPanel");
-  kit::AddImage(panel, nullptr, DIM);
-  auto& selected = panel.AddComponent<UILevelSelected>();
-  engine::SceneObject& board = kit::MakeImage(panel, "CoinsInfo", assets.Sprite("ui/panel.png"),
-                                              kit::CENTER, {0.0f, 0.0f}, {360.0f, 360.0f});
-  auto& infos = board.AddComponent<UIInfos>();
-  selected.m_infosUI = &infos;
-  kit::MakeImage(board, "CoinPicture", assets.Sprite("ui/coin_large.png"), kit::CENTER,
-                 {0.0f, 70.0f}, {128.0f, 128.0f});
-  MakeLangText(board, "CoinsLabel", "Coins", "金币", 32.0f, kit::CENTER, {0.0f, -30.0f},
-               {300.0f, 48.0f}, INK);
-  engine::SceneObject& coinText = kit::MakeText(board, "CoinText", "0", 40.0f, kit::CENTER,
-                                                {0.0f, -95.0f}, {300.0f, 56.0f}, INK);
-  infos.m_coinText = coinText.GetComponent<engine::Text>();
-  engine::SceneObject& close =
-      kit::MakeButton(board, "ButtonCloseLevelSelected", assets.Sprite("ui/button_close.png"),
-                      kit::CENTER, {165.0f, 165.0f}, {76.0f, 84.0f});
-  OnClick(close, Action::Bind<&UILevelSelected::Close>(&selected));
-  panel.SetActive(false);
-
-  engine::SceneObject* shown = &panel;
-  OnClick(counter, Action::From([ref = engine::Ref<engine::SceneObject>(shown)] {
+  engine::SceneObject& panel = BuildCoinOffer(canvas, assets, counter).Object();
+  OnClick(counter, Action::From([ref = engine::Ref<engine::SceneObject>(&panel)] {
             if (engine::SceneObject* p = ref.Get())
               p->SetActive(true);
           }));
@@ -210,10 +210,11 @@ void BuildLevelSelected(engine::SceneObject& canvas, SceneAssets& assets) {
 
 // The cross-promotion panel: a video of one of the studio's other games over a strip of their
 // icons, opened by the "More games" button.
-void BuildMoreGames(engine::SceneObject& canvas, SceneAssets& assets) {
+void BuildMoreGames(engine::SceneObject& canvas, engine::SceneObject& safeArea,
+                    SceneAssets& assets) {
   // The button comes first so that the open panel's dim covers it too.
   engine::SceneObject& open =
-      kit::MakeButton(canvas, "ButtonMoreGames", assets.Sprite("ui/button_secondary.png"),
+      kit::MakeButton(safeArea, "ButtonMoreGames", assets.Sprite("ui/button_secondary.png"),
                       kit::TOP_LEFT, {140.0f, -160.0f}, {220.0f, 80.0f});
   engine::SceneObject& label =
       kit::MakeRect(open, "MoreGamesLabel", kit::CENTER, {0.0f, 4.0f}, {190.0f, 56.0f});
@@ -303,29 +304,33 @@ void BuildTitleScene(engine::Scene& scene) {
 
   auto& title = canvas.AddComponent<UITitle>();
 
+  // The buttons along the edges keep clear of a phone's notch and bars.
+  engine::SceneObject& safeArea = kit::MakeStretch(canvas, "TitleSafeArea");
+  safeArea.AddComponent<UIAdapter>().m_mode = UIAdapter::AdapterMode::all;
+
   engine::SceneObject& logo =
-      kit::MakeRect(canvas, "Logo", kit::TOP, {0.0f, -108.0f}, {540.0f, 165.0f});
+      kit::MakeRect(safeArea, "Logo", kit::TOP, {0.0f, -108.0f}, {540.0f, 165.0f});
   AddLangPicture(logo, assets, "ui/title_logo");
   logo.GetComponent<engine::Image>()->raycastTarget = false;
 
-  BuildList(canvas, assets, title);
+  BuildList(canvas, safeArea, assets, title);
 
   engine::SceneObject& leaderboard =
-      kit::MakeButton(canvas, "ButtonLeaderboard", assets.Sprite("ui/button_leaderboard.png"),
+      kit::MakeButton(safeArea, "ButtonLeaderboard", assets.Sprite("ui/button_leaderboard.png"),
                       kit::TOP_RIGHT, {-196.0f, -72.0f}, {100.0f, 108.0f});
   OnClick(leaderboard, Action::Bind<&UITitle::OpenLeaderboard>(&title));
   title.m_leaderboardButton = &leaderboard;
 
   engine::SceneObject& settingsButton =
-      kit::MakeButton(canvas, "ButtonSettings", assets.Sprite("ui/button_settings.png"),
+      kit::MakeButton(safeArea, "ButtonSettings", assets.Sprite("ui/button_settings.png"),
                       kit::TOP_RIGHT, {-78.0f, -72.0f}, {100.0f, 108.0f});
   OnClick(settingsButton, Action::Bind<&UITitle::ShowSettingsUI>(&title));
 
   // The catalogue client loads the catalogue when the title begins.
   scene.CreateObject("MoreGamesSever").AddComponent<MoreGamesSever>();
 
-  BuildLevelSelected(canvas, assets);
-  BuildMoreGames(canvas, assets);
+  BuildCoinCounter(canvas, safeArea, assets);
+  BuildMoreGames(canvas, safeArea, assets);
   title.m_settingsUI = &BuildSettings(canvas, assets);
 }
 

@@ -8,6 +8,7 @@
 #include "game/localisation/UILangeAdapter.h"
 #include "game/scenes/SceneAssets.h"
 #include "game/scenes/SceneKit.h"
+#include "game/screens/UIAdapter.h"
 #include "game/screens/UIControl.h"
 #include "game/screens/UILevelFailed.h"
 #include "game/screens/UITips.h"
@@ -45,6 +46,8 @@ engine::Text& AddPlateScore(engine::SceneObject& plate, const std::string& name)
 engine::Ref<UIControl> BuildControl(engine::SceneObject& canvas, SceneAssets& assets,
                                     const std::string& scoreUnit) {
   engine::SceneObject& panel = kit::MakeStretch(canvas, "ControlPanel");
+  // The score and the back button along the top keep clear of a phone's notch and bars.
+  panel.AddComponent<UIAdapter>().m_mode = UIAdapter::AdapterMode::all;
   auto& control = panel.AddComponent<UIControl>();
   control.scoreUnit = scoreUnit;
 

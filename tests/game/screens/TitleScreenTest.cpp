@@ -183,26 +183,32 @@ TEST_F(TitleScreen, PrivacyButtonIsHandedToTheAdServiceAndOpensItsForm) {
   EXPECT_EQ(services->calls.size(), 2u) << "the button is handed over once";
 }
 
-TEST_F(TitleScreen, CoinCounterOpensTheCoinPanelWhichOnlyCloses) {
+TEST_F(TitleScreen, CoinCounterOpensTheCoinOfferWhichShowsTheCountAndCloses) {
   Start();
   Click("ButtonCoins");
-  ASSERT_NE(Active("LevelSelectedPanel"), nullptr);
-  EXPECT_EQ(Script<engine::Text>("CoinText")->text, "0");
-  Click("ButtonCloseLevelSelected");
-  EXPECT_EQ(Active("LevelSelectedPanel"), nullptr);
+  ASSERT_NE(Active("CoinOfferPanel"), nullptr);
+  EXPECT_EQ(Script<engine::Text>("CoinOfferCount")->text, "0");
+  EXPECT_NE(Active("AdLoading"), nullptr) << "no rewarded ad is ready";
+  Click("ButtonCloseCoinOffer");
+  EXPECT_EQ(Active("CoinOfferPanel"), nullptr);
 }
 
 TEST_F(TitleScreen, EveryNamedControlIsUniqueAmongActiveObjects) {
   Start();
-  for (const char* name : {"ButtonGame0", "ButtonGame1", "ButtonGame2", "ButtonGame3",
-                           "ButtonLeaderboard", "ButtonSettings", "ArrowLeft", "ArrowRight"}) {
+  for (const char* name :
+       {"ButtonGame0", "ButtonGame1", "ButtonGame2", "ButtonGame3", "ButtonLeaderboard",
+        "ButtonSettings", "ArrowLeft", "ArrowRight", "ButtonCoins"}) {
     EXPECT_NE(Active(name), nullptr) << name;
   }
   Click("ButtonSettings");
-  for (const char* name :
-       {"SettingsPanel", "ButtonSound", "ButtonPrivacy", "ButtonClose", "ButtonBackTitle"}) {
+  for (const char* name : {"SettingsPanel", "ButtonSound", "ButtonPrivacy", "ButtonClose",
+                           "ButtonBackTitle", "ButtonExtras"}) {
     EXPECT_NE(Active(name), nullptr) << name;
   }
+  Click("ButtonClose");
+  Click("ButtonCoins");
+  for (const char* name : {"CoinOfferPanel", "ButtonWatchAd"})
+    EXPECT_NE(Active(name), nullptr) << name;
 }
 
 TEST_F(TitleScreen, TheLeaderboardButtonOpensThePlatformLeaderboards) {

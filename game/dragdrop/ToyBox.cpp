@@ -1,0 +1,47 @@
+#include "game/dragdrop/ToyBox.h"
+
+#include <string>
+
+#include "engine/core/CloneMap.h"
+#include "engine/core/StateWriter.h"
+#include "engine/ui/Text.h"
+#include "game/dragdrop/DragDrop.h"
+#include "game/shell/App.h"
+
+namespace game {
+
+void ToyBox::OnActivate() {
+  ShowCount();
+}
+
+void ToyBox::Tick() {
+  int count = 0;
+  for (const auto& crate : m_crates) {
+    if (const DragDrop* drag = crate.Get(); drag && drag->isOnCar())
+      ++count;
+  }
+  if (count != onCar) {
+    onCar = count;
+    ShowCount();
+  }
+}
+
+void ToyBox::ShowCount() {
+  if (engine::Text* text = m_countText.Get()) {
+    const std::string n = std::to_string(onCar) + " / " + std::to_string(m_crates.size());
+    text->text = App::GetStrWithLange("车上：" + n, "On the truck: " + n);
+  }
+}
+
+void ToyBox::RemapReferences(const engine::CloneMap& map) {
+  for (auto& crate : m_crates)
+    map.Remap(crate);
+  map.Remap(m_countText);
+}
+
+void ToyBox::PublishFields(engine::StateWriter& out) const {
+  out.Field("onCar", onCar);
+  out.Field("crates", static_cast<int>(m_crates.size()));
+}
+
+}  // namespace game

@@ -1,0 +1,251 @@
+#include "game/scenes/ExtrasScene.h"
+
+#include <string>
+
+#include "engine/core/Scene.h"
+#include "engine/physics3d/BoxCollider3D.h"
+#include "engine/physics3d/Rigidbody3D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/dragdrop/DragDrop.h"
+#include "game/dragdrop/ToyBox.h"
+#include "game/localisation/SpriteLangeAdapter.h"
+#include "game/localisation/TextLangeAdapter.h"
+#include "game/localisation/UILangeAdapter.h"
+#include "game/scenes/SceneAssets.h"
+#include "game/scenes/SceneKit.h"
+#include "game/screens/RewardScreens.h"
+#include "game/screens/UIAdapter.h"
+#include "game/screens/UIEndAnim.h"
+#include "game/screens/UIExtras.h"
+#include "game/screens/UILevelCompleted.h"
+#include "game/screens/UIRewardTime.h"
+
+namespace game {
+namespace {
+
+using engine::SceneObject;
+using engine::Vec2;
+using engine::Vec3;
+using Action = engine::Callback<void()>;
+
+const engine::Color INK = engine::Color::Hex(0x1E1E28);
+const engine::Color ON_DARK = engine::Color::White();
+
+constexpr Vec2 CARD_SIZE{300.0f, 210.0f};
+
+// The toy box, in world units (the view is 17.8 x 10, centred on the origin). The floor's top is
+// 1.5 units above the view's bottom; the truck picture is 5 x 2.4 units with its load bed's top
+// 0.08 above its centre and its wheels' bottom 1.16 below.
+constexpr float FLOOR_TOP = -3.5f;
+constexpr float TRUCK_X = 4.0f;
+constexpr float TRUCK_Y = FLOOR_TOP + 1.16f;
+constexpr float BED_TOP = TRUCK_Y + 0.08f;
+constexpr float DEPTH = 6.0f;
+// The crate picture is 1.5 units; crates are drawn and collide at 0.8 of it.
+constexpr float CRATE_SCALE = 0.8f;
+constexpr float CRATE_PICTURE = 1.5f;
+constexpr float CRATE_XS[] = {-7.0f, -5.3f, -3.6f};
+
+SceneObject& MakeLangText(SceneObject& parent, const std::string& name, const std::string& en,
+                          const std::string& cn, float fontSize, Vec2 anchor, Vec2 position,
+                          Vec2 size, engine::Color color = INK) {
+  SceneObject& object = kit::MakeText(parent, name, en, fontSize, anchor, position, size, color);
+  auto& adapter = object.AddComponent<TextLangeAdapter>();
+  adapter.m_enString = en;
+  adapter.m_cnString = cn;
+  return object;
+}
+
+SceneObject& MakePreview(SceneObject& card, const std::string& name,
+                         std::shared_ptr<engine::Sprite> sprite, Vec2 position, Vec2 size) {
+  SceneObject& preview = kit::MakeImage(card, name, std::move(sprite), kit::CENTER, position, size);
+  preview.GetComponent<engine::Image>()->raycastTarget = false;
+  return preview;
+}
+
+UILangeAdapter& AddLangPicture(SceneObject& object, SceneAssets& assets, const std::string& stem) {
+  auto& adapter = object.AddComponent<UILangeAdapter>();
+  adapter.m_sprites = {assets.Sprite(stem + "_en.png"), assets.Sprite(stem + "_cn.png")};
+  return adapter;
+}
+
+// A card of the gallery at `position`, with its caption under the preview the caller adds.
+SceneObject& MakeCard(SceneObject& parent, SceneAssets& assets, const std::string& name,
+                      Vec2 position, const std::string& en, const std::string& cn,
+                      const Action& action) {
+  SceneObject& card = kit::MakeButton(parent, name, assets.Sprite("ui/panel_card.png"), kit::CENTER,
+                                      position, CARD_SIZE);
+  SceneObject& caption = MakeLangText(card, name + "Caption", en, cn, 28.0f, kit::CENTER,
+                                      {0.0f, -70.0f}, {280.0f, 48.0f});
+  caption.GetComponent<engine::Text>()->raycastTarget = false;
+  card.GetComponent<engine::Button>()->onClick.Add(action);
+  return card;
+}
+
+void BuildCards(SceneObject& canvas, SceneAssets& assets, UIExtras& extras) {
+  SceneObject& grid = kit::MakeRect(canvas, "ExtrasCards", kit::CENTER, {0.0f, -45.0f},
+                                    {3.0f * CARD_SIZE.x + 80.0f, 2.0f * CARD_SIZE.y + 40.0f});
+  const float xs[] = {-340.0f, 0.0f, 340.0f};
+  const float ys[] = {115.0f, -115.0f};
+
+  SceneObject& complete =
+      MakeCard(grid, assets, "CardLevelComplete", {xs[0], ys[0]}, "Level end: win", "结算：过关",
+               Action::Bind<&UIExtras::OpenLevelComplete>(&extras));
+  AddLangPicture(
+      MakePreview(complete, "CardLevelCompletePreview", nullptr, {0.0f, 25.0f}, {270.0f, 65.0f}),
+      assets, "ui/title_level_complete");
+
+  SceneObject& failed =
+      MakeCard(grid, assets, "CardLevelFailed", {xs[1], ys[0]}, "Level end: failed", "结算：失败",
+               Action::Bind<&UIExtras::OpenLevelFailed>(&extras));
+  AddLangPicture(
+      MakePreview(failed, "CardLevelFailedPreview", nullptr, {0.0f, 25.0f}, {270.0f, 65.0f}),
+      assets, "ui/title_level_failed");
+
+  SceneObject& completed =
+      MakeCard(grid, assets, "CardLevelCompleted", {xs[2], ys[0]}, "Level completed", "过关画面",
+               Action::Bind<&UIExtras::OpenLevelCompleted>(&extras));
+  MakePreview(completed, "CardLevelCompletedPreview", assets.Sprite("ui/end_win.png"),
+              {0.0f, 25.0f}, {130.0f, 130.0f});
+
+  SceneObject& endAnim = MakeCard(grid, assets, "CardEndAnim", {xs[0], ys[1]}, "End animation",
+                                  "结束动画", Action::Bind<&UIExtras::PlayEndAnim>(&extras));
+  MakePreview(endAnim, "CardEndAnimWin", assets.Sprite("ui/end_win.png"), {-60.0f, 25.0f},
+              {115.0f, 115.0f});
+  MakePreview(endAnim, "CardEndAnimLose", assets.Sprite("ui/end_lose.png"), {60.0f, 25.0f},
+              {115.0f, 115.0f});
+
+  SceneObject& time = MakeCard(grid, assets, "CardTimeOffer", {xs[1], ys[1]}, "Time offer",
+                               "时间奖励", Action::Bind<&UIExtras::OpenTimeOffer>(&extras));
+  AddLangPicture(MakePreview(time, "CardTimeOfferPreview", nullptr, {0.0f, 25.0f}, {270.0f, 61.0f}),
+                 assets, "ui/button_reward");
+
+  SceneObject& toy = MakeCard(grid, assets, "CardToyBox", {xs[2], ys[1]}, "Toy box", "玩具箱",
+                              Action::Bind<&UIExtras::OpenToyBox>(&extras));
+  MakePreview(toy, "CardToyBoxTruck", assets.Sprite("props/toy_truck.png"), {25.0f, 20.0f},
+              {200.0f, 96.0f});
+  MakePreview(toy, "CardToyBoxCrate", assets.Sprite("props/escape_center_0.png"), {-95.0f, 40.0f},
+              {70.0f, 70.0f});
+}
+
+SceneObject& MakeBox(SceneObject& parent, const std::string& name, Vec3 position, Vec3 size) {
+  SceneObject& box = parent.CreateChild(name);
+  box.GetTransform().SetPosition(position);
+  box.AddComponent<engine::BoxCollider3D>(engine::BoxCollider3DDef{.size = size});
+  return box;
+}
+
+// The toy box's world: the playroom, its floor and walls, the truck and the crates.
+ToyBox& BuildToyBoxWorld(engine::Scene& scene, SceneAssets& assets) {
+  SceneObject& root = scene.CreateObject("ToyBox");
+  auto& toyBox = root.AddComponent<ToyBox>();
+
+  SceneObject& room = root.CreateChild("ToyRoom");
+  room.AddComponent<engine::SpriteRenderer>(assets.Sprite("props/toy_room.png")).sortingOrder =
+      -100;
+
+  MakeBox(root, "Floor", {0.0f, FLOOR_TOP - 0.75f, 0.0f}, {24.0f, 1.5f, DEPTH});
+  MakeBox(root, "WallLeft", {-9.4f, 0.0f, 0.0f}, {1.0f, 20.0f, DEPTH});
+  MakeBox(root, "WallRight", {9.4f, 0.0f, 0.0f}, {1.0f, 20.0f, DEPTH});
+
+  SceneObject& truck = root.CreateChild("ToyTruck");
+  truck.GetTransform().SetPosition({TRUCK_X, TRUCK_Y, 0.0f});
+  truck.AddComponent<engine::SpriteRenderer>(assets.Sprite("props/toy_truck.png")).sortingOrder = 0;
+  // The load bed, from the floor to the bed's top over the left 3.18 units of the picture: the
+  // surface a crate must rest on to count.
+  MakeBox(truck, "LoadBed_overlap", {TRUCK_X - 0.79f, (FLOOR_TOP + BED_TOP) / 2.0f, 0.0f},
+          {3.18f, BED_TOP - FLOOR_TOP, 2.0f});
+  MakeBox(truck, "TruckCab", {TRUCK_X + 1.55f, FLOOR_TOP + 0.98f, 0.0f}, {1.5f, 1.96f, 2.0f});
+
+  for (std::size_t i = 0; i < std::size(CRATE_XS); ++i) {
+    SceneObject& crate = root.CreateChild("Crate" + std::to_string(i));
+    crate.layer = DragDrop::PICK_LAYER;
+    crate.GetTransform().SetPosition(
+        {CRATE_XS[i], FLOOR_TOP + CRATE_PICTURE * CRATE_SCALE / 2.0f, 0.0f});
+    crate.GetTransform().SetLocalScale({CRATE_SCALE, CRATE_SCALE, CRATE_SCALE});
+    crate.AddComponent<engine::SpriteRenderer>(assets.Sprite("props/escape_center_0.png"))
+        .sortingOrder = 5;
+    // The view looks along z: crates stay in its plane and turn only about z, so their picture
+    // always shows them as they lie.
+    crate.AddComponent<engine::Rigidbody3D>(engine::Rigidbody3DDef{
+        .linearFactor = {1.0f, 1.0f, 0.0f}, .angularFactor = {0.0f, 0.0f, 1.0f}});
+    crate.AddComponent<engine::BoxCollider3D>(
+        engine::BoxCollider3DDef{.size = {CRATE_PICTURE, CRATE_PICTURE, CRATE_PICTURE}});
+    toyBox.m_crates.emplace_back(&crate.AddComponent<DragDrop>());
+  }
+
+  // The sign on the wall carries words, so it follows the language.
+  SceneObject& sign = root.CreateChild("ToyBoxSign");
+  sign.GetTransform().SetPosition({-1.2f, 1.6f, 0.0f});
+  sign.AddComponent<engine::SpriteRenderer>().sortingOrder = -50;
+  auto& signClip = sign.AddComponent<SpriteLangeAdapter>();
+  signClip.m_textureAtlas = assets.Texture("sprites/lang/toy_box_sign.png");
+  signClip.m_atlasJsonPath = "sprites/lang/toy_box_sign.json";
+
+  root.SetActive(false);
+  return toyBox;
+}
+
+SceneObject& BuildToyBoxCanvas(engine::Scene& scene, SceneAssets& assets, UIExtras& extras,
+                               ToyBox& toyBox) {
+  SceneObject& canvas = kit::MakeCanvas(scene, "ToyBoxCanvas", 10);
+  SceneObject& safeArea = kit::MakeStretch(canvas, "ToyBoxSafeArea");
+  safeArea.AddComponent<UIAdapter>().m_mode = UIAdapter::AdapterMode::all;
+  SceneObject& back =
+      kit::MakeButton(safeArea, "ButtonToyBoxBack", assets.Sprite("ui/button_back.png"),
+                      kit::TOP_LEFT, {70.0f, -68.0f}, {88.0f, 95.0f});
+  back.GetComponent<engine::Button>()->onClick.Add(Action::Bind<&UIExtras::CloseToyBox>(&extras));
+  SceneObject& plate =
+      kit::MakeImage(safeArea, "ToyBoxCountPlate", assets.Sprite("ui/score_plate.png"), kit::TOP,
+                     {0.0f, -62.0f}, {380.0f, 84.0f});
+  plate.GetComponent<engine::Image>()->raycastTarget = false;
+  SceneObject& count = kit::MakeText(plate, "ToyBoxCount", "", 34.0f, kit::CENTER, {0.0f, 2.0f},
+                                     {360.0f, 64.0f}, ON_DARK);
+  count.GetComponent<engine::Text>()->wrap = engine::TextWrap::SingleLine;
+  toyBox.m_countText = count.GetComponent<engine::Text>();
+  SceneObject& hint =
+      MakeLangText(safeArea, "ToyBoxHint", "Drag the crates onto the truck!", "把箱子拖到卡车上！",
+                   30.0f, kit::TOP, {0.0f, -140.0f}, {700.0f, 48.0f});
+  hint.GetComponent<engine::Text>()->raycastTarget = false;
+  canvas.SetActive(false);
+  return canvas;
+}
+
+}  // namespace
+
+void BuildExtrasScene(engine::Scene& scene) {
+  SceneAssets& assets = SceneAssets::Of(scene.GetEngine());
+  SceneObject& canvas = kit::MakeCanvas(scene, "ExtrasCanvas", 0);
+  SceneObject& background = kit::MakeStretch(canvas, "ExtrasBackground");
+  kit::AddImage(background, assets.Sprite("ui/title_bg.png")).raycastTarget = false;
+  auto& extras = canvas.AddComponent<UIExtras>();
+  extras.m_gallery = &canvas;
+
+  SceneObject& safeArea = kit::MakeStretch(canvas, "ExtrasSafeArea");
+  safeArea.AddComponent<UIAdapter>().m_mode = UIAdapter::AdapterMode::all;
+  SceneObject& back =
+      kit::MakeButton(safeArea, "ButtonExtrasBack", assets.Sprite("ui/button_back.png"),
+                      kit::TOP_LEFT, {70.0f, -68.0f}, {88.0f, 95.0f});
+  back.GetComponent<engine::Button>()->onClick.Add(Action::Bind<&UIExtras::BackTitle>(&extras));
+  SceneObject& title = MakeLangText(safeArea, "ExtrasTitle", "Extras", "画廊", 56.0f, kit::TOP,
+                                    {0.0f, -70.0f}, {600.0f, 80.0f}, INK);
+  title.GetComponent<engine::Text>()->raycastTarget = false;
+
+  BuildCards(canvas, assets, extras);
+
+  // The screens open over the cards.
+  extras.m_levelComplete = &BuildLevelEnd(canvas, assets, UILevelEnd::Types::LevelComplete);
+  extras.m_levelFailed = &BuildLevelEnd(canvas, assets, UILevelEnd::Types::LevelFailed);
+  extras.m_levelCompleted = &BuildLevelCompleted(canvas, assets).Object();
+  extras.m_endAnim = &BuildEndAnim(canvas, assets);
+  extras.m_timeOffer = &BuildTimeOffer(canvas, assets).Object();
+
+  ToyBox& toyBox = BuildToyBoxWorld(scene, assets);
+  extras.m_toyBox = &toyBox.Object();
+  extras.m_toyBoxUI = &BuildToyBoxCanvas(scene, assets, extras, toyBox);
+}
+
+}  // namespace game

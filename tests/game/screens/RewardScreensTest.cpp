@@ -1,0 +1,432 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "ScreensWorld.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/sdk/fake/FakeAdvertising.h"
+#include "game/ads/AdsManager.h"
+#include "game/anim/Clip.h"
+#include "game/platform/PlatformScreenServices.h"
+#include "game/screens/Rewarder.h"
+#include "game/screens/UICoinFlyAnim.h"
+#include "game/screens/UILevelEnd.h"
+#include "game/shell/App.h"
+#include "game/shell/Game.h"
+#include "game/shell/GameMsg.h"
+#include "game/shell/SceneLoader.h"
+
+namespace gametest {
+namespace {
+
+using engine::SceneObject;
+using engine::Vec2;
+
+// ---- The multiplier arrow over a bar of 700 units from x = -350: segments of 100.
+
+struct ArrowCase {
+  const char* name;
+  std::vector<double> frames;  // frame times in seconds
+  float x;
+  float ratio;
+  int dirX;
+};
+
+void PrintTo(const ArrowCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class RewarderArrow : public ::testing::TestWithParam<ArrowCase> {};
+
+TEST_P(RewarderArrow, SweepsClampedToTheBarAndReadsTheSegmentUnderIt) {
+  TestWorld world;
+  SceneObject* arrow = nullptr;
+  game::Rewarder* rewarder = nullptr;
+  world.LoadScene("Bar", [&](engine::Scene& scene) {
+    SceneObject& bar = scene.CreateObject("Bar");
+    arrow = &bar.CreateChild("Arrow");
+    arrow->GetTransform().SetLocalPosition({-350.0f, 40.0f, 0.0f});
+    rewarder = &bar.AddComponent<game::Rewarder>();
+    rewarder->m_arrow = arrow;
+    rewarder->m_moveDis = 700.0f;
+  });
+  for (double dt : GetParam().frames)
+    world.Frames(1, dt);
+  EXPECT_NEAR(arrow->GetTransform().LocalPosition().x, GetParam().x, 0.01f);
+  EXPECT_FLOAT_EQ(arrow->GetTransform().LocalPosition().y, 40.0f);
+  EXPECT_FLOAT_EQ(rewarder->Ratio(), GetParam().ratio);
+  EXPECT_EQ(rewarder->dirX, GetParam().dirX);
+}
+
+const std::vector<double> TO_THE_END{0.3, 0.3, 0.3, 0.3};  // 720 units: 20 past the end
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RewarderArrow,
+    ::testing::Values(
+        ArrowCase{"AtTheStartEnd", {}, -350.0f, 1.5f, 1},
+        ArrowCase{"FirstFrameStaysInTheFirstSegment", {1.0 / 60.0}, -340.0f, 1.5f, 1},
+        ArrowCase{"InTheFourthSegment", {0.25, 0.3}, -20.0f, 3.0f, 1},
+        ArrowCase{"InTheSeventhSegment", {0.3, 0.3, 0.3, 0.1}, 250.0f, 1.5f, 1},
+        ArrowCase{"OvershootStopsAtTheFarEnd", TO_THE_END, 350.0f, 1.5f, -1},
+        ArrowCase{"TurnsOnTheFrameAfterTheEnd", {0.3, 0.3, 0.3, 0.3, 0.1}, 290.0f, 1.5f, -1},
+        ArrowCase{"BackThroughTheMiddle", {0.3, 0.3, 0.3, 0.3, 0.3, 0.3}, -10.0f, 3.0f, -1},
+        ArrowCase{"OvershootStopsAtTheStartAndTurns",
+                  {0.3, 0.3, 0.3, 0.3, 0.3, 0.3, 0.3, 0.3},
+                  -350.0f,
+                  1.5f,
+                  1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RewarderPause, AFrozenArrowKeepsItsPlaceAndRatio) {
+  TestWorld world;
+  SceneObject* arrow = nullptr;
+  game::Rewarder* rewarder = nullptr;
+  world.LoadScene("Bar", [&](engine::Scene& scene) {
+    SceneObject& bar = scene.CreateObject("Bar");
+    arrow = &bar.CreateChild("Arrow");
+    rewarder = &bar.AddComponent<game::Rewarder>();
+    rewarder->m_arrow = arrow;
+  });
+  world.Frames(1, 0.25);
+  world.Frames(1, 0.3);
+  rewarder->SetIsPause(true);
+  world.Frames(10, 0.1);
+  EXPECT_NEAR(arrow->GetTransform().LocalPosition().x, 330.0f, 0.01f);
+  EXPECT_FLOAT_EQ(rewarder->Ratio(), 3.0f);
+}
+
+// ---- The coin animation: coins appear 0.1 s apart, wait 1 s, fly; then the end action runs.
+
+class CoinTimings : public ::testing::TestWithParam<int> {};
+
+TEST_P(CoinTimings, LastCoinAfterATenthPerCoinFlightOneSecondLaterEndOnce) {
+  const int n = GetParam();
+  constexpr double DT = 1.0 / 60.0;
+  TestWorld world;
+  game::UICoinFlyAnim* anim = nullptr;
+  std::vector<SceneObject*> coins;
+  world.LoadScene("Coins", [&](engine::Scene& scene) {
+    SceneObject& fly = scene.CreateObject("CoinFly");
+    anim = &fly.AddComponent<game::UICoinFlyAnim>();
+    SceneObject& content = fly.CreateChild("Content");
+    anim->m_listContent = &content;
+    for (int i = 0; i < n; ++i) {
+      SceneObject& coin = content.CreateChild("Coin" + std::to_string(i));
+      coin.GetTransform().SetLocalPosition({static_cast<float>(i) * 10.0f, 0.0f, 0.0f});
+      anim->m_coinList.emplace_back(&coin);
+      coins.push_back(&coin);
+    }
+    fly.SetActive(false);
+  });
+  int ends = 0;
+  anim->SetTargetPos({600.0f, 300.0f});
+  anim->Play(game::UICoinFlyAnim::Action::From([&] { ++ends; }));
+  for (SceneObject* coin : coins)
+    EXPECT_FALSE(coin->ActiveSelf()) << "coins start hidden";
+
+  double t = 0.0;
+  double lastShown = -1.0;
+  double flying = -1.0;
+  double ended = -1.0;
+  for (int frame = 0; frame < 600 && ended < 0.0; ++frame) {
+    world.Frames(1, DT);
+    t += DT;
+    if (lastShown < 0.0 && anim->num == n)
+      lastShown = t;
+    if (flying < 0.0 && n > 0 && coins[0]->GetTransform().LocalPosition().x != 0.0f)
+      flying = t;
+    if (ends > 0)
+      ended = t;
+  }
+  ASSERT_GE(ended, 0.0) << "the animation never ended";
+  EXPECT_EQ(ends, 1);
+  EXPECT_FALSE(anim->Object().ActiveSelf()) << "the animation hides itself at the end";
+  if (n == 0) {
+    EXPECT_GE(ended, 1.0 - 1e-6);
+    EXPECT_LE(ended, 1.0 + 3 * DT);
+    return;
+  }
+  // Each coin waits until 0.1 s have added up, which takes at most one frame more; the pause
+  // after the last one the same, and the flight starts on the frame after it.
+  EXPECT_GE(lastShown, 0.1 * n - 1e-6);
+  EXPECT_LE(lastShown, 0.1 * n + n * DT + 1e-6);
+  EXPECT_GE(flying - lastShown, 1.0 - 1e-6);
+  EXPECT_LE(flying - lastShown, 1.0 + 2 * DT + 1e-6);
+  for (SceneObject* coin : coins) {
+    EXPECT_FALSE(coin->ActiveSelf());
+    const engine::Vec3 p = coin->GetTransform().LocalPosition();
+    EXPECT_LE(std::abs(p.x - 600.0f), 40.0f) << "a coin vanishes only near the target";
+    EXPECT_LE(std::abs(p.y - 300.0f), 40.0f);
+  }
+  world.Frames(60, DT);
+  EXPECT_EQ(ends, 1) << "the end action runs once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CoinTimings, ::testing::Values(0, 1, 5, 8));
+
+// ---- The screens as the gallery and the title show them, over a recorded ad service.
+
+class RewardScreens : public ScreensWorld {
+ protected:
+  void OpenExtras() {
+    Start();
+    game::App::instance()->sceneLoader()->Load("Extras");
+    world.Frames(3);
+    ASSERT_EQ(Content(), std::vector<std::string>{"Extras"});
+  }
+  bool Has(const std::string& call) const {
+    return std::find(services->calls.begin(), services->calls.end(), call) != services->calls.end();
+  }
+  // The arrow of the level-end screen on show.
+  float ArrowX() { return Active("MultiplierArrow")->GetTransform().LocalPosition().x; }
+  // Runs frames until the object of that name is no longer active, at most `seconds`.
+  bool WaitGone(const std::string& name, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i) {
+      if (!Active(name))
+        return true;
+      world.Frames(1);
+    }
+    return !Active(name);
+  }
+};
+
+TEST(LevelEndRating, CompletedLevelsZeroThreeSixAndEveryTwentiethAskForARating) {
+  for (auto [lv, asks] : std::vector<std::pair<int, bool>>{{0, true},
+                                                           {1, false},
+                                                           {3, true},
+                                                           {6, true},
+                                                           {7, false},
+                                                           {19, false},
+                                                           {20, true},
+                                                           {40, true},
+                                                           {41, false}}) {
+    EXPECT_EQ(game::UILevelEnd::AsksForRating(lv), asks) << lv;
+  }
+}
+
+TEST_F(RewardScreens, LevelEndShowsItsTitleAsksForAnInterstitialAndTheRatingOnlyWhenWon) {
+  OpenExtras();
+  Click("CardLevelComplete");
+  ASSERT_NE(Active("LevelEndPanel"), nullptr);
+  EXPECT_NE(Active("LevelCompleteTitle"), nullptr);
+  EXPECT_EQ(Active("LevelFailedTitle"), nullptr);
+  EXPECT_EQ(Active("CoinFly"), nullptr);
+  EXPECT_EQ(services->calls, (std::vector<std::string>{"interstitial 25", "rating page"}));
+  Click("ButtonNoThanks");
+  EXPECT_EQ(Active("LevelEndPanel"), nullptr);
+
+  services->calls.clear();
+  Click("CardLevelFailed");
+  EXPECT_NE(Active("LevelFailedTitle"), nullptr);
+  EXPECT_EQ(Active("LevelCompleteTitle"), nullptr);
+  EXPECT_EQ(services->calls, std::vector<std::string>{"interstitial 25"});
+}
+
+TEST_F(RewardScreens, RewardButtonWithNoAdReadyFreezesTheArrowAndDoesNothingElse) {
+  OpenExtras();
+  Click("CardLevelFailed");
+  world.Frames(20);
+  const float before = ArrowX();
+  EXPECT_GT(before, -340.0f) << "the arrow sweeps while the screen is open";
+  services->calls.clear();
+  Click("ButtonReward");
+  const float frozen = ArrowX();
+  world.Frames(60);
+  EXPECT_FLOAT_EQ(ArrowX(), frozen);
+  EXPECT_TRUE(Active("MultiplierBar")->GetComponent<game::Rewarder>()->IsPause());
+  EXPECT_EQ(services->calls, std::vector<std::string>{"reward ad load"});
+  EXPECT_NE(Active("LevelEndPanel"), nullptr);
+  EXPECT_EQ(Active("CoinFly"), nullptr);
+  EXPECT_EQ(Content(), std::vector<std::string>{"Extras"});
+}
+
+TEST_F(RewardScreens, AWatchedRewardFliesTheCoinsThenRestartsTheGame) {
+  OpenExtras();
+  TheGame().gameLevel = 2;
+  services->LoadRewardAd();
+  Click("CardLevelComplete");
+  EXPECT_EQ(Active("AdLoading"), nullptr) << "a ready ad needs no indicator";
+  Click("ButtonReward");
+  ASSERT_TRUE(Has("reward ad"));
+  world.Frames(30);
+  EXPECT_EQ(Active("CoinFly"), nullptr) << "nothing is paid before the ad pays";
+  services->PayReward();
+  EXPECT_NE(Active("CoinFly"), nullptr);
+  ASSERT_TRUE(WaitGone("CoinFly", 5.0));
+  world.Frames(10);
+  EXPECT_EQ(Content(), std::vector<std::string>{"Game2"}) << "the level starts again";
+}
+
+TEST_F(RewardScreens, LevelCompletedGoesToTheNextLevelAndTheEndAnimationHidesAfterPlaying) {
+  OpenExtras();
+  Click("CardEndAnim");
+  ASSERT_NE(Active("EndAnimPanel"), nullptr);
+  EXPECT_EQ(Script<game::Clip>("EndAnimPicture")->CurFrame(), 0) << "the first play is a win";
+  ASSERT_TRUE(WaitGone("EndAnimPanel", 3.0));
+  Click("CardEndAnim");
+  EXPECT_EQ(Script<game::Clip>("EndAnimPicture")->CurFrame(), 1);
+
+  ASSERT_TRUE(WaitGone("EndAnimPanel", 3.0));
+  TheGame().gameLevel = 3;
+  Click("CardLevelCompleted");
+  ASSERT_NE(Active("LevelCompletedPanel"), nullptr);
+  Click("ButtonNextLevel");
+  world.Frames(10);
+  EXPECT_EQ(Content(), std::vector<std::string>{"Game3"});
+}
+
+// The three ways an offer closes.
+enum class Closing { CloseButton, Reward, BackTitle };
+
+class OfferPause : public RewardScreens,
+                   public ::testing::WithParamInterface<std::tuple<Closing, bool>> {
+ protected:
+  void CloseBy(Closing how, const std::string& closeButton, const std::string& watchButton) {
+    switch (how) {
+      case Closing::CloseButton:
+        Click(closeButton);
+        break;
+      case Closing::Reward:
+        services->LoadRewardAd();
+        Click(watchButton);
+        services->PayReward();
+        break;
+      case Closing::BackTitle:
+        TheGame().msgManager.Send(game::GameMsg(game::GameMsg::BACK_TITLE_UI));
+        break;
+    }
+  }
+};
+
+TEST_P(OfferPause, TheTimeOfferPausesWhileOpenAndAlwaysClearsThePause) {
+  const auto [how, pausedBefore] = GetParam();
+  OpenExtras();
+  TheGame().SetIsPause(pausedBefore);
+  Click("CardTimeOffer");
+  ASSERT_NE(Active("TimeOfferPanel"), nullptr);
+  EXPECT_TRUE(TheGame().IsPause());
+  CloseBy(how, "ButtonCloseTimeOffer", "ButtonWatchAdTime");
+  EXPECT_EQ(Active("TimeOfferPanel"), nullptr);
+  EXPECT_FALSE(TheGame().IsPause());
+}
+
+TEST_P(OfferPause, TheCoinOfferNeverTouchesThePause) {
+  const auto [how, pausedBefore] = GetParam();
+  Start();
+  Click("ButtonCoins");
+  ASSERT_NE(Active("CoinOfferPanel"), nullptr);
+  TheGame().SetIsPause(pausedBefore);
+  CloseBy(how, "ButtonCloseCoinOffer", "ButtonWatchAd");
+  EXPECT_EQ(TheGame().IsPause(), pausedBefore);
+  ASSERT_TRUE(WaitGone("CoinOfferPanel", 5.0));
+  EXPECT_EQ(TheGame().IsPause(), pausedBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OfferPause,
+                         ::testing::Combine(::testing::Values(Closing::CloseButton, Closing::Reward,
+                                                              Closing::BackTitle),
+                                            ::testing::Bool()));
+
+TEST_F(RewardScreens, AnOfferButtonWithNoAdReadyLeavesTheOfferOpenAndTheGameAsItWas) {
+  Start();
+  Click("ButtonCoins");
+  Click("ButtonWatchAd");
+  world.Frames(30);
+  EXPECT_NE(Active("CoinOfferPanel"), nullptr);
+  EXPECT_EQ(Active("CoinFly"), nullptr);
+  EXPECT_FALSE(TheGame().IsPause());
+  EXPECT_EQ(services->calls.back(), "reward ad load");
+}
+
+TEST_F(RewardScreens, TheIndicatorHidesInTheSameStepWhenAShowableAdIsLoadedAndStopsListening) {
+  Start();
+  services->rewardReady = true;
+  Any("CoinOfferPanel")->SetActive(true);
+  EXPECT_FALSE(Any("AdLoading")->ActiveSelf()) << "hidden before any frame ran";
+  EXPECT_EQ(services->rewardLoaded.Count(), 0u);
+}
+
+TEST_F(RewardScreens, TheIndicatorWaitsForTheLoadThenStaysHiddenWhenItsPanelOpensAgain) {
+  Start();
+  SceneObject* panel = Any("CoinOfferPanel");
+  panel->SetActive(true);
+  EXPECT_TRUE(Any("AdLoading")->ActiveSelf());
+  EXPECT_EQ(services->rewardLoaded.Count(), 1u);
+  services->LoadRewardAd();
+  EXPECT_FALSE(Any("AdLoading")->ActiveSelf());
+  EXPECT_EQ(services->rewardLoaded.Count(), 0u);
+
+  services->rewardReady = false;
+  panel->SetActive(false);
+  panel->SetActive(true);
+  EXPECT_FALSE(Any("AdLoading")->ActiveSelf()) << "opening its panel alone does not show it";
+  EXPECT_EQ(services->rewardLoaded.Count(), 0u);
+}
+
+// ---- The coin offer over the real ad service and the fake advertising SDK.
+
+class CoinOfferOverTheFake : public ScreensWorld {
+ protected:
+  void SetUp() override {
+    fake = &world.Engine().AddAs<engine::Advertising>(
+        std::make_unique<engine::FakeAdvertising>(world.Engine()));
+  }
+  void TearDown() override { game::AdsManager::SetRadPlacementOverride(""); }
+  void StartOverTheFake() {
+    Start(Services::AsBuilt);
+    world.Engine().Provide<game::ScreenServices>(
+        std::make_unique<game::PlatformScreenServices>(world.Engine()));
+    Click("ButtonCoins");
+    ASSERT_NE(Active("CoinOfferPanel"), nullptr);
+  }
+  int RewardedLoads() const { return fake->LoadCount(engine::AdFormat::Rewarded); }
+
+  engine::FakeAdvertising* fake = nullptr;
+};
+
+TEST_F(CoinOfferOverTheFake, WithTheDefaultEmptyPlacementNothingIsEverRequested) {
+  StartOverTheFake();
+  Click("ButtonWatchAd");
+  world.Frames(10);
+  Click("ButtonWatchAd");
+  EXPECT_EQ(RewardedLoads(), 0);
+  EXPECT_NE(Active("AdLoading"), nullptr);
+  EXPECT_EQ(fake->Showing(), nullptr);
+}
+
+TEST_F(CoinOfferOverTheFake, AWatchedAdPaysAfterItClosesAndAnAdClosedEarlyPaysNothing) {
+  game::AdsManager::SetRadPlacementOverride("test/rewarded");
+  StartOverTheFake();
+  Click("ButtonWatchAd");
+  EXPECT_EQ(RewardedLoads(), 1) << "the first press starts the first load";
+  world.Frames(3);
+  EXPECT_EQ(Active("AdLoading"), nullptr) << "the loaded notice hides the indicator";
+
+  Click("ButtonWatchAd");
+  ASSERT_NE(fake->Showing(), nullptr);
+  fake->CloseShowing();
+  world.Frames(30);
+  EXPECT_NE(Active("CoinOfferPanel"), nullptr) << "closed early: no reward";
+  EXPECT_EQ(Active("CoinFly"), nullptr);
+
+  EXPECT_EQ(RewardedLoads(), 2) << "the close loads the next ad";
+  Click("ButtonWatchAd");
+  ASSERT_NE(fake->Showing(), nullptr);
+  fake->EarnReward();
+  world.Frames(5);
+  EXPECT_EQ(Active("CoinFly"), nullptr) << "the reward is paid only once the ad has closed";
+  fake->CloseShowing();
+  world.Frames(1);
+  EXPECT_NE(Active("CoinFly"), nullptr);
+  for (int i = 0; i < 300 && Active("CoinOfferPanel"); ++i)
+    world.Frames(1);
+  EXPECT_EQ(Active("CoinOfferPanel"), nullptr);
+}
+
+}  // namespace
+}  // namespace gametest
