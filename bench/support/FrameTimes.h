@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstddef>
 #include <vector>
 
@@ -13,15 +12,8 @@ namespace benchsupport {
 
 class FrameTimes {
  public:
-  using Clock = std::chrono::steady_clock;
-
-  // Times one call of `frame`.
-  template <typename Frame>
-  void Time(Frame&& frame) {
-    const Clock::time_point start = Clock::now();
-    frame();
-    micros_.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-  }
+  // One frame's time.
+  void Add(double micros) { micros_.push_back(micros); }
 
   // The frame time below which `fraction` of the frames fall (nearest rank).
   double Percentile(double fraction) {
