@@ -112,21 +112,40 @@ nlohmann::json Report(int game, const autoplay::Tally& t, double seconds) {
 }
 
 // A picture of the moments worth looking at: the arm aiming to each side, the arms sinking.
-std::string ShotMoment(const autoplay::Autoplayer& bot, double& nextShot, double now) {
+std::string ShotMoment(const autoplay::Autoplayer& bot, double& nextShot, double now,
+                       std::string& bossState) {
+  const autoplay::StateView& s = bot.State();
+  if (bot.LoadedGame() == 0) {
+    // Each turn of the boss once his stops are at their shortest (the double look-back).
+    const autoplay::ObjectState* boss = s.FirstWithScript("Man");
+    if (!boss || boss->Number("Man.standBackTimeRate", 1.0) > 0.2001)
+      return {};
+    const std::string state = boss->Text("Man.state");
+    const bool changed = state != bossState;
+    bossState = state;
+    return changed ? "spyon-top-speed-" + state : std::string();
+  }
   if (now < nextShot)
     return {};
-  const autoplay::StateView& s = bot.State();
   std::string name;
   if (bot.LoadedGame() == 2) {
+    // The arm held out at a ball on its way in.
     const autoplay::ObjectState* hand = s.Named("Hand");
     const autoplay::ObjectState* player = s.FirstWithScript("Level2Player");
-    if (hand && player && !s.WithScript("Basketball").empty() && hand->object) {
+    bool near = false;
+    for (const autoplay::ObjectState* ball : s.WithScript("Basketball")) {
+      const engine::Vec3 d = ball->position - (hand ? hand->position : engine::Vec3{});
+      near = near || (!ball->Flag("Basketball.hitFly") && d.Length() < 3.5f && d.y > 0.0f);
+    }
+    if (hand && player && near) {
       const double facing = player->Number("Level2Player.scaleX", 1.0);
-      name = facing < 0 ? "basketball-aim-left" : "basketball-aim-right";
+      name = facing < 0 ? "basketball-aim-up-left" : "basketball-aim-up-right";
     }
   } else if (bot.LoadedGame() == 3) {
+    // The arms sinking back to the lower mark after a lift.
     const autoplay::ObjectState* trainee = s.FirstWithScript("Level3Player");
-    if (trainee && trainee->Number("Level3Player.handAngle") > 45.0)
+    if (trainee && trainee->Number("Level3Player.dirY") > 0.0 &&
+        trainee->Number("Level3Player.handAngle") > 30.0)
       name = "muscle-sinking";
   }
   if (!name.empty())
@@ -187,15 +206,17 @@ int main(int argc, char** argv) {
     autoplay::Autoplayer bot(session.Engine(), {.game = game, .seed = args->seed});
     double t = 0.0;
     double nextShot = 0.0;
+    std::string bossState;
     int shots = 0;
     while (t < args->minutes * 60.0) {
       bot.Act();
       session.Step(DT);
       t += DT;
       if (!args->shots.empty() && shots < 12) {
-        const std::string name = ShotMoment(bot, nextShot, t);
+        const std::string name = ShotMoment(bot, nextShot, t, bossState);
         if (!name.empty()) {
-          session.SaveScreenshot(args->shots / (name + "-" + std::to_string(shots++) + ".png"));
+          session.SaveScreenshot(args->shots / (std::to_string(shots++) + "-" + name + ".png"));
+          std::cerr << "picture " << shots - 1 << " at " << t << " s: " << name << "\n";
         }
       }
       const autoplay::Tally& tally = bot.GetTally();
