@@ -15,7 +15,8 @@ namespace {
 constexpr double FRAME = 1.0 / 60.0;
 }  // namespace
 
-LevelRun::LevelRun(int gameIndex, engine::Vec2 tipPress) : index_(gameIndex), tipPress_(tipPress) {
+LevelRun::LevelRun(int gameIndex, engine::Vec2 tipPress, Start start)
+    : index_(gameIndex), tipPress_(tipPress) {
   std::random_device rd;
   dataDir_ = std::filesystem::temp_directory_path() / ("bossdash-bench-" + std::to_string(rd()));
   std::filesystem::create_directories(dataDir_);
@@ -26,7 +27,8 @@ LevelRun::LevelRun(int gameIndex, engine::Vec2 tipPress) : index_(gameIndex), ti
   game::RegisterGameScenes(engine_->Scenes().Registry());
   engine_->Scenes().LoadSceneNow("Boot");
   Step(2);
-  Restart();
+  if (start == Start::InPlay)
+    Restart();
 }
 
 LevelRun::~LevelRun() {

@@ -17,8 +17,10 @@ namespace benchsupport {
 
 class LevelRun {
  public:
+  // Where the run stands once it is made: the level in play, or the title showing.
+  enum class Start { InPlay, AtTitle };
   // Starts game `gameIndex`; `tipPress` is where the press that closes its tip lands.
-  LevelRun(int gameIndex, engine::Vec2 tipPress);
+  LevelRun(int gameIndex, engine::Vec2 tipPress, Start start = Start::InPlay);
   ~LevelRun();
   LevelRun(const LevelRun&) = delete;
   LevelRun& operator=(const LevelRun&) = delete;
@@ -31,11 +33,12 @@ class LevelRun {
   bool InPlay() const;
   void Step(int frames);
   game::Game* Controller() const;
-
- private:
+  // The level's scene is loaded (its tip may still hold it paused); its tip shows.
   bool LevelPresent() const;
   bool TipShowing() const;
+  engine::Engine& GetEngine() { return *engine_; }
 
+ private:
   int index_;
   engine::Vec2 tipPress_;
   std::filesystem::path dataDir_;

@@ -1,0 +1,68 @@
+// Title to playable: from the title of a fresh run (nothing of the level decoded yet), the level
+// is asked for as a press on its card asks, and frames run until the level is in with its tip
+// showing. Reports the milliseconds of the whole way and, as a counter, the longest frame on it.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "../support/LevelRun.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "game/shell/Game.h"
+
+namespace {
+
+constexpr int MAX_FRAMES = 600;
+// Frames the title runs before the press: the time a player looks at it.
+constexpr int TITLE_FRAMES = 30;
+
+void BM_TitleToPlayable(benchmark::State& state) {
+  const int index = static_cast<int>(state.range(0));
+  double longestFrame = 0.0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    benchsupport::LevelRun run(index, {640.0f, 360.0f}, benchsupport::LevelRun::Start::AtTitle);
+    run.Step(TITLE_FRAMES);
+    game::Game* g = run.Controller();
+    if (!g) {
+      state.SkipWithError("no game controller");
+      return;
+    }
+    state.ResumeTiming();
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    g->gameLevel = index;
+    g->CreateLevel();
+    int frames = 0;
+    while (frames < MAX_FRAMES &&
+           !(run.LevelPresent() &&
+             run.GetEngine().Scenes().FindActiveObject("TipsPanel") != nullptr)) {
+      const auto before = Clock::now();
+      run.Step(1);
+      ++frames;
+      longestFrame = std::max(
+          longestFrame, std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+    }
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    state.PauseTiming();
+    if (frames >= MAX_FRAMES) {
+      state.SkipWithError("the level did not come up");
+      return;
+    }
+    state.counters["frames"] = frames;
+    state.ResumeTiming();
+  }
+  state.counters["longest_frame_ms"] = longestFrame;
+}
+
+BENCHMARK(BM_TitleToPlayable)
+    ->DenseRange(0, 3)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(false)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
