@@ -36,9 +36,8 @@ void BM_TitleToPlayable(benchmark::State& state) {
     g->gameLevel = index;
     g->CreateLevel();
     int frames = 0;
-    while (frames < MAX_FRAMES &&
-           !(run.LevelPresent() &&
-             run.GetEngine().Scenes().FindActiveObject("TipsPanel") != nullptr)) {
+    while (frames < MAX_FRAMES && !(run.LevelPresent() && run.GetEngine().Scenes().FindActiveObject(
+                                                              "TipsPanel") != nullptr)) {
       const auto before = Clock::now();
       run.Step(1);
       ++frames;

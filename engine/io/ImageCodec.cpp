@@ -17,10 +17,10 @@ namespace {
 // stb reads sizes as int; a buffer larger than that cannot be described to it.
 constexpr std::size_t kMaxInputBytes = 0x7fffffff;
 
-// Frees stb's pixel buffer however the decode path leaves.
-struct StbPixels {
-  stbi_uc* data = nullptr;
-  ~StbPixels() { stbi_image_free(data); }
+// Rows come out bottom row first, as textures keep them, for this thread's decodes only.
+struct FlipRows {
+  FlipRows() { stbi_set_flip_vertically_on_load_thread(1); }
+  ~FlipRows() { stbi_set_flip_vertically_on_load_thread(0); }
 };
 
 void AppendBytes(void* context, void* data, int size) {
@@ -66,14 +66,22 @@ bool ImageCodec::TryDecode(Texture& texture, std::span<const std::uint8_t> bytes
               std::to_string(kMaxSide);
     return false;
   }
-  StbPixels pixels;
-  pixels.data = stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4);
-  if (!pixels.data) {
+  // stb allocates with malloc, so its buffer becomes the texture's pixels without another copy.
+  static_assert(sizeof(Rgba) == 4, "Rgba must be four packed bytes");
+  Texture::PixelBuffer pixels;
+  {
+    FlipRows flip;
+    pixels.reset(reinterpret_cast<Rgba*>(
+        stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4)));
+  }
+  if (!pixels) {
     failure = std::string("damaged or truncated data (") + stbi_failure_reason() + ")";
     return false;
   }
-  const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-  texture.LoadTopDown(width, height, std::span<const std::uint8_t>(pixels.data, size));
+  if (!texture.Replace(width, height, std::move(pixels))) {
+    failure = "no pixels decoded";
+    return false;
+  }
   texture.Apply();
   return true;
 }

@@ -5,74 +5,158 @@
 
 namespace engine {
 
-Texture::Texture(int width, int height)
-    : width_(std::max(width, 0)),
-      height_(std::max(height, 0)),
-      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)) {}
+Texture::PixelBuffer Texture::Allocate(int width, int height) {
+  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  if (count == 0)
+    return nullptr;
+  return PixelBuffer(static_cast<Rgba*>(std::malloc(count * sizeof(Rgba))));
+}
+
+Texture::Texture(int width, int height) : width_(std::max(width, 0)), height_(std::max(height, 0)) {
+  if (PixelCount() > 0)
+    pixels_.reset(static_cast<Rgba*>(std::calloc(PixelCount(), sizeof(Rgba))));
+  // A size no memory can hold leaves an empty texture rather than a failure mid-frame.
+  if (!pixels_)
+    width_ = height_ = 0;
+}
+
+Texture::Texture(const Texture& other)
+    : name(other.name),
+      width_(other.width_),
+      height_(other.height_),
+      pixels_(Allocate(other.width_, other.height_)),
+      version_(other.version_),
+      destroyed_(other.destroyed_) {
+  if (!pixels_) {
+    width_ = height_ = 0;
+    return;
+  }
+  std::memcpy(pixels_.get(), other.pixels_.get(), ByteSize());
+}
+
+Texture& Texture::operator=(const Texture& other) {
+  if (this != &other)
+    *this = Texture(other);
+  return *this;
+}
 
 std::shared_ptr<Texture> Texture::Create(int width, int height) {
   return std::make_shared<Texture>(width, height);
 }
 
+std::shared_ptr<Texture> Texture::Cut(const Texture& source, int x, int y, int w, int h) {
+  // Compared in 64 bits: a block near the int range must not wrap round into the source.
+  const auto inside = [](long long start, long long length, long long limit) {
+    return start >= 0 && length > 0 && start + length <= limit;
+  };
+  if (!inside(x, w, source.width_) || !inside(y, h, source.height_))
+    return nullptr;
+  PixelBuffer pixels = Allocate(w, h);
+  if (!pixels)
+    return nullptr;
+  const std::size_t rowBytes = static_cast<std::size_t>(w) * sizeof(Rgba);
+  for (int row = 0; row < h; ++row) {
+    std::memcpy(&pixels[static_cast<std::size_t>(row) * w],
+                &source.pixels_[static_cast<std::size_t>(y + row) * source.width_ + x], rowBytes);
+  }
+  return Adopt(w, h, std::move(pixels));
+}
+
+std::shared_ptr<Texture> Texture::Adopt(int width, int height, PixelBuffer pixels) {
+  auto texture = std::make_shared<Texture>(0, 0);
+  if (!texture->Replace(width, height, std::move(pixels)))
+    return nullptr;
+  return texture;
+}
+
+bool Texture::Replace(int width, int height, PixelBuffer pixels) {
+  if (width <= 0 || height <= 0 || !pixels)
+    return false;
+  width_ = width;
+  height_ = height;
+  pixels_ = std::move(pixels);
+  destroyed_ = false;
+  return true;
+}
+
 Rgba Texture::GetPixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+  if (x < 0 || y < 0 || x >= width_ || y >= height_)
+    return {};
   return pixels_[static_cast<std::size_t>(y) * width_ + x];
 }
 
 void Texture::SetPixel(int x, int y, Rgba value) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  if (x < 0 || y < 0 || x >= width_ || y >= height_)
+    return;
   pixels_[static_cast<std::size_t>(y) * width_ + x] = value;
 }
 
 bool Texture::CopyPixels(const Texture& source, int x, int y, int w, int h, int destX, int destY) {
-  // Clip the block against the source, then against this texture.
-  int x0 = std::max(x, 0), y0 = std::max(y, 0);
-  int x1 = std::min(x + w, source.width_), y1 = std::min(y + h, source.height_);
-  if (x0 >= x1 || y0 >= y1) return false;
-  destX += x0 - x;
-  destY += y0 - y;
-  if (destX < 0) {
-    x0 -= destX;
-    destX = 0;
+  // Clip the block against the source, then against this texture, in 64 bits so that positions
+  // and sizes near the int range cannot overflow.
+  long long x0 = std::max<long long>(x, 0), y0 = std::max<long long>(y, 0);
+  long long x1 = std::min<long long>(static_cast<long long>(x) + w, source.width_);
+  long long y1 = std::min<long long>(static_cast<long long>(y) + h, source.height_);
+  if (x0 >= x1 || y0 >= y1)
+    return false;
+  long long toX = destX + (x0 - x);
+  long long toY = destY + (y0 - y);
+  if (toX < 0) {
+    x0 -= toX;
+    toX = 0;
   }
-  if (destY < 0) {
-    y0 -= destY;
-    destY = 0;
+  if (toY < 0) {
+    y0 -= toY;
+    toY = 0;
   }
-  x1 = std::min(x1, x0 + (width_ - destX));
-  y1 = std::min(y1, y0 + (height_ - destY));
-  if (x0 >= x1 || y0 >= y1) return true;
+  x1 = std::min(x1, x0 + (width_ - toX));
+  y1 = std::min(y1, y0 + (height_ - toY));
+  if (x0 >= x1 || y0 >= y1)
+    return true;
   const std::size_t rowBytes = static_cast<std::size_t>(x1 - x0) * sizeof(Rgba);
-  for (int row = y0; row < y1; ++row) {
-    const Rgba* from = &source.pixels_[static_cast<std::size_t>(row) * source.width_ + x0];
-    Rgba* to = &pixels_[static_cast<std::size_t>(destY + row - y0) * width_ + destX];
+  for (long long row = y0; row < y1; ++row) {
+    const Rgba* from = &source.pixels_[static_cast<std::size_t>(row * source.width_ + x0)];
+    Rgba* to = &pixels_[static_cast<std::size_t>((toY + row - y0) * width_ + toX)];
     std::memcpy(to, from, rowBytes);
   }
   return true;
 }
 
 bool Texture::SetPixels(std::span<const Rgba> pixels) {
-  if (pixels.size() != pixels_.size()) return false;
-  std::copy(pixels.begin(), pixels.end(), pixels_.begin());
+  if (pixels.size() != PixelCount())
+    return false;
+  std::copy(pixels.begin(), pixels.end(), pixels_.get());
   return true;
 }
 
 void Texture::LoadTopDown(int width, int height, std::span<const std::uint8_t> rgba) {
-  width_ = std::max(width, 0);
-  height_ = std::max(height, 0);
-  pixels_.assign(static_cast<std::size_t>(width_) * height_, Rgba{});
-  const std::size_t rowBytes = static_cast<std::size_t>(width_) * 4;
-  if (rgba.size() < rowBytes * height_) return;
-  for (int row = 0; row < height_; ++row) {
-    std::memcpy(&pixels_[static_cast<std::size_t>(height_ - 1 - row) * width_],
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+  if (rgba.size() < rowBytes * static_cast<std::size_t>(height)) {
+    // Too few bytes for the size: a transparent picture of that size.
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    pixels_.reset(count ? static_cast<Rgba*>(std::calloc(count, sizeof(Rgba))) : nullptr);
+    width_ = pixels_ ? width : 0;
+    height_ = pixels_ ? height : 0;
+    destroyed_ = false;
+    return;
+  }
+  PixelBuffer pixels = Allocate(width, height);
+  if (!pixels)
+    width = height = 0;
+  for (int row = 0; row < height; ++row) {
+    std::memcpy(&pixels[static_cast<std::size_t>(height - 1 - row) * width],
                 rgba.data() + rowBytes * row, rowBytes);
   }
+  width_ = width;
+  height_ = height;
+  pixels_ = std::move(pixels);
   destroyed_ = false;
 }
 
 void Texture::Destroy() {
-  pixels_.clear();
-  pixels_.shrink_to_fit();
+  pixels_.reset();
   width_ = height_ = 0;
   destroyed_ = true;
   ++version_;

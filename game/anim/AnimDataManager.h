@@ -1,10 +1,12 @@
 #pragma once
 // AnimDataManager: cuts an atlas image into one sprite per frame, as its JSON atlas describes. Each
-// frame gets a texture of its own and a pivot computed from where the frame sat in its untrimmed
-// source picture.
+// frame gets a texture of its own (frames with the same rectangle share one), copied once from
+// the sheet, and a pivot computed from where the frame sat in its untrimmed source picture. Each
+// description is read and parsed once per run; every frame is checked to lie inside its sheet.
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Vec.h"
@@ -58,6 +60,25 @@ class AnimDataManager {
 
   using SpriteList = std::vector<std::shared_ptr<engine::Sprite>>;
 
+  // A description checked against its sheet. A frame that does not lie wholly inside the sheet,
+  // or has no area, keeps its place in `frames` (clips index frames by number) with no area, and
+  // is counted in `framesOutside`; `firstOutside` is the first such frame as the text gave it.
+  struct Description {
+    std::vector<Frame> frames;
+    int framesOutside = 0;
+    int firstOutsideIndex = -1;
+    FrameSize firstOutside;
+  };
+  // More frames than this in one description is not an atlas of ours: it is refused whole.
+  static constexpr std::size_t kMaxFrames = 4096;
+
+  // Parses the JSON text of a description and checks it against a sheet of sheetWidth x
+  // sheetHeight pixels, with arithmetic that cannot overflow whatever the numbers. Logs nothing:
+  // false, with the reason in `error`, for text that is not a description. Depends on nothing
+  // but its arguments, so it can be fed any bytes.
+  static bool ParseDescription(std::string_view text, int sheetWidth, int sheetHeight,
+                               Description& out, std::string* error = nullptr);
+
   // The frames of the atlas, in the JSON's order. A missing atlas, a missing or broken JSON text
   // gives an empty list and a log line naming the atlas; an empty text gives an empty list.
   static SpriteList ConvertSprites(const engine::Resources& resources,
@@ -72,10 +93,10 @@ class AnimDataManager {
                             engine::Vec2 pivotOffset);
 
  private:
-  static std::shared_ptr<engine::Sprite> CreateSprite(const engine::Texture& atlas,
-                                                      const FrameSize& imgSize,
-                                                      const FrameSize& spriteSize,
-                                                      engine::Vec2 pivotOffset);
+  // The parsed frames of a description file, read once per run and kept while it is unchanged.
+  static std::shared_ptr<const std::vector<Frame>> ParsedFrames(const engine::Resources& resources,
+                                                                const std::string& jsonPath,
+                                                                std::string& error);
 };
 
 }  // namespace game

@@ -201,6 +201,107 @@ TEST(AnimDataManager, BadAtlasInputsGiveNoFramesAndAClearLine) {
   }
 }
 
+// One frame record of a description, untrimmed.
+std::string FrameJson(long long x, long long y, long long w, long long h) {
+  const std::string size = "\"w\": " + std::to_string(w) + ", \"h\": " + std::to_string(h);
+  return "{\"frame\": {\"x\": " + std::to_string(x) + ", \"y\": " + std::to_string(y) + ", " +
+         size + "}, \"spriteSourceSize\": {\"x\": 0, \"y\": 0, " + size + "}}";
+}
+
+TEST(AnimDataManager, FramesOutsideTheirSheetKeepTheirPlaceWithNoArea) {
+  // A 64 x 32 sheet; the numbers near the int range must neither wrap round nor be allocated.
+  struct Case {
+    long long x, y, w, h;
+    bool inside;
+  };
+  const Case cases[] = {
+      {0, 0, 64, 32, true},
+      {60, 28, 4, 4, true},
+      {60, 0, 5, 4, false},
+      {0, 30, 4, 3, false},
+      {-1, 0, 4, 4, false},
+      {0, 0, 0, 4, false},
+      {0, 0, 4, -4, false},
+      {0, 0, 2147483647, 2147483647, false},
+      {2147483647, 0, 2, 2, false},
+      {2, 2, 2147483647, 1, false},
+      {-2147483648, 0, 2147483647, 1, false},
+      {0, 0, 99999999999, 4, false},  // beyond int: read as the largest int
+  };
+  std::string json = "{\"frames\": [";
+  for (const Case& c : cases)
+    json += (&c == cases ? "" : ",") + FrameJson(c.x, c.y, c.w, c.h);
+  json += "]}";
+  AnimDataManager::Description description;
+  std::string error;
+  ASSERT_TRUE(AnimDataManager::ParseDescription(json, 64, 32, description, &error)) << error;
+  ASSERT_EQ(description.frames.size(), std::size(cases));
+  int outside = 0;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const auto& rect = description.frames[i].frame;
+    if (cases[i].inside) {
+      EXPECT_EQ(rect.w, cases[i].w) << i;
+      EXPECT_EQ(rect.h, cases[i].h) << i;
+    } else {
+      ++outside;
+      EXPECT_TRUE(rect.w == 0 && rect.h == 0) << i;
+    }
+  }
+  EXPECT_EQ(description.framesOutside, outside);
+  EXPECT_EQ(description.firstOutsideIndex, 2);
+
+  // Text that is no description, or one of more frames than an atlas holds, is refused whole.
+  std::string many = "{\"frames\": [";
+  for (std::size_t i = 0; i <= AnimDataManager::kMaxFrames; ++i)
+    many += (i ? "," : "") + FrameJson(0, 0, 1, 1);
+  many += "]}";
+  for (const std::string& bad : {std::string("{\"frames\": [ {"), many}) {
+    AnimDataManager::Description refused;
+    std::string why;
+    EXPECT_FALSE(AnimDataManager::ParseDescription(bad, 64, 32, refused, &why));
+    EXPECT_FALSE(why.empty());
+  }
+}
+
+TEST(AnimDataManager, AHugeFrameIsCutAsNothingWithALineNamingTheAtlas) {
+  TestWorld world;
+  world.WriteResource("huge.json", "{\"frames\": [" + FrameJson(0, 0, 8, 8) + "," +
+                                       FrameJson(0, 0, 2000000000, 2000000000) + "," +
+                                       FrameJson(2147483640, 0, 100, 8) + "]}");
+  engine::Resources resources(world.ResourceDir());
+  engine::LogCapture log;
+  const auto sprites = AnimDataManager::ConvertSprites(resources, StripAtlas(2), "huge.json");
+  ASSERT_EQ(sprites.size(), 3u) << "every frame keeps its place";
+  EXPECT_EQ(sprites[0]->GetTexture()->Width(), 8);
+  EXPECT_EQ(sprites[0]->GetTexture()->GetPixel(0, 0).r, 10);
+  for (int i : {1, 2}) {
+    EXPECT_EQ(sprites[static_cast<std::size_t>(i)]->GetTexture()->Width(), 0) << i;
+    EXPECT_EQ(sprites[static_cast<std::size_t>(i)]->TextureRect().width, 0.0f) << i;
+  }
+  EXPECT_TRUE(log.Contains("huge.json"));
+  EXPECT_TRUE(log.Contains("2 frame(s) do not lie inside the 16 x 8 sheet"));
+}
+
+TEST(AnimDataManager, ADescriptionIsParsedOnceAndReadAgainWhenItsFileChanges) {
+  TestWorld world;
+  world.WriteResource("strip.json", StripJson(2));
+  engine::Resources resources(world.ResourceDir());
+  const auto atlas = StripAtlas(3);
+  EXPECT_EQ(AnimDataManager::ConvertSprites(resources, atlas, "strip.json").size(), 2u);
+  // The same file again: the frames come from the parse kept, and frames of one rectangle share
+  // their texture.
+  const auto again = AnimDataManager::ConvertSprites(resources, atlas, "strip.json");
+  ASSERT_EQ(again.size(), 2u);
+  EXPECT_NE(again[0]->GetTexture(), again[1]->GetTexture());
+  world.WriteResource("strip.json", "{\"frames\": [" + FrameJson(0, 0, 8, 8) + "," +
+                                        FrameJson(0, 0, 8, 8) + "," + FrameJson(16, 0, 8, 8) +
+                                        "]}");
+  const auto changed = AnimDataManager::ConvertSprites(resources, atlas, "strip.json");
+  ASSERT_EQ(changed.size(), 3u);
+  EXPECT_EQ(changed[0]->GetTexture(), changed[1]->GetTexture());
+  EXPECT_EQ(changed[2]->GetTexture()->GetPixel(0, 0).r, 30);
+}
+
 TEST(SpriteClip, AClipWithoutFramesShowsNothingAndSurvivesEveryOperation) {
   TestWorld world;
   world.Engine().Provide(std::make_unique<engine::Resources>(world.ResourceDir()));
