@@ -16,7 +16,9 @@ SceneObject::SceneObject(std::string name, Scene& scene)
 SceneObject::~SceneObject() {
   // Children go before components so that a child never outlives what it may point at above.
   children_.clear();
+  lookups_.clear();
   components_.clear();
+  lookups_.clear();
 }
 
 Engine& SceneObject::GetEngine() const {
@@ -125,6 +127,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
   c.object_ = this;
   c.script_ = dynamic_cast<SceneScript*>(&c);
   components_.push_back(std::move(component));
+  lookups_.clear();
   if (scene_->IsLive() && ActiveInHierarchy())
     Lifecycle::ActivateComponent(c);
 }
@@ -219,6 +222,7 @@ std::unique_ptr<SceneObject> SceneObject::DeepCopy(const SceneObject& source, Sc
     c->script_ = dynamic_cast<SceneScript*>(c.get());
     copy->components_.push_back(std::move(c));
   }
+  copy->lookups_.clear();
   for (const auto& child : source.children_) {
     std::unique_ptr<SceneObject> childCopy = DeepCopy(*child, scene, map, copies);
     childCopy->parent_ = copy.get();

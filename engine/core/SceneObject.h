@@ -64,13 +64,22 @@ class SceneObject final : public Tracked {
     Attach(std::move(component));
     return ref;
   }
+  // The first component that is a T. Answers are kept per type until a component is added, so the
+  // lookups the interface layout and the scripts make every frame cost no cast.
   template <typename T>
   T* GetComponent() const {
-    for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get()))
-        return t;
+    const void* key = &kTypeKey<T>;
+    for (const Lookup& lookup : lookups_) {
+      if (lookup.type == key)
+        return static_cast<T*>(lookup.found);
     }
-    return nullptr;
+    T* found = nullptr;
+    for (const auto& c : components_) {
+      if ((found = dynamic_cast<T*>(c.get())))
+        break;
+    }
+    lookups_.push_back({key, found});
+    return found;
   }
   template <typename T>
   std::vector<T*> GetComponents() const {
@@ -158,6 +167,15 @@ class SceneObject final : public Tracked {
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   Transform transform_;
+
+  // One address per component type, the key of the kept answers.
+  template <typename T>
+  static constexpr char kTypeKey = 0;
+  struct Lookup {
+    const void* type;
+    void* found;  // a T*, or null when the object has no T
+  };
+  mutable std::vector<Lookup> lookups_;
 };
 
 template <typename T>
