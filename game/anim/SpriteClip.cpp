@@ -14,7 +14,10 @@
 namespace game {
 
 void SpriteClip::OnCreate() {
-  if (const auto* resources = GetEngine().Find<engine::Resources>()) {
+  ownsFrames = !m_sheetFrames;
+  if (m_sheetFrames) {
+    m_frames = *m_sheetFrames;
+  } else if (const auto* resources = GetEngine().Find<engine::Resources>()) {
     m_frames =
         AnimDataManager::ConvertSprites(*resources, m_textureAtlas, m_atlasJsonPath, m_pivotOffset);
   } else {
@@ -26,6 +29,10 @@ void SpriteClip::OnCreate() {
 }
 
 void SpriteClip::OnRemove() {
+  if (!ownsFrames) {
+    m_frames.clear();
+    return;
+  }
   for (auto it = m_frames.rbegin(); it != m_frames.rend(); ++it) {
     if (!*it)
       continue;

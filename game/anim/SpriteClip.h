@@ -2,7 +2,9 @@
 // SpriteClip: a frame animation cut from an atlas, shown on the object's sprite renderer and
 // stepped by its own clock (m_fps steps per second, at most one step per rendered frame). The base
 // of the characters; subclasses drive it with GotoAndPlay and GotoAndStop and react to each clock
-// step in EnterFrame. The clip owns the textures of its frames.
+// step in EnterFrame. Frames come either cut in advance and shared (m_sheetFrames, from the scene
+// assets' sheets) or cut by the clip itself from m_textureAtlas; only the textures the clip cut
+// are its own to free.
 
 #include <memory>
 #include <string>
@@ -39,7 +41,8 @@ class SpriteClip : public engine::SceneScript {
 
   bool isLoop = true;
 
-  // Scene fields.
+  // Scene fields. With m_sheetFrames set, the atlas fields are not read.
+  std::shared_ptr<const std::vector<std::shared_ptr<engine::Sprite>>> m_sheetFrames;
   std::shared_ptr<engine::Texture> m_textureAtlas;
   std::string m_atlasJsonPath;
   engine::Vec2 m_pivotOffset;
@@ -69,6 +72,7 @@ class SpriteClip : public engine::SceneScript {
   void Jump(int index, bool paused);
 
   bool skipFrame = false;
+  bool ownsFrames = false;
 };
 
 }  // namespace game

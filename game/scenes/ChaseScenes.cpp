@@ -127,7 +127,7 @@ SceneObject& MakeRunner(SceneObject& level, SceneAssets& assets, float pivotY,
   object.GetTransform().SetLocalPosition({0.0f, pivotY, 0.0f});
   AddSprite(object, nullptr, Player::ORDERS[1]);
   auto& player = object.AddComponent<Player>();
-  player.m_textureAtlas = assets.Texture("sprites/runner.png");
+  player.m_sheetFrames = assets.Sheet("sprites/runner");
   player.m_atlasJsonPath = "sprites/runner.json";
   player.m_fps = RUNNER_FPS;
   player.m_state = start;
@@ -139,7 +139,7 @@ SceneObject& MakeBoss(SceneObject& level, SceneAssets& assets, float pivotY, Man
   object.GetTransform().SetLocalPosition({0.0f, pivotY, 0.0f});
   AddSprite(object, nullptr, ORDER_BOSS);
   auto& man = object.AddComponent<Man>();
-  man.m_textureAtlas = assets.Texture("sprites/boss.png");
+  man.m_sheetFrames = assets.Sheet("sprites/boss");
   man.m_atlasJsonPath = "sprites/boss.json";
   man.m_fps = BOSS_FPS;
   man.m_state = start;
@@ -278,7 +278,7 @@ void BuildGame0Scene(engine::Scene& scene) {
   SceneObject& leap = root.CreateChild("PlayerFlyTemplate");
   AddSprite(leap, nullptr, ORDER_LEAP);
   auto& fly = leap.AddComponent<PlayerFly>();
-  fly.m_textureAtlas = assets.Texture("sprites/runner_fly.png");
+  fly.m_sheetFrames = assets.Sheet("sprites/runner_fly");
   fly.m_atlasJsonPath = "sprites/runner_fly.json";
   fly.m_fps = LEAP_FPS;
   fly.isLoop = false;

@@ -6,13 +6,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/io/Resources.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/physics2d/CircleCollider2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/anim/AnimDataManager.h"
 #include "game/anim/SpriteClip.h"
 #include "game/basketball/Basketball.h"
 #include "game/basketball/Level2.h"
@@ -72,14 +70,10 @@ constexpr float START_ARM_ANGLE = 30.0f;
 
 // The first frame of a sprite sheet, cut the way the clips cut theirs: for parts that show one
 // frame, and for clips that must show a frame before their script picks one.
-std::shared_ptr<engine::Sprite> FirstFrame(engine::Engine& engine, SceneAssets& assets,
-                                           const std::string& sheet, Vec2 pivotOffset = {}) {
-  const auto* resources = engine.Find<engine::Resources>();
-  if (!resources)
-    return nullptr;
-  auto frames = AnimDataManager::ConvertSprites(*resources, assets.Texture(sheet + ".png"),
-                                                sheet + ".json", pivotOffset);
-  return frames.empty() ? nullptr : frames.front();
+std::shared_ptr<engine::Sprite> FirstFrame(SceneAssets& assets, const std::string& sheet,
+                                           Vec2 pivotOffset = {}) {
+  const auto frames = assets.Sheet(sheet, pivotOffset);
+  return frames->empty() ? nullptr : frames->front();
 }
 
 SceneObject& MakeSprite(SceneObject& parent, const std::string& name,
@@ -102,7 +96,7 @@ Clip& AddClip(SceneObject& object, SceneAssets& assets, const std::string& sheet
               Vec2 pivotOffset = {}) {
   object.AddComponent<engine::SpriteRenderer>();
   auto& clip = object.AddComponent<Clip>();
-  clip.m_textureAtlas = assets.Texture(sheet + ".png");
+  clip.m_sheetFrames = assets.Sheet(sheet, pivotOffset);
   clip.m_atlasJsonPath = sheet + ".json";
   clip.m_pivotOffset = pivotOffset;
   clip.m_fps = fps;
@@ -134,8 +128,7 @@ Dumbbell& MakeDumbbell(SceneObject& parent, SceneAssets& assets, const std::stri
 }  // namespace
 
 void BuildBasketballScene(engine::Scene& scene) {
-  engine::Engine& engine = scene.GetEngine();
-  SceneAssets& assets = SceneAssets::Of(engine);
+  SceneAssets& assets = SceneAssets::Of(scene.GetEngine());
   MakeBackground(scene, assets, "props/bg_court.png");
 
   SceneObject& levelObject = scene.CreateObject("Level2");
@@ -173,11 +166,10 @@ void BuildBasketballScene(engine::Scene& scene) {
   player.attackCollider =
       &MakeArea(playerObject, "AttackArea", {0.45f, bodyCentre.y}, {1.7f, bodyHeight});
 
-  SceneObject& hand =
-      MakeSprite(playerObject, "Hand", FirstFrame(engine, assets, "sprites/basketball_arm"),
-                 PLAYER_SHOULDER, 11);
-  SceneObject& palm = MakeSprite(
-      hand, "Palm", FirstFrame(engine, assets, "sprites/basketball_palm"), {ARM_PALM_X, 0.0f}, 12);
+  SceneObject& hand = MakeSprite(playerObject, "Hand", FirstFrame(assets, "sprites/basketball_arm"),
+                                 PLAYER_SHOULDER, 11);
+  SceneObject& palm = MakeSprite(hand, "Palm", FirstFrame(assets, "sprites/basketball_palm"),
+                                 {ARM_PALM_X, 0.0f}, 12);
   palm.AddComponent<engine::CircleCollider2D>(engine::CircleCollider2DDef{.radius = 0.28f});
   hand.SetActive(false);
   player.m_hand = &hand;
@@ -190,8 +182,7 @@ void BuildBasketballScene(engine::Scene& scene) {
 }
 
 void BuildMuscleScene(engine::Scene& scene) {
-  engine::Engine& engine = scene.GetEngine();
-  SceneAssets& assets = SceneAssets::Of(engine);
+  SceneAssets& assets = SceneAssets::Of(scene.GetEngine());
   MakeBackground(scene, assets, "props/bg_gym.png");
 
   SceneObject& levelObject = scene.CreateObject("Level3");
@@ -209,11 +200,11 @@ void BuildMuscleScene(engine::Scene& scene) {
   auto& faceClip = AddClip<SpriteClip>(face, assets, "sprites/muscle_face", 10);
   faceClip.m_isPaused = true;
   auto* faceRenderer = face.GetComponent<engine::SpriteRenderer>();
-  faceRenderer->sprite = FirstFrame(engine, assets, "sprites/muscle_face");
+  faceRenderer->sprite = FirstFrame(assets, "sprites/muscle_face");
   faceRenderer->sortingOrder = 11;
   player.m_face = &faceClip;
 
-  const auto armSprite = FirstFrame(engine, assets, "sprites/muscle_arm");
+  const auto armSprite = FirstFrame(assets, "sprites/muscle_arm");
   // The arm sheet reaches left. The right arm hangs from a shoulder that mirrors the left one, so
   // the same angle turns it the mirrored way and one angle lowers both arms alike.
   for (int side : {-1, 1}) {
@@ -247,7 +238,7 @@ void BuildMuscleScene(engine::Scene& scene) {
     auto& arrowClip = AddClip<SpriteClip>(arrow, assets, "sprites/muscle_arrow", 10);
     arrowClip.m_isPaused = true;
     arrow.GetComponent<engine::SpriteRenderer>()->sprite =
-        FirstFrame(engine, assets, "sprites/muscle_arrow");
+        FirstFrame(assets, "sprites/muscle_arrow");
     player.m_arrows.emplace_back(&arrowClip);
   }
   level.m_player = &player;

@@ -1,14 +1,39 @@
 #include "game/scenes/SceneAssets.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/WorkerPool.h"
 #include "engine/io/ImageCodec.h"
 #include "engine/io/Resources.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "game/anim/AnimDataManager.h"
 
 namespace game {
+namespace {
+
+// Two decoders: a level's pictures are ready within its loading frames, and the frame loop keeps
+// a core of its own.
+constexpr int DECODE_THREADS = 2;
+
+std::size_t BytesOf(const SceneAssets::SpriteList& frames) {
+  std::size_t bytes = 0;
+  const engine::Texture* last = nullptr;
+  for (const auto& sprite : frames) {
+    // Frames of one rectangle share a texture, listed one after the other.
+    const engine::Texture* texture = sprite ? sprite->GetTexture().get() : nullptr;
+    if (texture && texture != last)
+      bytes += texture->ByteSize();
+    last = texture;
+  }
+  return bytes;
+}
+
+}  // namespace
 
 SceneAssets& SceneAssets::Of(engine::Engine& engine) {
   if (auto* found = engine.Find<SceneAssets>())
@@ -16,22 +41,171 @@ SceneAssets& SceneAssets::Of(engine::Engine& engine) {
   return engine.Provide(std::make_unique<SceneAssets>(engine));
 }
 
-std::shared_ptr<engine::Texture> SceneAssets::Texture(const std::string& path) {
-  if (auto it = textures_.find(path); it != textures_.end())
-    return it->second;
-  std::shared_ptr<engine::Texture> texture;
+SceneAssets::SceneAssets(engine::Engine& engine)
+    : engine_(engine), workers_(std::make_unique<engine::WorkerPool>(DECODE_THREADS)) {}
+
+SceneAssets::~SceneAssets() {
+  // The workers read the resources and the description cache: they stop before anything goes.
+  workers_.reset();
+}
+
+std::string SceneAssets::SheetKey(const std::string& stem, engine::Vec2 pivotOffset) {
+  if (pivotOffset.x == 0.0f && pivotOffset.y == 0.0f)
+    return "sheet:" + stem;
+  char offset[64];
+  std::snprintf(offset, sizeof offset, "@%g,%g", pivotOffset.x, pivotOffset.y);
+  return "sheet:" + stem + offset;
+}
+
+SceneAssets::Decoded SceneAssets::DecodePicture(const std::string& path) const {
   const auto* resources = engine_.Find<engine::Resources>();
   std::optional<std::filesystem::path> full =
       resources ? resources->FullPath(path) : std::optional<std::filesystem::path>();
   if (!full) {
     engine::Log::Error("picture '" + path + "' is missing from the assets");
-  } else {
-    texture = engine::ImageCodec::DecodeFile(*full);
-    if (texture)
-      texture->name = path;
+    return {};
   }
-  textures_[path] = texture;
+  std::shared_ptr<engine::Texture> texture = engine::ImageCodec::DecodeFile(*full);
+  if (texture)
+    texture->name = path;
+  return {texture, nullptr};
+}
+
+SceneAssets::Decoded SceneAssets::CutSheet(const std::string& stem,
+                                           engine::Vec2 pivotOffset) const {
+  const auto* resources = engine_.Find<engine::Resources>();
+  if (!resources) {
+    engine::Log::Error("no resources to read the sheet '" + stem + "' from");
+    return {nullptr, std::make_shared<const SpriteList>()};
+  }
+  // The decoded sheet lives only until its frames are cut.
+  const Decoded sheet = DecodePicture(stem + ".png");
+  return {nullptr, std::make_shared<const SpriteList>(AnimDataManager::ConvertSprites(
+                       *resources, sheet.texture, stem + ".json", pivotOffset))};
+}
+
+void SceneAssets::StartDecode(const std::string& key, bool sheet, const std::string& name,
+                              engine::Vec2 pivotOffset) {
+  if (kept_.count(key) || decoding_.count(key))
+    return;
+  if (sheet) {
+    decoding_[key] =
+        workers_->Submit([this, name, pivotOffset] { return CutSheet(name, pivotOffset); });
+  } else {
+    decoding_[key] = workers_->Submit([this, name] { return DecodePicture(name); });
+  }
+}
+
+void SceneAssets::Prefetch(const ScenePictures& list) {
+  for (const std::string& path : list.pictures)
+    StartDecode(path, false, path, {});
+  for (const std::string& stem : list.sheets)
+    StartDecode(SheetKey(stem, {}), true, stem, {});
+}
+
+float SceneAssets::Progress(const ScenePictures& list) const {
+  const std::size_t total = list.pictures.size() + list.sheets.size();
+  if (total == 0)
+    return 1.0f;
+  std::size_t ready = 0;
+  const auto count = [&](const std::string& key) {
+    if (kept_.count(key)) {
+      ++ready;
+    } else if (auto it = decoding_.find(key);
+               it != decoding_.end() &&
+               it->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+      ++ready;
+    }
+  };
+  for (const std::string& path : list.pictures)
+    count(path);
+  for (const std::string& stem : list.sheets)
+    count(SheetKey(stem, {}));
+  return static_cast<float>(ready) / static_cast<float>(total);
+}
+
+SceneAssets::Kept* SceneAssets::Take(const std::string& key) {
+  if (auto it = kept_.find(key); it != kept_.end()) {
+    Touch(it->second, key);
+    return &it->second;
+  }
+  auto pending = decoding_.find(key);
+  if (pending == decoding_.end())
+    return nullptr;
+  Decoded decoded;
+  try {
+    decoded = pending->second.get();
+  } catch (const std::exception& e) {
+    engine::Log::Error("decoding '" + key + "' failed: " + e.what());
+  }
+  decoding_.erase(pending);
+  return &Keep(key, std::move(decoded));
+}
+
+SceneAssets::Kept& SceneAssets::Keep(const std::string& key, Decoded decoded) {
+  recent_.push_front(key);
+  Kept& kept = kept_[key];
+  kept.texture = std::move(decoded.texture);
+  kept.frames = std::move(decoded.frames);
+  kept.bytes = kept.texture ? kept.texture->ByteSize() : kept.frames ? BytesOf(*kept.frames) : 0;
+  kept.recent = recent_.begin();
+  keptBytes_ += kept.bytes;
+  Trim();
+  return kept;
+}
+
+void SceneAssets::Touch(Kept& kept, const std::string& key) {
+  recent_.erase(kept.recent);
+  recent_.push_front(key);
+  kept.recent = recent_.begin();
+}
+
+void SceneAssets::SetBudget(std::size_t bytes) {
+  budget_ = bytes;
+  Trim();
+}
+
+void SceneAssets::Trim() {
+  // Only what nothing but this cache holds may go; the entry just kept is the most recent and
+  // is in use by its caller, so the walk from the oldest never reaches it while it matters.
+  const auto unused = [](const Kept& kept) {
+    if (kept.texture)
+      return kept.texture.use_count() == 1;
+    if (!kept.frames)
+      return true;
+    if (kept.frames.use_count() > 1)
+      return false;
+    return std::all_of(kept.frames->begin(), kept.frames->end(),
+                       [](const auto& sprite) { return !sprite || sprite.use_count() == 1; });
+  };
+  for (auto it = recent_.end(); keptBytes_ > budget_ && it != recent_.begin();) {
+    --it;
+    auto entry = kept_.find(*it);
+    if (entry == kept_.end() || !unused(entry->second) || std::next(it) == recent_.begin())
+      continue;
+    keptBytes_ -= entry->second.bytes;
+    kept_.erase(entry);
+    it = recent_.erase(it);
+  }
+}
+
+std::shared_ptr<engine::Texture> SceneAssets::Texture(const std::string& path) {
+  if (Kept* kept = Take(path))
+    return kept->texture;
+  std::shared_ptr<engine::Texture> texture = DecodePicture(path).texture;
+  // Handed out before it is kept, so the budget never lets the new picture itself go.
+  Keep(path, {texture, nullptr});
   return texture;
+}
+
+std::shared_ptr<const SceneAssets::SpriteList> SceneAssets::Sheet(const std::string& stem,
+                                                                  engine::Vec2 pivotOffset) {
+  const std::string key = SheetKey(stem, pivotOffset);
+  if (Kept* kept = Take(key))
+    return kept->frames ? kept->frames : std::make_shared<const SpriteList>();
+  std::shared_ptr<const SpriteList> frames = CutSheet(stem, pivotOffset).frames;
+  Keep(key, {nullptr, frames});
+  return frames;
 }
 
 std::shared_ptr<engine::Sprite> SceneAssets::Sprite(const std::string& path, engine::Vec2 pivot) {

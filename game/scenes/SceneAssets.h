@@ -1,11 +1,21 @@
 #pragma once
-// SceneAssets: the generated pictures and sounds the scenes are built from, decoded once per run
-// and shared by every scene that names them. A missing or broken file gives one log line and a
-// null value, which the scripts treat as "nothing to show".
+// SceneAssets: the generated pictures and sounds the scenes are built from, shared by every scene
+// that names them. A missing or broken file gives one log line and a null value, which the
+// scripts treat as "nothing to show".
+//
+// Pictures are decoded on worker threads when a scene's list is asked for in advance (Prefetch:
+// while the title shows, while the loading bar runs), so the frame loop only takes them. Sprite
+// sheets are decoded and cut there too, and only their frames are kept: the decoded sheet goes as
+// soon as it is cut. Kept pictures and frames stay while a scene uses them; those no scene uses
+// are let go, the longest unused first, once the kept bytes pass the budget.
 
+#include <cstddef>
+#include <future>
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Vec.h"
 
@@ -14,28 +24,86 @@ class AudioClip;
 class Engine;
 class Sprite;
 class Texture;
+class WorkerPool;
 }  // namespace engine
 
 namespace game {
 
+// The pictures a scene is built from: plain pictures by file, sheets by their stem (the picture
+// and its atlas description share it: "sprites/runner").
+struct ScenePictures {
+  std::vector<std::string> pictures;
+  std::vector<std::string> sheets;
+};
+
 class SceneAssets {
  public:
+  using SpriteList = std::vector<std::shared_ptr<engine::Sprite>>;
+
+  // Pictures and frames no scene uses are let go past this many bytes.
+  static constexpr std::size_t kDefaultBudgetBytes = 24u << 20;
+
   // The cache of `engine`, made on first use.
   static SceneAssets& Of(engine::Engine& engine);
 
-  explicit SceneAssets(engine::Engine& engine) : engine_(engine) {}
+  explicit SceneAssets(engine::Engine& engine);
+  ~SceneAssets();
+  SceneAssets(const SceneAssets&) = delete;
+  SceneAssets& operator=(const SceneAssets&) = delete;
 
   // A picture under the assets folder ("ui/button_close.png"), readable by scripts.
   std::shared_ptr<engine::Texture> Texture(const std::string& path);
   // A sprite of the whole picture with the given pivot.
   std::shared_ptr<engine::Sprite> Sprite(const std::string& path,
                                          engine::Vec2 pivot = {0.5f, 0.5f});
+  // The frames of a sheet, cut as its description says, shared by every clip that shows it. Never
+  // null; empty (with a log line) when the sheet or its description is missing or broken.
+  std::shared_ptr<const SpriteList> Sheet(const std::string& stem, engine::Vec2 pivotOffset = {});
   // A sound ("sounds/jump.wav").
   std::shared_ptr<const engine::AudioClip> Sound(const std::string& path);
 
+  // Starts decoding (and cutting) what `list` names and is neither kept nor under way.
+  void Prefetch(const ScenePictures& list);
+  // The share of `list` that is ready to take, from 0 to 1 (1 for an empty list).
+  float Progress(const ScenePictures& list) const;
+
+  // Bytes of pixels kept (pictures and cut frames), and the budget past which unused ones go.
+  std::size_t KeptBytes() const { return keptBytes_; }
+  void SetBudget(std::size_t bytes);
+
  private:
+  struct Kept {
+    std::shared_ptr<engine::Texture> texture;  // a picture
+    std::shared_ptr<const SpriteList> frames;  // or a sheet's frames
+    std::size_t bytes = 0;
+    std::list<std::string>::iterator recent;
+  };
+  struct Decoded {
+    std::shared_ptr<engine::Texture> texture;
+    std::shared_ptr<const SpriteList> frames;
+  };
+
+  static std::string SheetKey(const std::string& stem, engine::Vec2 pivotOffset);
+  // The work that makes a picture or a sheet's frames, run on a worker or, when nothing was
+  // prefetched, on the frame loop.
+  Decoded DecodePicture(const std::string& path) const;
+  Decoded CutSheet(const std::string& stem, engine::Vec2 pivotOffset) const;
+  void StartDecode(const std::string& key, bool sheet, const std::string& name,
+                   engine::Vec2 pivotOffset);
+  // The kept entry for `key`, taking it from a finished or running decode first; null when
+  // neither has it.
+  Kept* Take(const std::string& key);
+  Kept& Keep(const std::string& key, Decoded decoded);
+  void Touch(Kept& kept, const std::string& key);
+  void Trim();
+
   engine::Engine& engine_;
-  std::map<std::string, std::shared_ptr<engine::Texture>> textures_;
+  std::unique_ptr<engine::WorkerPool> workers_;
+  std::map<std::string, Kept> kept_;
+  std::list<std::string> recent_;  // most recently used first
+  std::map<std::string, std::shared_future<Decoded>> decoding_;
+  std::size_t keptBytes_ = 0;
+  std::size_t budget_ = kDefaultBudgetBytes;
   std::map<std::string, std::shared_ptr<const engine::AudioClip>> sounds_;
 };
 

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "../support/TestWorld.h"
+#include "engine/core/Log.h"
+#include "engine/io/ImageCodec.h"
+#include "engine/io/Resources.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "game/anim/AnimDataManager.h"
+#include "game/anim/SpriteClip.h"
+#include "game/scenes/SceneAssets.h"
+
+namespace gametest {
+namespace {
+
+using game::SceneAssets;
+
+bool SamePixels(const engine::Texture& a, const engine::Texture& b) {
+  return a.Width() == b.Width() && a.Height() == b.Height() &&
+         std::equal(a.Pixels().begin(), a.Pixels().end(), b.Pixels().begin());
+}
+
+// Waits (bounded) until the workers have everything of `list`.
+bool WaitReady(const SceneAssets& assets, const game::ScenePictures& list) {
+  for (int i = 0; i < 2000 && assets.Progress(list) < 1.0f; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return assets.Progress(list) == 1.0f;
+}
+
+TEST(SceneAssets, ASheetIsCutOnceAsTheCutterCutsItAndItsClipsLeaveItWhole) {
+  TestWorld world;
+  SceneAssets& assets = SceneAssets::Of(world.Engine());
+  const auto frames = assets.Sheet("sprites/runner");
+  ASSERT_FALSE(frames->empty());
+  EXPECT_EQ(assets.Sheet("sprites/runner"), frames) << "the same frames, not a second cut";
+
+  const auto* resources = world.Engine().Find<engine::Resources>();
+  const auto sheet = engine::ImageCodec::DecodeFile(*resources->FullPath("sprites/runner.png"));
+  const auto direct =
+      game::AnimDataManager::ConvertSprites(*resources, sheet, "sprites/runner.json");
+  ASSERT_EQ(direct.size(), frames->size());
+  for (std::size_t i = 0; i < direct.size(); ++i) {
+    ASSERT_TRUE(SamePixels(*direct[i]->GetTexture(), *(*frames)[i]->GetTexture())) << i;
+    EXPECT_EQ(direct[i]->Pivot().x, (*frames)[i]->Pivot().x) << i;
+    EXPECT_EQ(direct[i]->Pivot().y, (*frames)[i]->Pivot().y) << i;
+  }
+
+  game::SpriteClip* clip = nullptr;
+  world.LoadScene("Clip", [&](engine::Scene& s) {
+    auto& o = s.CreateObject("clip");
+    o.AddComponent<engine::SpriteRenderer>();
+    clip = &o.AddComponent<game::SpriteClip>();
+    clip->m_sheetFrames = frames;
+  });
+  EXPECT_EQ(clip->totalFrame(), static_cast<int>(frames->size()));
+  clip->Object().Destroy();
+  world.Frames(1);
+  for (const auto& frame : *frames)
+    EXPECT_FALSE(frame->GetTexture()->IsDestroyed()) << "shared frames outlive their clip";
+}
+
+TEST(SceneAssets, PicturesNoSceneUsesGoPastTheBudgetAndUsedOnesStay) {
+  TestWorld world;
+  SceneAssets& assets = SceneAssets::Of(world.Engine());
+  assets.SetBudget(0);
+  const std::shared_ptr<engine::Texture> held = assets.Texture("ui/button_close.png");
+  std::weak_ptr<engine::Texture> dropped = assets.Texture("ui/button_back.png");
+  std::weak_ptr<const SceneAssets::SpriteList> droppedSheet = assets.Sheet("sprites/muscle_face");
+  const std::shared_ptr<engine::Texture> last = assets.Texture("ui/button_replay.png");
+  ASSERT_TRUE(held && last);
+  EXPECT_TRUE(dropped.expired()) << "nothing used it and the budget is spent";
+  EXPECT_TRUE(droppedSheet.expired());
+  EXPECT_EQ(assets.KeptBytes(), held->ByteSize() + last->ByteSize());
+  EXPECT_EQ(assets.Texture("ui/button_close.png"), held) << "a picture in use is kept";
+
+  // With room to spare nothing goes, used or not.
+  assets.SetBudget(SceneAssets::kDefaultBudgetBytes);
+  std::weak_ptr<engine::Texture> spared = assets.Texture("ui/button_back.png");
+  assets.Texture("ui/button_next.png");
+  EXPECT_FALSE(spared.expired());
+}
+
+TEST(SceneAssets, PrefetchedPicturesAreTheOnesTheFrameLoopWouldDecode) {
+  TestWorld world;
+  SceneAssets& assets = SceneAssets::Of(world.Engine());
+  const game::ScenePictures list{{"props/bg_sky.png", "props/street.png", "props/nowhere.png"},
+                                 {"sprites/boss"}};
+  EXPECT_LT(assets.Progress(list), 1.0f);
+  engine::LogCapture log;
+  assets.Prefetch(list);
+  ASSERT_TRUE(WaitReady(assets, list));
+  const auto* resources = world.Engine().Find<engine::Resources>();
+  for (const char* path : {"props/bg_sky.png", "props/street.png"}) {
+    const auto taken = assets.Texture(path);
+    ASSERT_NE(taken, nullptr) << path;
+    EXPECT_TRUE(SamePixels(*taken, *engine::ImageCodec::DecodeFile(*resources->FullPath(path))))
+        << path;
+    EXPECT_EQ(taken->name, path);
+  }
+  EXPECT_EQ(assets.Texture("props/nowhere.png"), nullptr);
+  EXPECT_TRUE(log.Contains("props/nowhere.png"));
+  EXPECT_FALSE(assets.Sheet("sprites/boss")->empty());
+  EXPECT_EQ(assets.Progress(list), 1.0f);
+}
+
+}  // namespace
+}  // namespace gametest
