@@ -48,14 +48,15 @@ class SpriteClipTest : public ::testing::Test {
  protected:
   SpriteClipTest() : world(std::filesystem::path()) {}
 
-  SpriteClip& MakeClip(int frames, bool loop, int fps = 30) {
+  template <typename Clip = SpriteClip>
+  Clip& MakeClip(int frames, bool loop, int fps = 30) {
     world.WriteResource("strip.json", StripJson(frames));
     atlas = StripAtlas(frames);
-    SpriteClip* made = nullptr;
+    Clip* made = nullptr;
     world.LoadScene("Clip", [&](engine::Scene& s) {
       auto& o = s.CreateObject("clip");
       o.AddComponent<engine::SpriteRenderer>();
-      auto& clip = o.AddComponent<SpriteClip>();
+      auto& clip = o.AddComponent<Clip>();
       clip.m_textureAtlas = atlas;
       clip.m_atlasJsonPath = "strip.json";
       clip.m_fps = fps;
@@ -115,6 +116,78 @@ TEST_F(SpriteClipTest, AtMostOneStepPerRenderedFrame) {
   world.Frames(1, 0.1);  // the jump's step: shown for a full step
   world.Frames(3, 0.1);
   EXPECT_EQ(clip.curFrame(), 3);
+}
+
+TEST_F(SpriteClipTest, PlayPauseStopAndStepsWrapAroundTheFrames) {
+  SpriteClip& clip = MakeClip(4, true);
+  clip.GotoAndStop(3);
+  clip.NextFrame();
+  EXPECT_EQ(clip.curFrame(), 0) << "next after the last wraps to the first";
+  EXPECT_EQ(Shown(clip), 0);
+  clip.PrevFrame();
+  EXPECT_EQ(clip.curFrame(), 3) << "previous before the first wraps to the last";
+  EXPECT_EQ(Shown(clip), 3);
+  clip.PrevFrame();
+  EXPECT_EQ(Shown(clip), 2);
+  EXPECT_TRUE(clip.isPaused()) << "stepping by hand does not start the clock";
+  world.Frames(3, 1.0 / 30.0);
+  EXPECT_EQ(clip.curFrame(), 2);
+
+  clip.Play();
+  EXPECT_FALSE(clip.isPaused());
+  world.Frames(2, 1.0 / 30.0);  // the step after PrevFrame holds its frame, the next advances
+  EXPECT_EQ(clip.curFrame(), 3);
+  clip.Pause();
+  world.Frames(3, 1.0 / 30.0);
+  EXPECT_EQ(clip.curFrame(), 3) << "paused, the clock stands";
+  EXPECT_EQ(Shown(clip), 3);
+  clip.Stop();
+  EXPECT_TRUE(clip.isPaused());
+  EXPECT_EQ(clip.curFrame(), 0);
+  EXPECT_EQ(Shown(clip), 0);
+  world.Frames(3, 1.0 / 30.0);
+  EXPECT_EQ(clip.curFrame(), 0);
+}
+
+// At 30 steps per second, rendered frames of 0.02 s reach a step every second frame, 0.04 s, and
+// the 0.0067 s over it are dropped: 25 steps a second, not 30.
+TEST_F(SpriteClipTest, TimeBeyondAStepIsDropped) {
+  SpriteClip& clip = MakeClip(100, false, 30);
+  clip.GotoAndPlay(0);
+  world.Frames(60, 0.02);
+  // 30 steps in 1.2 s; the first only ends the jump's hold.
+  EXPECT_EQ(clip.curFrame(), 29);
+}
+
+// A clip that counts its clock steps.
+class CountingClip : public SpriteClip {
+  ENGINE_COMPONENT(CountingClip)
+ public:
+  int steps = 0;
+  std::vector<int> framesAtStep;
+
+ protected:
+  void EnterFrame() override {
+    ++steps;
+    framesAtStep.push_back(curFrame());
+  }
+};
+
+TEST_F(SpriteClipTest, TheStepHookRunsAlsoOnTheStepThatHoldsTheFrame) {
+  auto& clip = MakeClip<CountingClip>(5, true, 10);
+  clip.GotoAndPlay(2);
+  world.Frames(1, 0.1);
+  EXPECT_EQ(clip.steps, 1) << "the step after the jump holds frame 2 but still calls the hook";
+  EXPECT_EQ(clip.curFrame(), 2);
+  world.Frames(1, 0.1);
+  EXPECT_EQ(clip.steps, 2);
+  EXPECT_EQ(clip.curFrame(), 3);
+  EXPECT_EQ(clip.framesAtStep, (std::vector<int>{2, 2})) << "the hook runs before the advance";
+  world.Frames(1, 0.05);
+  EXPECT_EQ(clip.steps, 2) << "no step before the interval has passed";
+  clip.Pause();
+  world.Frames(3, 0.1);
+  EXPECT_EQ(clip.steps, 2) << "no steps while paused";
 }
 
 TEST_F(SpriteClipTest, FpsBelowOneBecomesOne) {

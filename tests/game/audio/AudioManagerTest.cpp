@@ -57,14 +57,16 @@ TEST_F(AudioManagerTest, EachSwitchReachesOnlyItsOwnKindOfPlayingSource) {
   Manager().SetEffectsMute(true);
   EXPECT_TRUE(effect->IsMuted());
   EXPECT_FALSE(music->IsMuted());
-  EXPECT_EQ(Store().GetInt(AudioManager::EFFECTS_MUTE_KEY, -1), 1);
+  // The keys as stored files hold them, spelled out: a changed key would lose every player's
+  // switches.
+  EXPECT_EQ(Store().GetInt("AudioManager_EffectsMute", -1), 1);
   Manager().SetMusicMute(true);
   EXPECT_TRUE(music->IsMuted());
   Manager().SetEffectsMute(false);
   EXPECT_FALSE(effect->IsMuted());
   EXPECT_TRUE(music->IsMuted());
-  EXPECT_EQ(Store().GetInt(AudioManager::EFFECTS_MUTE_KEY, -1), 0);
-  EXPECT_EQ(Store().GetInt(AudioManager::MUSIC_MUTE_KEY, -1), 1);
+  EXPECT_EQ(Store().GetInt("AudioManager_EffectsMute", -1), 0);
+  EXPECT_EQ(Store().GetInt("AudioManager_musicMute", -1), 1);
   // A source made afterwards follows the switch too.
   EXPECT_TRUE(Manager().PlayMusic(Music(), engine::Vec3{1, 2, 0})->IsMuted());
 }
@@ -93,6 +95,58 @@ TEST_F(AudioManagerTest, AnEffectDestroyedByOthersIsForgotten) {
   world.Frames(3);
   EXPECT_EQ(world.Engine().Tasks().Count(), 0u);
 }
+
+// The four ways to play: music or an effect, under a parent or at a world point.
+struct PlayCase {
+  const char* name;
+  bool music;
+  bool atPoint;
+  const char* objectName;
+};
+
+class AudioManagerPlay : public AudioManagerTest, public ::testing::WithParamInterface<PlayCase> {};
+
+TEST_P(AudioManagerPlay, EachVariantNamesPlacesAndLoopsItsSource) {
+  const PlayCase& c = GetParam();
+  Start();
+  auto clip = c.music ? Music() : Effect();
+  ASSERT_TRUE(clip);
+  engine::SceneObject& parent = Manager().Object().CreateChild("Parent");
+  parent.GetTransform().SetPosition({-4.0f, 1.0f, 0.0f});
+  const engine::Vec3 point{3.0f, 2.0f, 0.0f};
+  engine::AudioSource* source = nullptr;
+  if (c.music) {
+    source = c.atPoint ? Manager().PlayMusic(clip, point, 0.4f)
+                       : Manager().PlayMusic(clip, &parent, 0.4f);
+  } else {
+    source = c.atPoint ? Manager().PlayEffect(clip, point, 0.4f)
+                       : Manager().PlayEffect(clip, &parent, 0.4f);
+  }
+  ASSERT_NE(source, nullptr);
+  engine::SceneObject& object = source->Object();
+  EXPECT_EQ(object.Name(), c.objectName);
+  if (c.atPoint) {
+    EXPECT_NE(object.Parent(), &parent);
+    const engine::Vec3 at = object.GetTransform().Position();
+    EXPECT_NEAR(at.x, point.x, 1e-5f);
+    EXPECT_NEAR(at.y, point.y, 1e-5f);
+  } else {
+    EXPECT_EQ(object.Parent(), &parent);
+  }
+  EXPECT_EQ(source->IsLooping(), c.music);
+  EXPECT_FLOAT_EQ(source->Volume(), 0.4f);
+  EXPECT_EQ(source->Clip(), clip);
+  EXPECT_TRUE(source->IsPlaying());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Variants, AudioManagerPlay,
+    ::testing::Values(PlayCase{"MusicUnderAParent", true, false, "Play music (AudioManager)"},
+                      PlayCase{"MusicAtAPoint", true, true, "Play music at point (AudioManager)"},
+                      PlayCase{"EffectUnderAParent", false, false, "Play effect (AudioManager)"},
+                      PlayCase{"EffectAtAPoint", false, true,
+                               "Play effect at point (AudioManager)"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace gametest

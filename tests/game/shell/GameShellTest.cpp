@@ -58,6 +58,8 @@ class GameShell : public ::testing::Test {
 TEST_F(GameShell, FirstLaunchWritesTheFourScoresAndShowsTheTitle) {
   Start();
   EXPECT_FALSE(Store().HasKey("score0"));
+  // Not the default, so only the first launch can bring it to game 0.
+  TheGame().gameLevel = 2;
   world.Frames(2);
   for (int lv = 0; lv < 4; ++lv) {
     EXPECT_TRUE(Store().HasKey("score" + std::to_string(lv))) << lv;
@@ -104,6 +106,30 @@ TEST_F(GameShell, AMissingOrDamagedFirstScoreIsNoFirstLaunch) {
     EXPECT_EQ(store.HasKey("score0"), damaged);
     if (damaged)
       EXPECT_EQ(store.GetString("score0", ""), "not a number");
+  }
+}
+
+// Moving on to another level, or restarting it, pauses nothing for good, tells the screens a level
+// begins and then that its texts must be rewritten, in that order.
+TEST_F(GameShell, NextLevelAndResetLevelSendTheirMessagesInOrder) {
+  using Step = void (Game::*)();
+  for (const Step step :
+       {static_cast<Step>(&Game::NextLevel), static_cast<Step>(&Game::ResetLevel)}) {
+    SCOPED_TRACE(step == static_cast<Step>(&Game::NextLevel) ? "NextLevel" : "ResetLevel");
+    TestWorld fresh;
+    game::RegisterGameScenes(fresh.Engine().Scenes().Registry());
+    fresh.Engine().Scenes().LoadSceneNow("Boot");
+    fresh.Frames(2);
+    Game& g = *App::instance()->game();
+    std::vector<std::string> sent;
+    for (const char* type : {GameMsg::PAUSE_GAME, GameMsg::LEVEL_INIT, GameMsg::UPDATE_INFO_TEXT}) {
+      g.msgManager.Add(type, game::MsgManager::Callback::From(
+                                 [&sent](const GameMsg& msg) { sent.push_back(msg.type); }));
+    }
+    g.gameLevel = 1;
+    (g.*step)();
+    EXPECT_EQ(sent, (std::vector<std::string>{"pauseGame", "levelInit", "updateInfoText"}));
+    EXPECT_FALSE(g.IsPause());
   }
 }
 

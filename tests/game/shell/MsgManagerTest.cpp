@@ -66,6 +66,18 @@ TEST_F(MsgManagerTest, TwiceAddedIsCalledTwiceAndOneRemoveLeavesOne) {
   EXPECT_EQ(bus.CountFor("t"), 1u);
 }
 
+TEST_F(MsgManagerTest, RemoveTakesTheFirstEqualCallbackFromTheFront) {
+  Subscriber& a = Make("A");
+  Subscriber& b = Make("B");
+  bus.Add("t", a.Callback());
+  bus.Add("t", b.Callback());
+  bus.Add("t", a.Callback());
+  bus.Remove("t", a.Callback());
+  bus.Send(GameMsg("t"));
+  // Left: B, then A; called from the last added.
+  EXPECT_EQ(calls, (std::vector<std::string>{"A:t", "B:t"}));
+}
+
 TEST_F(MsgManagerTest, SelfRemovalDuringDispatchLeavesEarlierOnesCalledOnce) {
   Subscriber& a = Make("A");
   Subscriber& b = Make("B");
