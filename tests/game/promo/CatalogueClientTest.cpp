@@ -28,7 +28,8 @@ class CatalogueClientTest : public ::testing::Test {
         engine::DateTime::Clock::time_point(std::chrono::microseconds(when.MicrosSinceEpoch()));
     engine::DateTime::SetClockOverride([tp] { return tp; });
   }
-  void ServeDemo(int updated) {
+  void ServeDemo(int updated) { ServeDemoOn(w, updated); }
+  static void ServeDemoOn(PromoWorld& w, int updated) {
     w.Serve("jsons/android.json",
             Catalogue(updated, {{"imgs/jellyjump.png", "videos/jellyjump.mp4"},
                                 {"imgs/bossdash.png", "videos/bossdash.mp4"},
@@ -110,9 +111,86 @@ TEST_F(CatalogueClientTest, TheCatalogueIsAskedForAtMostOncePerUtcDay) {
 
 TEST_F(CatalogueClientTest, AnUnreadableStoredTimeCountsAsOldAndTheCatalogueIsFetched) {
   ServeDemo(2);
+  // A good catalogue is cached, so only reading the time as old sends the client to the server.
+  std::ofstream(w.world.DataDir() / "android.json") << Catalogue(1, {{"imgs/kept.png", ""}});
+  w.Settings().SetInt("updated", 1);
   w.Settings().SetString("loadedJsonTime", "not a date");
-  StartAndSettle();
+  game::MoreGamesSever& client = StartAndSettle();
   EXPECT_EQ(w.CountRequests("jsons/android.json"), 1);
+  EXPECT_EQ(client.moreGamesList().size(), 3u) << "the cached catalogue was used";
+}
+
+// What the cache keeps when not everything arrives.
+TEST_F(CatalogueClientTest, AFailedIconMidChainStillCompletesTheRefresh) {
+  w.Serve("jsons/android.json",
+          Catalogue(6, {{"imgs/a.png", ""}, {"imgs/gone.png", ""}, {"imgs/c.png", ""}}));
+  w.Serve("imgs/a.png", PngBytes(4));
+  w.Serve("imgs/c.png", PngBytes(4));  // imgs/gone.png answers 404
+  StartAndSettle();
+  ASSERT_TRUE(w.RunUntil([&] { return w.Settings().GetInt("updated", -1) == 6; }))
+      << "a failed icon held the stamp back";
+  EXPECT_EQ(w.CountRequests("imgs/c.png"), 1) << "the chain stopped at the failed icon";
+  EXPECT_TRUE(std::filesystem::exists(w.Data("MoreGamesImgs/c.png")));
+  EXPECT_FALSE(std::filesystem::exists(w.Data("MoreGamesImgs/gone.png")));
+}
+
+TEST_F(CatalogueClientTest, AnEmptyListNeverStoresTheStamp) {
+  w.Serve("jsons/android.json", Catalogue(8, {}));
+  game::MoreGamesSever& client = w.Start();
+  ASSERT_TRUE(w.RunUntil([&] { return client.data().has_value(); }));
+  w.Frames(30);
+  EXPECT_EQ(w.Settings().GetInt("updated", -1), -1);
+  EXPECT_EQ(w.Settings().GetString("loadedJsonTime", ""), "") << "the next launch must ask again";
+}
+
+TEST_F(CatalogueClientTest, ABrokenCacheOnTheSameDayGoesToTheServer) {
+  ServeDemo(3);
+  const engine::DateTime earlier =
+      engine::DateTime::FromFields(engine::DateTime::Kind::Utc, 2026, 3, 14, 1, 0);
+  for (const char* cached : {"{\"updated\": 3, \"moreGamesList\": [", "", "{\"updated\": 3}"}) {
+    SCOPED_TRACE(std::string("cached: ") + cached);
+    PromoWorld fresh;
+    ServeDemoOn(fresh, 3);
+    std::ofstream(fresh.world.DataDir() / "android.json") << cached;
+    fresh.Settings().SetString("loadedJsonTime", earlier.ToString());
+    fresh.Settings().SetInt("updated", 3);
+    game::MoreGamesSever& client = fresh.Start();
+    ASSERT_TRUE(fresh.RunUntil([&] { return client.data().has_value(); }));
+    EXPECT_EQ(fresh.CountRequests("jsons/android.json"), 1);
+    EXPECT_EQ(client.moreGamesList().size(), 3u);
+  }
+}
+
+// A video file whose key is not 1 was cut off while downloading: it is fetched again. One whose
+// key is 1 is complete and is used as it is.
+struct VideoCacheCase {
+  const char* label;
+  int key;
+  int requests;
+  const char* contentAfter;
+};
+
+TEST_F(CatalogueClientTest, AnInterruptedVideoIsFetchedAgainAndACompleteOneIsKept) {
+  const VideoCacheCase cases[] = {
+      {"interrupted", 0, 1, "not really a video, only its bytes matter here"},
+      {"complete", 1, 0, "half"}};
+  for (const VideoCacheCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    PromoWorld fresh;
+    ServeDemoOn(fresh, 5);
+    fresh.Settings().SetInt("updated", 5);  // the icons are cached: no refresh empties the folders
+    std::filesystem::create_directories(fresh.world.DataDir() / "MoreGamesVideos");
+    std::ofstream(fresh.world.DataDir() / "MoreGamesVideos" / "jellyjump.mp4") << "half";
+    fresh.Settings().SetInt("jellyjump.mp4", c.key);
+    game::MoreGamesSever& client = fresh.Start();
+    ASSERT_TRUE(fresh.RunUntil([&] { return client.data() && !client.IsVideoLoading(); }));
+    fresh.Frames(10);
+    EXPECT_EQ(fresh.CountRequests("videos/jellyjump.mp4"), c.requests);
+    std::ifstream in(fresh.world.DataDir() / "MoreGamesVideos" / "jellyjump.mp4");
+    const std::string after((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(after, c.contentAfter);
+    EXPECT_EQ(fresh.Settings().GetInt("jellyjump.mp4", 0), 1);
+  }
 }
 
 TEST_F(CatalogueClientTest, AnUnchangedStampDownloadsNoIcon) {

@@ -143,4 +143,66 @@ TEST_F(MoreGamesPanelTest, AVideoPressLogsTheVideoFileAndOpensItsGame) {
   EXPECT_EQ(launcher->intents[0].data, "market://details?id=com.example.jellyjump");
 }
 
+// An icon fetched for an earlier opening that arrives after the panel closed is dropped: the strip
+// stays empty while closed and the next opening shows each game once.
+TEST_F(MoreGamesPanelTest, IconsArrivingAfterThePanelClosedAreDropped) {
+  Serve(false);
+  Start();
+  ASSERT_EQ(OpenAndWaitForIcons(3), 3u);
+  panel->SetActive(false);
+  // The cached icons are gone, so the next opening fetches them from the server.
+  std::filesystem::remove_all(w.Data("MoreGamesImgs"));
+  std::filesystem::create_directories(w.Data("MoreGamesImgs"));
+  const int before = w.CountRequests("imgs/jellyjump.png") +
+                     w.CountRequests("imgs/paperplane.png") +
+                     w.CountRequests("imgs/fruitstack.png");
+  panel->SetActive(true);
+  panel->SetActive(false);
+  ASSERT_TRUE(w.RunUntil([&] {
+    return w.CountRequests("imgs/jellyjump.png") + w.CountRequests("imgs/paperplane.png") +
+               w.CountRequests("imgs/fruitstack.png") ==
+           before + 3;
+  }));
+  w.Frames(20);
+  EXPECT_TRUE(manager->RanArr().empty()) << "icons were added to the closed panel";
+  EXPECT_EQ(OpenAndWaitForIcons(3), 3u) << "the late icons were added twice";
+}
+
+// The arrows scroll the strip only toward an end it has not reached.
+struct ArrowCase {
+  float position;  // the strip's normalised horizontal position
+  int dir;
+  bool scrolls;
+};
+
+class MoreGamesArrowTest : public MoreGamesPanelTest,
+                           public ::testing::WithParamInterface<ArrowCase> {};
+
+TEST_P(MoreGamesArrowTest, ScrollsOnlyTowardAnEndNotReached) {
+  const ArrowCase& c = GetParam();
+  Serve(false);
+  Start();
+  ASSERT_EQ(OpenAndWaitForIcons(3), 3u);
+  engine::ScrollRect& scroll = *manager->m_scrollRect;
+  // Far wider than the strip, so every position can be reached.
+  scroll.content->SetSizeWithCurrentAnchors(engine::RectAxis::Horizontal, 5000.0f);
+  w.Frames(1);
+  scroll.SetNormalizedPosition(c.position);
+  scroll.SetVelocity({0.0f, 0.0f});
+  manager->OnScrollViewDown(c.dir);
+  w.Frames(1);
+  const float v = scroll.Velocity().x;
+  manager->OnScrollViewUp();
+  if (c.scrolls) {
+    EXPECT_GT(v * static_cast<float>(c.dir), 500.0f) << "position " << c.position;
+  } else {
+    EXPECT_EQ(v, 0.0f) << "position " << c.position;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, MoreGamesArrowTest,
+                         ::testing::Values(ArrowCase{0.5f, -1, true}, ArrowCase{0.5f, 1, true},
+                                           ArrowCase{1.0f, -1, false}, ArrowCase{0.0f, 1, false},
+                                           ArrowCase{1.0f, 1, true}, ArrowCase{0.0f, -1, true}));
+
 }  // namespace
