@@ -93,11 +93,13 @@ TEST(Services, FirstFailureAsksForAReviewAndALaterOneShowsAHouseAdThatGivesTheSo
   json review = json::parse(ReadFile(Dump(dir, "review")));
   EXPECT_TRUE(HasActive(review, "LevelFailedPanel"));
   EXPECT_TRUE(HasActive(review, "ButtonSubmitReview")) << "no review dialog at the first failure";
-  EXPECT_EQ(Count(SdkCalls(review), "ads.ShowInterstitial"), 0);
+  // The SDK log names a shown ad by its format: "ads.Show(interstitial, <id>)".
+  EXPECT_EQ(Count(SdkCalls(review), "ads.Show(interstitial"), 0) << "an ad at the first failure";
   EXPECT_EQ(review["settings"]["rate"], 2);
 
   json ad = json::parse(ReadFile(Dump(dir, "ad")));
   EXPECT_TRUE(HasActive(ad, "ButtonCloseAd")) << "no house ad at the second failure";
+  EXPECT_EQ(Count(SdkCalls(ad), "ads.Show(interstitial"), 1) << r.output;
   EXPECT_GE(Count(SdkCalls(ad), "SetListenerVolume(0)"), 1) << "the ad did not silence the game";
   EXPECT_EQ(ad["settings"]["rate"], 3);
 

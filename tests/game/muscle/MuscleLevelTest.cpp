@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/EffectLog.h"
 #include "../support/TestWorld.h"
 #include "engine/core/SceneObject.h"
 #include "engine/io/SettingsStore.h"
@@ -34,7 +35,7 @@ const engine::Vec2 SCREEN_CENTRE{640.0f, 360.0f};
 
 // The real start-up scene and the real muscle scene, with a signed-in game-services fake.
 class MuscleLevel : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     auto& fake = world.Engine().AddAs<engine::GameServices>(
         std::make_unique<engine::FakeGameServices>(world.Engine()));
@@ -55,13 +56,21 @@ class MuscleLevel : public ::testing::Test {
   // A press: it lifts the arms in its own frame, after that frame's sinking step.
   void Press() {
     Pointer().Press(SCREEN_CENTRE);
-    world.Frames(1, DT);
+    Step(1);
+  }
+  // Frames of DT, noting the sounds after each when a log is kept.
+  void Step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      world.Frames(1, DT);
+      if (effects)
+        effects->Poll();
+    }
   }
   // A press and its release in the next frame.
   void Tap() {
     Press();
     Pointer().Release(SCREEN_CENTRE);
-    world.Frames(1, DT);
+    Step(1);
   }
   // Taps until a repetition counts (at most a few taps).
   void Repetition() {
@@ -74,7 +83,7 @@ class MuscleLevel : public ::testing::Test {
   // Lets the arms sink until they must be lifted again.
   void SinkToLowerMark() {
     for (int i = 0; i < 20 * FRAMES_PER_SECOND && Player().dirY == 1; ++i)
-      world.Frames(1, DT);
+      Step(1);
     ASSERT_EQ(Player().dirY, -1);
   }
 
@@ -91,6 +100,7 @@ class MuscleLevel : public ::testing::Test {
 
   TestWorld world;
   engine::FakeGameServices* services = nullptr;
+  std::unique_ptr<EffectLog> effects;
 };
 
 TEST_F(MuscleLevel, ScoreStartsAtTheFirstDumbbellsMassAndEachRepetitionAddsOne) {
@@ -379,6 +389,60 @@ TEST_F(MuscleLevel, ADumbbellWeighsAtLeastOne) {
   Player().AddStandDumbbellMass(-10.0f);
   EXPECT_EQ(Player().StandMass(), 1.0f) << "taking mass away stops at one";
 }
+
+// Each turn of a lift rings once (the top, then the lower mark), and the fall hurts once.
+struct GymSoundCase {
+  const char* name;
+  void (*act)(MuscleLevel&);
+  game::AudioManager::ListedSound sound;
+  int plays;
+};
+
+class GymSound : public MuscleLevel, public ::testing::WithParamInterface<GymSoundCase> {};
+
+TEST_P(GymSound, EachEventPlaysItsSoundOnce) {
+  const GymSoundCase& c = GetParam();
+  effects = std::make_unique<EffectLog>(world.Engine());
+  Tap();
+  effects->Clear();
+  c.act(*this);
+  const auto& clip = (EffectLog::Sounds().*c.sound)();
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(effects->Count(clip), c.plays);
+  if (c.plays > 0) {
+    EXPECT_FLOAT_EQ(effects->VolumeOf(clip), 1.0f);
+  }
+}
+
+using game::AudioClipList;
+INSTANTIATE_TEST_SUITE_P(
+    Events, GymSound,
+    ::testing::Values(GymSoundCase{"TheTopRings", [](MuscleLevel& t) { t.Repetition(); },
+                                   &AudioClipList::ringSound, 1},
+                      GymSoundCase{"TheLowerMarkRingsToo",
+                                   [](MuscleLevel& t) {
+                                     t.Repetition();
+                                     t.SinkToLowerMark();
+                                   },
+                                   &AudioClipList::ringSound, 2},
+                      GymSoundCase{"TapsAtTheTopWhileDueToSinkAreSilent",
+                                   [](MuscleLevel& t) {
+                                     t.Repetition();
+                                     for (int i = 0; i < 3; ++i)
+                                       t.Tap();
+                                   },
+                                   &AudioClipList::ringSound, 1},
+                      GymSoundCase{"TheFallHurts",
+                                   [](MuscleLevel& t) {
+                                     for (int i = 0; i < 30 * FRAMES_PER_SECOND &&
+                                                     t.Player().state() == State::stand;
+                                          ++i)
+                                       t.Step(1);
+                                     ASSERT_EQ(t.Player().state(), State::hurt);
+                                     t.Step(FRAMES_PER_SECOND);
+                                   },
+                                   &AudioClipList::manHurtSound, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace gametest
