@@ -95,9 +95,9 @@ engine::Text& BuildCard(engine::SceneObject& content, SceneAssets& assets, UITit
   return text;
 }
 
-void BuildList(engine::SceneObject& canvas, engine::SceneObject& safeArea, SceneAssets& assets,
-               UITitle& title) {
-  engine::SceneObject& list = canvas.CreateChild("GameList");
+// The list and its arrows sit in the safe area, so a notch never hides the first card.
+void BuildList(engine::SceneObject& safeArea, SceneAssets& assets, UITitle& title) {
+  engine::SceneObject& list = safeArea.CreateChild("GameList");
   auto& listRect = list.AddComponent<engine::RectTransform>();
   listRect.SetAnchors({0.0f, 0.5f}, {1.0f, 0.5f});
   listRect.SetSizeDelta({-2.0f * LIST_SIDE, LIST_VIEW.y});
@@ -313,7 +313,7 @@ void BuildTitleScene(engine::Scene& scene) {
   AddLangPicture(logo, assets, "ui/title_logo");
   logo.GetComponent<engine::Image>()->raycastTarget = false;
 
-  BuildList(canvas, safeArea, assets, title);
+  BuildList(safeArea, assets, title);
 
   engine::SceneObject& leaderboard =
       kit::MakeButton(safeArea, "ButtonLeaderboard", assets.Sprite("ui/button_leaderboard.png"),

@@ -29,10 +29,19 @@ namespace game {
 namespace {
 
 // What Escape (B) presses, first found first: the desktop simulators' overlays, then the panels
-// and dialogs of the game, then the level's own way back to the title.
-constexpr const char* BACK_BUTTONS[] = {"ButtonCloseAd",        "ButtonCloseDialog",
-                                        "ButtonCloseMoreGames", "ButtonCloseLevelSelected",
-                                        "ButtonClose",          "ButtonBack"};
+// and dialogs of the game, then the toy box's and the gallery's way back, then the level's own
+// way back to the title.
+constexpr const char* BACK_BUTTONS[] = {"ButtonCloseAd",
+                                        "ButtonCloseDialog",
+                                        "ButtonCloseMoreGames",
+                                        "ButtonCloseCoinOffer",
+                                        "ButtonCloseTimeOffer",
+                                        "ButtonCloseLevelCompleted",
+                                        "ButtonNoThanks",
+                                        "ButtonClose",
+                                        "ButtonToyBoxBack",
+                                        "ButtonExtrasBack",
+                                        "ButtonBack"};
 
 }  // namespace
 

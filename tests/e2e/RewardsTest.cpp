@@ -178,6 +178,29 @@ TEST(Rewards, GalleryCardsOpenTheirScreensAndTheBackButtonLeadsToTheTitle) {
   EXPECT_FALSE(Loaded(end, "Extras"));
 }
 
+TEST(Rewards, EscapeClosesTheOpenOfferThenLeavesTheToyBoxThenTheGallery) {
+  const auto esc = [](int at) {
+    return "{\"at\": " + std::to_string(at) + ", \"do\": \"key\", \"key\": \"escape\"}\n";
+  };
+  TempDir dir;
+  const json end =
+      RunGame(dir,
+              TO_EXTRAS + Click(OPEN, "CardTimeOffer") + esc(OPEN + 10) +
+                  Dump(OPEN + 15, dir / "offer.json") + Click(OPEN + 20, "CardToyBox") +
+                  esc(OPEN + 30) + Dump(OPEN + 35, dir / "toys.json") + esc(OPEN + 40),
+              OPEN + 60);
+  ASSERT_FALSE(end.is_discarded());
+  const json offer = Read(dir, "offer.json");
+  EXPECT_FALSE(Shown(offer, "TimeOfferPanel"));
+  EXPECT_EQ(offer["game"]["isPause"], false);
+  EXPECT_TRUE(Loaded(offer, "Extras"));
+  const json toys = Read(dir, "toys.json");
+  EXPECT_FALSE(Shown(toys, "ToyBox"));
+  EXPECT_TRUE(Shown(toys, "CardToyBox"));
+  EXPECT_TRUE(Loaded(end, "UI"));
+  EXPECT_FALSE(Loaded(end, "Extras"));
+}
+
 TEST(Rewards, ToyBoxCrateDraggedOntoTheTruckIsCountedOnIt) {
   // Crate0 rests on the floor at world (-7, -2.9): screen (136, 151) with y up at 72 pixels per
   // unit. The truck's load bed lies under world x = 3.2.

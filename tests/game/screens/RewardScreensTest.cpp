@@ -327,10 +327,17 @@ TEST_P(OfferPause, TheCoinOfferNeverTouchesThePause) {
   EXPECT_EQ(TheGame().IsPause(), pausedBefore);
 }
 
+std::string OfferPauseName(const ::testing::TestParamInfo<std::tuple<Closing, bool>>& info) {
+  static const char* const HOW[] = {"CloseButton", "Reward", "BackTitle"};
+  return std::string(HOW[static_cast<int>(std::get<0>(info.param))]) +
+         (std::get<1>(info.param) ? "_PausedBefore" : "_RunningBefore");
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, OfferPause,
                          ::testing::Combine(::testing::Values(Closing::CloseButton, Closing::Reward,
                                                               Closing::BackTitle),
-                                            ::testing::Bool()));
+                                            ::testing::Bool()),
+                         OfferPauseName);
 
 TEST_F(RewardScreens, AnOfferButtonWithNoAdReadyLeavesTheOfferOpenAndTheGameAsItWas) {
   Start();
