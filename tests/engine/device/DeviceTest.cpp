@@ -122,13 +122,16 @@ TEST(MemoryCountersTest, ResidentAndHeapGrowWithTouchedMemory) {
   auto block = std::make_unique<char[]>(kSize);
   std::memset(block.get(), 1, kSize);
   EXPECT_GE(MemoryCounters::ResidentBytes(), residentBefore + static_cast<long long>(kSize / 2));
-#if !defined(__SANITIZE_ADDRESS__)
+#ifndef BOSSDASH_SANITIZED
   // AddressSanitizer replaces the C library's allocator, whose figures this counter reads.
   EXPECT_GE(MemoryCounters::HeapInUseBytes(), heapBefore + static_cast<long long>(kSize));
 #else
   static_cast<void>(heapBefore);
 #endif
-  EXPECT_GE(MemoryCounters::PeakResidentBytes(), MemoryCounters::ResidentBytes());
+  // The peak is read second: resident memory may grow between the two reads, the peak never
+  // falls below what was resident before.
+  const long long resident = MemoryCounters::ResidentBytes();
+  EXPECT_GE(MemoryCounters::PeakResidentBytes(), resident);
   EXPECT_EQ(block[kSize - 1], 1);
 }
 
