@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,37 @@ TEST_F(Physics2DFixture, ColliderAddedBeforeItsBodyJoinsTheBody) {
   Steps(5);
   EXPECT_EQ(circle.AttachedRigidbody(), nullptr);
   EXPECT_TRUE(Contains(World().OverlapPoint(now), &circle));
+}
+
+}  // namespace
+}  // namespace enginetest
+
+namespace enginetest {
+namespace {
+
+// A plank turned 30 degrees under a mirrored parent lies along the mirrored direction, as it is
+// drawn, both on a body of its own and carried by a kinematic body above the mirror.
+TEST_F(Physics2DFixture, APlankTurnedUnderAMirroredParentLiesTheMirroredWay) {
+  for (bool carried : {false, true}) {
+    SCOPED_TRACE(carried ? "carried by a body" : "on its own");
+    engine::SceneObject& mirror = Make(carried ? "carrier" : "mirror", {carried ? 10.0f : 0.0f, 0});
+    mirror.GetTransform().SetLocalScale({-1.0f, 1.0f, 1.0f});
+    if (carried)
+      mirror.AddComponent<engine::Rigidbody2D>(
+          engine::Rigidbody2DDef{.type = engine::BodyType2D::Kinematic, .gravityScale = 0.0f});
+    engine::SceneObject& plank = mirror.CreateChild("plank");
+    plank.GetTransform().SetLocalEulerAngles({0.0f, 0.0f, 30.0f});
+    // Two units long from the pivot outwards along local x, thin.
+    auto& box = plank.AddComponent<engine::BoxCollider2D>(
+        engine::BoxCollider2DDef{.size = {2.0f, 0.1f}, .offset = {1.0f, 0.0f}, .isTrigger = true});
+    const engine::Vec2 origin = mirror.GetTransform().Position().xy();
+    const float c = std::cos(30.0f * 3.14159265f / 180.0f);
+    const float s = std::sin(30.0f * 3.14159265f / 180.0f);
+    // The mirrored direction: up and to the left.
+    EXPECT_TRUE(Contains(World().OverlapPoint(origin + Vec2{-c, s} * 1.5f), &box));
+    EXPECT_FALSE(Contains(World().OverlapPoint(origin + Vec2{c, s} * 1.5f), &box));
+    EXPECT_FALSE(Contains(World().OverlapPoint(origin + Vec2{-c, -s} * 1.5f), &box));
+  }
 }
 
 }  // namespace

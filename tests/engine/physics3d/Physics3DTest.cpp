@@ -164,6 +164,25 @@ TEST_F(Physics3DFixture, RayHonoursScaleAndCenter) {
   EXPECT_NEAR(hit.distance, 7.0f, 1e-3f);
 }
 
+TEST_F(Physics3DFixture, ABoxTurnedUnderAMirroredParentLiesTheMirroredWay) {
+  // A long thin box reaching 4 units along its x axis, turned 30 degrees about z under a parent
+  // mirrored in x: it reaches up and to the left, where the mirror shows it.
+  SceneObject& mirror = scene->CreateObject("mirror");
+  mirror.GetTransform().SetLocalScale({-1.0f, 1.0f, 1.0f});
+  SceneObject& beam = mirror.CreateChild("beam");
+  beam.GetTransform().SetLocalEulerAngles({0.0f, 0.0f, 30.0f});
+  beam.AddComponent<BoxCollider3D>(
+      BoxCollider3DDef{.size = {4.0f, 0.2f, 0.2f}, .center = {2.0f, 0.0f, 0.0f}});
+  const float c = std::cos(30.0f * 3.14159265f / 180.0f);
+  const float s = std::sin(30.0f * 3.14159265f / 180.0f);
+  RaycastHit hit;
+  // Down through the point 3 units along the mirrored direction...
+  EXPECT_TRUE(World().Raycast({-3.0f * c, 3.0f * s, 5.0f}, {0.0f, 0.0f, -1.0f}, hit));
+  EXPECT_EQ(hit.object, &beam);
+  // ...but not through the unmirrored one.
+  EXPECT_FALSE(World().Raycast({3.0f * c, 3.0f * s, 5.0f}, {0.0f, 0.0f, -1.0f}, hit));
+}
+
 TEST_F(Physics3DFixture, UnusableRayIsLoggedAndMisses) {
   MakeBox("a", {5.0f, 0.0f, 0.0f});
   engine::LogCapture log;
