@@ -1,6 +1,7 @@
 #pragma once
-// EscapePlayer: plays escape: it looks at the next obstacle coming, swipes to a free lane when
-// there is one, and jumps at the last safe moment when every lane is blocked.
+// EscapePlayer: plays escape: it looks at the next two obstacles coming, swipes to a lane the
+// next one leaves free (one the one after leaves free too, when it can), and jumps at the last
+// safe moment when every lane is blocked, from the lane the one after leaves free.
 
 #include "GamePlayer.h"
 
