@@ -154,7 +154,7 @@ UIRewardTime& BuildTimeOffer(engine::SceneObject& canvas, SceneAssets& assets) {
   engine::SceneObject& board = MakeLangImage(panel, "TimeOfferBoard", assets, "ui/panel_time",
                                              kit::CENTER, {0.0f, -10.0f}, {600.0f, 420.0f});
   MakeLangText(board, "TimeOfferText", "Out of time? Watch an ad to play on.",
-               "时间不够？观看广告继续玩。", 32.0f, {0.0f, 50.0f}, {520.0f, 110.0f});
+               "时间不够？观看广告继续玩。", 30.0f, {0.0f, 50.0f}, {560.0f, 110.0f});
   engine::SceneObject& watch = MakeRewardButton(board, "ButtonWatchAdTime", assets, {0.0f, -95.0f});
   offer.m_rewardButton = &watch;
   OnClick(watch, Action::Bind<&UIRewardTime::RequestReward>(&offer));

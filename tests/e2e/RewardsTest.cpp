@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RunBinary.h"
@@ -231,6 +232,20 @@ TEST(Rewards, ToyBoxCrateDraggedOntoTheTruckIsCountedOnIt) {
   const json sign = ObjectNamed(end, "ToyBoxSign");
   ASSERT_TRUE(sign.is_object());
   EXPECT_EQ(sign["fields"]["SpriteLangeAdapter"]["curFrame"], 0) << "the English sign";
+}
+
+TEST(Rewards, TheToyBoxSignFollowsTheLanguage) {
+  for (auto [lang, frame] : std::vector<std::pair<std::string, int>>{{"en", 0}, {"zh", 1}}) {
+    SCOPED_TRACE(lang);
+    TempDir dir;
+    const json end =
+        RunGame(dir, TO_EXTRAS + Click(OPEN, "CardToyBox"), OPEN + 10, {"--lang", lang});
+    ASSERT_FALSE(end.is_discarded());
+    const json sign = ObjectNamed(end, "ToyBoxSign");
+    ASSERT_TRUE(sign.is_object());
+    EXPECT_EQ(sign["fields"]["SpriteLangeAdapter"]["curFrame"], frame);
+    EXPECT_EQ(sign["fields"]["SpriteLangeAdapter"]["isPaused"], true) << "a still picture";
+  }
 }
 
 TEST(Rewards, TheSimulatedSafeAreaMovesTheEdgeButtonsInFromTheNotch) {
