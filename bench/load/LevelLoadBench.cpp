@@ -1,6 +1,8 @@
 // Title to playable: from the title of a fresh run (nothing of the level decoded yet), the level
 // is asked for as a press on its card asks, and frames run until the level is in with its tip
 // showing. Reports the milliseconds of the whole way and, as a counter, the longest frame on it.
+// Headless (every frame 1/60 s of game time), and in a window when there is a display (frames
+// drawn and paced as the program does; bench/run gives these an Xvfb).
 
 #include <benchmark/benchmark.h>
 
@@ -18,12 +20,19 @@ constexpr int MAX_FRAMES = 600;
 // Frames the title runs before the press: the time a player looks at it.
 constexpr int TITLE_FRAMES = 30;
 
-void BM_TitleToPlayable(benchmark::State& state) {
+using Display = benchsupport::LevelRun::Display;
+
+void TitleToPlayable(benchmark::State& state, Display display) {
   const int index = static_cast<int>(state.range(0));
   double longestFrame = 0.0;
   for (auto _ : state) {
     state.PauseTiming();
-    benchsupport::LevelRun run(index, {640.0f, 360.0f}, benchsupport::LevelRun::Start::AtTitle);
+    benchsupport::LevelRun run(index, {640.0f, 360.0f}, benchsupport::LevelRun::Start::AtTitle,
+                               display);
+    if (!run.HasDisplay()) {
+      state.SkipWithError("no window (run it under xvfb-run, as bench/run does)");
+      return;
+    }
     run.Step(TITLE_FRAMES);
     game::Game* g = run.Controller();
     if (!g) {
@@ -56,12 +65,26 @@ void BM_TitleToPlayable(benchmark::State& state) {
   state.counters["longest_frame_ms"] = longestFrame;
 }
 
+void BM_TitleToPlayable(benchmark::State& state) {
+  TitleToPlayable(state, Display::Headless);
+}
+
+void BM_TitleToPlayableWindow(benchmark::State& state) {
+  TitleToPlayable(state, Display::Window);
+}
+
 BENCHMARK(BM_TitleToPlayable)
     ->DenseRange(0, 3)
     ->UseManualTime()
     ->Iterations(5)
     ->Repetitions(3)
     ->ReportAggregatesOnly(false)
+    ->Unit(benchmark::kMillisecond);
+// A window takes a while to open for every run: fewer runs.
+BENCHMARK(BM_TitleToPlayableWindow)
+    ->DenseRange(0, 3)
+    ->UseManualTime()
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,6 +5,10 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/FramePacer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/sdl/SdlRenderBackend.h"
+#include "engine/render/sdl/SdlWindow.h"
 #include "game/scenes/GameScenes.h"
 #include "game/shell/App.h"
 #include "game/shell/Game.h"
@@ -15,8 +19,8 @@ namespace {
 constexpr double FRAME = 1.0 / 60.0;
 }  // namespace
 
-LevelRun::LevelRun(int gameIndex, engine::Vec2 tipPress, Start start)
-    : index_(gameIndex), tipPress_(tipPress) {
+LevelRun::LevelRun(int gameIndex, engine::Vec2 tipPress, Start start, Display display)
+    : index_(gameIndex), tipPress_(tipPress), display_(display) {
   std::random_device rd;
   dataDir_ = std::filesystem::temp_directory_path() / ("bossdash-bench-" + std::to_string(rd()));
   std::filesystem::create_directories(dataDir_);
@@ -25,6 +29,15 @@ LevelRun::LevelRun(int gameIndex, engine::Vec2 tipPress, Start start)
   game::ProvideGameServices(*engine_, dataDir_, BOSSDASH_ASSETS_DIR);
   engine_->Add(std::make_unique<engine::AudioSystem>(*engine_, engine::AudioOutput::Silent));
   game::RegisterGameScenes(engine_->Scenes().Registry());
+  if (display == Display::Window) {
+    // As the program opens its window: the same size, renderer and pacing.
+    auto window = engine::SdlWindow::Create(*engine_, {.width = 1280, .height = 720});
+    if (!window)
+      return;
+    engine_->Get<engine::Renderer>().SetBackend(window->CreateBackend());
+    pacer_ = std::make_unique<engine::FramePacer>(window->Pacing());
+    engine_->Add(std::move(window));
+  }
   engine_->Scenes().LoadSceneNow("Boot");
   Step(2);
   if (start == Start::InPlay)
@@ -70,7 +83,7 @@ bool LevelRun::InPlay() const {
 
 void LevelRun::Step(int frames) {
   for (int i = 0; i < frames; ++i)
-    engine_->Step(FRAME);
+    engine_->Step(pacer_ ? pacer_->Pace() : FRAME);
 }
 
 game::Game* LevelRun::Controller() const {

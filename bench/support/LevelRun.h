@@ -9,6 +9,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Vec.h"
 
+namespace engine {
+class FramePacer;
+}
+
 namespace game {
 class Game;
 }
@@ -19,8 +23,12 @@ class LevelRun {
  public:
   // Where the run stands once it is made: the level in play, or the title showing.
   enum class Start { InPlay, AtTitle };
+  // Headless, every frame 1/60 s; or in a window of the game's size, drawn and paced as the
+  // program paces it (needs a display).
+  enum class Display { Headless, Window };
   // Starts game `gameIndex`; `tipPress` is where the press that closes its tip lands.
-  LevelRun(int gameIndex, engine::Vec2 tipPress, Start start = Start::InPlay);
+  LevelRun(int gameIndex, engine::Vec2 tipPress, Start start = Start::InPlay,
+           Display display = Display::Headless);
   ~LevelRun();
   LevelRun(const LevelRun&) = delete;
   LevelRun& operator=(const LevelRun&) = delete;
@@ -37,12 +45,17 @@ class LevelRun {
   bool LevelPresent() const;
   bool TipShowing() const;
   engine::Engine& GetEngine() { return *engine_; }
+  // False when a window was asked for and none could be opened.
+  bool HasDisplay() const { return display_ == Display::Headless || pacer_ != nullptr; }
 
  private:
   int index_;
   engine::Vec2 tipPress_;
   std::filesystem::path dataDir_;
+  Display display_;
   std::unique_ptr<engine::Engine> engine_;
+  // The window's frame pacing; null headless.
+  std::unique_ptr<engine::FramePacer> pacer_;
 };
 
 }  // namespace benchsupport
