@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 
 #include "Autoplayer.h"
@@ -93,6 +97,42 @@ TEST(Autoplay, TheSameSeedPlaysTheSameGame) {
   EXPECT_EQ(a.seconds, b.seconds);
   EXPECT_EQ(a.tally.score, b.tally.score);
   EXPECT_EQ(a.tally.lookBacks, b.tally.lookBacks);
+}
+
+// Runs the command and gathers what it prints; the exit code goes to `code`.
+std::string RunCommand(const std::string& args, int& code) {
+  const std::string command =
+      std::string(BOSSDASH_TEST_BIN_DIR) + "/bossdash_autoplay " + args + " 2>/dev/null";
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) {
+    code = -1;
+    return out;
+  }
+  char buffer[512];
+  while (fgets(buffer, sizeof buffer, pipe))
+    out += buffer;
+  const int status = pclose(pipe);
+  code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return out;
+}
+
+TEST(AutoplayCommand, ReportsTheGoalAsAJsonLineAndRefusesABadCommandLine) {
+  int code = 0;
+  const std::string out = RunCommand("--game 3 --goal --seed 4", code);
+  EXPECT_EQ(code, 0) << out;
+  const nlohmann::json report = nlohmann::json::parse(out, nullptr, false);
+  ASSERT_FALSE(report.is_discarded()) << out;
+  EXPECT_EQ(report["game"], 3);
+  EXPECT_EQ(report["reached"], true);
+  EXPECT_GE(report["score"].get<double>(), 40.0);
+  EXPECT_EQ(report["failures"], 0);
+
+  for (const char* bad : {"--game 7", "--seed", "--minutes -1", "--frobnicate"}) {
+    SCOPED_TRACE(bad);
+    RunCommand(bad, code);
+    EXPECT_EQ(code, 2);
+  }
 }
 
 }  // namespace
