@@ -1,6 +1,8 @@
 #include "engine/video/VideoStream.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
@@ -171,6 +173,8 @@ std::unique_ptr<VideoStream> VideoStream::Open(std::shared_ptr<const FfmpegLibra
     return nullptr;
   }
   av->avcodec_parameters_to_context(s->codec, stream->codecpar);
+  // The decoder itself refuses larger pictures too, also ones that grow in mid-stream.
+  s->codec->max_pixels = static_cast<std::int64_t>(MAX_SIDE) * MAX_SIDE;
   rc = av->avcodec_open2(s->codec, codec, nullptr);
   if (rc < 0) {
     error = "the picture decoder does not open (" + av->ErrorText(rc) + ")";
@@ -178,6 +182,12 @@ std::unique_ptr<VideoStream> VideoStream::Open(std::shared_ptr<const FfmpegLibra
   }
   if (s->codec->width <= 0 || s->codec->height <= 0) {
     error = "no picture size";
+    return nullptr;
+  }
+  if (s->codec->width > MAX_SIDE || s->codec->height > MAX_SIDE) {
+    error = "its pictures of " + std::to_string(s->codec->width) + " x " +
+            std::to_string(s->codec->height) + " are larger than " + std::to_string(MAX_SIDE) +
+            " on a side";
     return nullptr;
   }
   s->path = path;

@@ -13,6 +13,10 @@ struct FfmpegLibraries;
 
 class VideoStream {
  public:
+  // Videos whose pictures are wider or taller than this are refused when they open, so a hostile
+  // file cannot make the player allocate huge textures.
+  static constexpr int MAX_SIDE = 2048;
+
   // What one Present call did.
   struct Presented {
     // A picture went into the texture.

@@ -277,6 +277,11 @@ std::string MakeSoundOnly(const test::VideoTempDir& dir) {
   return test::MakeVideo(dir, "tone.ogg", "sine=frequency=440:duration=1", 1.0, "-c:a libvorbis");
 }
 
+// A real video whose pictures are wider than any the player takes.
+std::string MakeOversized(const test::VideoTempDir& dir) {
+  return test::MakeVideo(dir, "wide.mp4", "testsrc=size=2112x16:rate=5", 0.4);
+}
+
 std::string MakeMissingPath(const test::VideoTempDir& dir) {
   return dir.File("missing.mp4");
 }
@@ -315,6 +320,7 @@ INSTANTIATE_TEST_SUITE_P(Files, VideoPlayerNotAVideo,
                                            NotAVideoCase{"Empty", MakeEmptyFile},
                                            NotAVideoCase{"Truncated", MakeTruncatedVideo},
                                            NotAVideoCase{"SoundOnly", MakeSoundOnly},
+                                           NotAVideoCase{"Oversized", MakeOversized},
                                            NotAVideoCase{"Missing", MakeMissingPath}),
                          [](const auto& info) { return std::string(info.param.name); });
 
