@@ -3,6 +3,7 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -42,7 +43,100 @@ bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>&
   return static_cast<bool>(in.read(reinterpret_cast<char*>(out.data()), size));
 }
 
+// Averages `source` (top row first, four bytes a pixel) down to width x height boxes.
+std::vector<std::uint8_t> BoxScaled(const stbi_uc* source, int sourceWidth, int sourceHeight,
+                                    int width, int height) {
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height * 4);
+  for (int y = 0; y < height; ++y) {
+    const int y0 = static_cast<int>(static_cast<long long>(y) * sourceHeight / height);
+    const int y1 =
+        std::max(y0 + 1, static_cast<int>(static_cast<long long>(y + 1) * sourceHeight / height));
+    for (int x = 0; x < width; ++x) {
+      const int x0 = static_cast<int>(static_cast<long long>(x) * sourceWidth / width);
+      const int x1 =
+          std::max(x0 + 1, static_cast<int>(static_cast<long long>(x + 1) * sourceWidth / width));
+      std::uint64_t r = 0, g = 0, b = 0, a = 0;
+      for (int sy = y0; sy < y1; ++sy) {
+        const stbi_uc* p = source + (static_cast<std::size_t>(sy) * sourceWidth + x0) * 4;
+        for (int sx = x0; sx < x1; ++sx, p += 4) {
+          r += static_cast<std::uint64_t>(p[0]) * p[3];
+          g += static_cast<std::uint64_t>(p[1]) * p[3];
+          b += static_cast<std::uint64_t>(p[2]) * p[3];
+          a += p[3];
+        }
+      }
+      const std::uint64_t count = static_cast<std::uint64_t>(y1 - y0) * (x1 - x0);
+      std::uint8_t* q = &out[(static_cast<std::size_t>(y) * width + x) * 4];
+      q[0] = static_cast<std::uint8_t>(a ? (r + a / 2) / a : 0);
+      q[1] = static_cast<std::uint8_t>(a ? (g + a / 2) / a : 0);
+      q[2] = static_cast<std::uint8_t>(a ? (b + a / 2) / a : 0);
+      q[3] = static_cast<std::uint8_t>((a + count / 2) / count);
+    }
+  }
+  return out;
+}
+
 }  // namespace
+
+std::shared_ptr<Texture> ImageCodec::DecodeToFit(std::span<const std::uint8_t> bytes, int maxSide,
+                                                 int fitWidth, int fitHeight,
+                                                 std::string& failure) {
+  if (bytes.empty()) {
+    failure = "no data";
+    return nullptr;
+  }
+  if (bytes.size() > kMaxInputBytes) {
+    failure = std::to_string(bytes.size()) + " bytes is too large";
+    return nullptr;
+  }
+  const int length = static_cast<int>(bytes.size());
+  const int limit = std::min(maxSide, kMaxSide);
+  int width = 0, height = 0, channels = 0;
+  if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels)) {
+    failure = std::string("not a readable image (") + stbi_failure_reason() + ")";
+    return nullptr;
+  }
+  if (width <= 0 || height <= 0 || width > limit || height > limit) {
+    failure = "size " + std::to_string(width) + " x " + std::to_string(height) + " is outside 1.." +
+              std::to_string(limit);
+    return nullptr;
+  }
+  const double scale = std::min({1.0, static_cast<double>(std::max(1, fitWidth)) / width,
+                                 static_cast<double>(std::max(1, fitHeight)) / height});
+  const int outWidth = std::max(1, static_cast<int>(width * scale + 0.5));
+  const int outHeight = std::max(1, static_cast<int>(height * scale + 0.5));
+  const bool scaled = outWidth != width || outHeight != height;
+  // A picture kept at its size is decoded bottom row first and taken over as it is; one to be
+  // scaled is decoded as the file lays it out and averaged into the smaller picture.
+  Texture::PixelBuffer pixels;
+  if (scaled) {
+    pixels.reset(reinterpret_cast<Rgba*>(
+        stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4)));
+  } else {
+    FlipRows flip;
+    pixels.reset(reinterpret_cast<Rgba*>(
+        stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4)));
+  }
+  if (!pixels) {
+    failure = std::string("damaged or truncated data (") + stbi_failure_reason() + ")";
+    return nullptr;
+  }
+  std::shared_ptr<Texture> texture;
+  if (scaled) {
+    texture = Texture::Create(0, 0);
+    texture->LoadTopDown(outWidth, outHeight,
+                         BoxScaled(reinterpret_cast<const stbi_uc*>(pixels.get()), width, height,
+                                   outWidth, outHeight));
+  } else {
+    texture = Texture::Adopt(width, height, std::move(pixels));
+  }
+  if (!texture) {
+    failure = "no pixels decoded";
+    return nullptr;
+  }
+  texture->Apply();
+  return texture;
+}
 
 bool ImageCodec::TryDecode(Texture& texture, std::span<const std::uint8_t> bytes,
                            std::string& failure) {

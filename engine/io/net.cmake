@@ -7,5 +7,6 @@ target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Http.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HttpRequest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ImageCodec.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ImageDecoder.cpp
 )
 target_link_libraries(engine PRIVATE CURL::libcurl PkgConfig::STB)

@@ -10,7 +10,7 @@
 #include "engine/device/Device.h"
 #include "engine/io/Files.h"
 #include "engine/io/Http.h"
-#include "engine/io/ImageCodec.h"
+#include "engine/io/ImageDecoder.h"
 #include "engine/io/Resources.h"
 #include "engine/io/SettingsStore.h"
 
@@ -279,14 +279,25 @@ engine::TimedTask MoreGamesSever::LoadAndSaveImgFromNet(std::vector<std::string>
     if (!fileName) {
       engine::Log::Warning("MoreGamesSever: an icon address has no usable file name");
     } else {
+      // The body arrives as bytes; the worker decodes and scales it and makes the PNG to keep,
+      // so the frame loop only writes the small file and hands the picture on.
       auto request =
-          GetEngine().Get<engine::Http>().GetImage(address, OptionsFor(address, MAX_ICON_BYTES));
+          GetEngine().Get<engine::Http>().GetText(address, OptionsFor(address, MAX_ICON_BYTES));
       co_await request;
-      if (request->Succeeded() && request->Image() && request->Image()->Width() >= 1) {
-        result = request->Image();
-        const std::vector<std::uint8_t> png = engine::ImageCodec::EncodePng(*result);
-        if (!GetFiles().WriteBytes(std::filesystem::path(IMGS_FOLDER) / *fileName, png))
+      if (request->Succeeded()) {
+        const std::string& body = request->Text();
+        auto decode = GetEngine().Get<engine::ImageDecoder>().Decode(
+            std::vector<std::uint8_t>(body.begin(), body.end()), IconFit(true));
+        request.reset();
+        co_await decode;
+        result = decode->Picture();
+        if (!result) {
+          engine::Log::Warning("MoreGamesSever: the icon " + *fileName +
+                               " is not a usable picture: " + decode->Error());
+        } else if (!GetFiles().WriteBytes(std::filesystem::path(IMGS_FOLDER) / *fileName,
+                                          decode->Png())) {
           engine::Log::Warning("MoreGamesSever: the icon " + *fileName + " could not be saved");
+        }
       } else {
         engine::Log::Warning("MoreGamesSever: the icon " + *fileName + " did not download");
       }
@@ -323,16 +334,41 @@ void MoreGamesSever::LoadMoreGamesImgsFromLocal(const std::vector<GameItem>& lis
     }
     imgNames.erase(imgNames.begin());
     const int index = num - static_cast<int>(imgNames.size()) - 1;
-    std::shared_ptr<engine::Texture> image;
-    if (const auto bytes = files.ReadBytes(path)) {
-      image = engine::Texture::Create(IMG_WIDTH, IMG_HEIGHT);
-      if (!engine::ImageCodec::DecodeInto(*image, *bytes)) {
-        engine::Log::Warning("MoreGamesSever: the cached icon " + *fileName + " is not a picture");
-        image.reset();
-      }
+    std::optional<std::vector<std::uint8_t>> bytes = files.ReadBytes(path);
+    if (!bytes) {
+      callback(nullptr, index);
+      continue;
     }
-    callback(image, index);
+    StartTask(DecodeCachedIcon(std::move(*bytes), *fileName, index, callback));
   }
+}
+
+engine::TimedTask MoreGamesSever::DecodeCachedIcon(std::vector<std::uint8_t> bytes,
+                                                   std::string fileName, int index,
+                                                   ImgCallback callback) {
+  // Decoded on the worker, in the order asked for; the callback comes when the picture is ready.
+  auto decode = GetEngine().Get<engine::ImageDecoder>().Decode(std::move(bytes), IconFit(false));
+  co_await decode;
+  if (!decode->Picture()) {
+    engine::Log::Warning("MoreGamesSever: the cached icon " + fileName +
+                         " is not a usable picture: " + decode->Error());
+  }
+  callback(decode->Picture(), index);
+}
+
+engine::ImageFit MoreGamesSever::IconFit(bool encodePng) {
+  return engine::ImageFit{
+      .maxSide = ICON_MAX_SIDE, .width = IMG_WIDTH, .height = IMG_HEIGHT, .encodePng = encodePng};
+}
+
+void MoreGamesSever::ForgetVideo(const std::string& path) {
+  const auto videoName = VideoFileName(path);
+  if (!videoName)
+    return;
+  engine::Log::Warning("MoreGamesSever: the video " + *videoName +
+                       " does not play; it will be fetched again");
+  GetSettings().SetInt(*videoName, 0);
+  GetFiles().DeleteFile(std::filesystem::path(VIDEOS_FOLDER) / *videoName);
 }
 
 void MoreGamesSever::LoadVideo(bool isNew) {

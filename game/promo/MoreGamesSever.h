@@ -20,6 +20,7 @@
 #include "engine/core/Callback.h"
 #include "engine/core/SceneScript.h"
 #include "engine/io/HttpRequest.h"
+#include "engine/io/ImageDecoder.h"
 #include "engine/render/Texture.h"
 #include "game/promo/MoreGamesData.h"
 
@@ -55,8 +56,11 @@ class MoreGamesSever : public engine::SceneScript {
   static constexpr std::array<const char*, 6> JSON_URLS{
       "jsons/ios.json",    "jsons/android.json", "jsons/transsion.json",
       "jsons/amazon.json", "jsons/huawei.json",  "jsons/onestore.json"};
+  // The box an icon is scaled down to fit (the panel shows icons at about this size), and the
+  // largest side of an icon picture accepted at all: larger ones are refused before decoding.
   static constexpr int IMG_WIDTH = 300;
   static constexpr int IMG_HEIGHT = 300;
+  static constexpr int ICON_MAX_SIDE = 1024;
   static constexpr const char* IMGS_FOLDER = "MoreGamesImgs";
   static constexpr const char* VIDEOS_FOLDER = "MoreGamesVideos";
   // The endings (compared without case) a video file name must have.
@@ -92,10 +96,14 @@ class MoreGamesSever : public engine::SceneScript {
   LoadVideoCompletedEventDelegate loadVideoCompletedEvent;
 
   // Delivers the icon of each game of `list` with its index in `list`: from disk, and from the
-  // first missing file on, from the server (saving what it fetches).
+  // first missing file on, from the server (saving what it fetches). Icons are decoded off the
+  // frame loop, so the callbacks come in later frames.
   void LoadMoreGamesImgsFromLocal(const std::vector<GameItem>& list, const ImgCallback& callback);
   // Makes the chosen video available; isNew chooses a new one at random first.
   void LoadVideo(bool isNew);
+  // The cached video at `path` (as loadVideoCompletedEvent gave it) is complete but cannot be
+  // played: its file is deleted and its key set to 0, so the next request downloads it again.
+  void ForgetVideo(const std::string& path);
 
   // The file name of an address: after its last "/", before its first "?" (unless at 0).
   static std::string TransURLName(std::string_view pathName);
@@ -130,6 +138,9 @@ class MoreGamesSever : public engine::SceneScript {
   engine::TimedTask LoadAndSaveImgFromNet(std::vector<std::string> imgNames, int num,
                                           ImgCallback callback);
   void LoadAllImgsCompleteCallback(std::shared_ptr<engine::Texture> image, int index);
+  engine::TimedTask DecodeCachedIcon(std::vector<std::uint8_t> bytes, std::string fileName,
+                                     int index, ImgCallback callback);
+  static engine::ImageFit IconFit(bool encodePng);
   engine::TimedTask DownOrLoadVideo(std::string videoURL, std::string id);
   void StoreConfirmedNow();
 

@@ -6,6 +6,7 @@
 #include "engine/core/StateWriter.h"
 #include "engine/ui/RawImage.h"
 #include "engine/video/VideoPlayer.h"
+#include "engine/video/VideoSystem.h"
 #include "game/platform/AnalyticsManager.h"
 #include "game/platform/AndroidTool.h"
 #include "game/promo/MoreGamesSever.h"
@@ -30,6 +31,7 @@ void MoreGamesVideo::LoadedCallback(const std::string& path, const std::string& 
   if (!player)
     return;
   // A new file replaces the one playing.
+  failureReported = false;
   player->Stop();
   player->SetUrl(path);
   // A video already on disk arrives inside this view's own activation, before the player has
@@ -44,6 +46,15 @@ void MoreGamesVideo::Tick() {
   if (pendingPlay && player && player->IsActiveAndEnabled()) {
     pendingPlay = false;
     Play(*player);
+  }
+  // A file that is complete but does not play must not stay cached as done: the client forgets
+  // it, so the next request fetches it again. Without a decoder on this machine no file plays,
+  // and the file is not to blame.
+  if (player && !pendingPlay && !failureReported && videoUrl && player->HasFailed() &&
+      GetEngine().Get<engine::VideoSystem>().Decoder()) {
+    failureReported = true;
+    if (MoreGamesSever* client = sever.Get())
+      client->ForgetVideo(*videoUrl);
   }
 }
 

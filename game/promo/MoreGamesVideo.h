@@ -57,6 +57,8 @@ class MoreGamesVideo : public engine::SceneScript {
   std::optional<std::string> id;
   std::optional<std::string> videoUrl;
   bool pendingPlay = false;
+  // The client was told that the file loaded last does not play.
+  bool failureReported = false;
   engine::Ref<MoreGamesSever> sever;
 };
 

@@ -203,5 +203,72 @@ TEST(ImageCodec, PngFileIntoMissingFolderFailsWithoutLeavingParts) {
   EXPECT_TRUE(folder.Entries().empty());
 }
 
+// A picture of one colour, as PNG bytes.
+std::vector<std::uint8_t> FlatPng(int width, int height, Rgba colour) {
+  auto texture = Texture::Create(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      texture->SetPixel(x, y, colour);
+  return ImageCodec::EncodePng(*texture);
+}
+
+struct FitCase {
+  const char* name;
+  int width, height;  // of the picture
+  int fitWidth, fitHeight;
+  int expectedWidth, expectedHeight;  // 0: refused
+};
+
+TEST(ImageCodec, DecodeToFitRefusesLargePicturesAndScalesTheRestDownToTheBox) {
+  const Rgba green{20, 200, 60, 255};
+  const FitCase cases[] = {
+      {"smaller stays", 50, 40, 300, 300, 50, 40},
+      {"square scaled", 600, 600, 300, 300, 300, 300},
+      {"wide keeps its shape", 800, 200, 300, 300, 300, 75},
+      {"tall keeps its shape", 100, 1000, 300, 300, 30, 300},
+      {"at the limit", 1024, 16, 300, 300, 300, 5},
+      {"past the limit", 1025, 16, 300, 300, 0, 0},
+      {"far past the limit", 8000, 8, 300, 300, 0, 0},
+  };
+  for (const FitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string failure;
+    const auto texture = ImageCodec::DecodeToFit(FlatPng(c.width, c.height, green), 1024,
+                                                 c.fitWidth, c.fitHeight, failure);
+    if (c.expectedWidth == 0) {
+      EXPECT_EQ(texture, nullptr);
+      EXPECT_NE(failure.find("outside 1..1024"), std::string::npos) << failure;
+      continue;
+    }
+    ASSERT_NE(texture, nullptr) << failure;
+    EXPECT_EQ(texture->Width(), c.expectedWidth);
+    EXPECT_EQ(texture->Height(), c.expectedHeight);
+    EXPECT_EQ(texture->GetPixel(texture->Width() / 2, texture->Height() / 2), green);
+  }
+}
+
+TEST(ImageCodec, ScalingAveragesColoursByTheirCoverage) {
+  // Left column opaque red, right column fully transparent (black): one pixel of half cover.
+  auto texture = Texture::Create(2, 2);
+  for (int y = 0; y < 2; ++y) {
+    texture->SetPixel(0, y, Rgba{255, 0, 0, 255});
+    texture->SetPixel(1, y, Rgba{0, 0, 0, 0});
+  }
+  std::string failure;
+  const auto scaled = ImageCodec::DecodeToFit(ImageCodec::EncodePng(*texture), 1024, 1, 1, failure);
+  ASSERT_NE(scaled, nullptr) << failure;
+  ASSERT_EQ(scaled->Width(), 1);
+  EXPECT_EQ(scaled->GetPixel(0, 0), (Rgba{255, 0, 0, 128})) << "no dark fringe from the clear part";
+  // Rows keep their order: a picture with a red top and a blue bottom halves stays so.
+  auto halves = Texture::Create(4, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x)
+      halves->SetPixel(x, y, y >= 2 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 255, 255});
+  const auto small = ImageCodec::DecodeToFit(ImageCodec::EncodePng(*halves), 1024, 2, 2, failure);
+  ASSERT_NE(small, nullptr) << failure;
+  EXPECT_EQ(small->GetPixel(0, 1), (Rgba{255, 0, 0, 255}));
+  EXPECT_EQ(small->GetPixel(0, 0), (Rgba{0, 0, 255, 255}));
+}
+
 }  // namespace
 }  // namespace nettest

@@ -302,6 +302,39 @@ TEST_F(CatalogueClientTest, SwitchingTheClientOffStopsItsDownloads) {
   EXPECT_EQ(w.Settings().GetInt("updated", -1), -1) << "the icon chain went on";
 }
 
+TEST_F(CatalogueClientTest, IconsAreKeptScaledToThePanelAndHugeOnesAreRefused) {
+  w.Serve("jsons/android.json",
+          Catalogue(9, {{"imgs/big.png", ""}, {"imgs/huge.png", ""}, {"imgs/small.png", ""}}));
+  w.Serve("imgs/big.png", PngBytes(640));
+  w.Serve("imgs/huge.png", PngBytes(1100));
+  w.Serve("imgs/small.png", PngBytes(40));
+  engine::LogCapture log;
+  game::MoreGamesSever& client = StartAndSettle();
+  ASSERT_TRUE(w.RunUntil([&] { return w.Settings().GetInt("updated", -1) == 9; }));
+  const auto big = engine::ImageCodec::DecodeFile(w.Data("MoreGamesImgs/big.png"));
+  ASSERT_NE(big, nullptr);
+  EXPECT_EQ(big->Width(), game::MoreGamesSever::IMG_WIDTH);
+  EXPECT_EQ(big->Height(), game::MoreGamesSever::IMG_HEIGHT);
+  const auto small = engine::ImageCodec::DecodeFile(w.Data("MoreGamesImgs/small.png"));
+  ASSERT_NE(small, nullptr);
+  EXPECT_EQ(small->Width(), 40) << "small icons are not blown up";
+  EXPECT_FALSE(std::filesystem::exists(w.Data("MoreGamesImgs/huge.png")));
+  EXPECT_EQ(log.Count("the icon huge.png is not a usable picture"), 1u);
+
+  // The panel's icons come from the worker, scaled, in later frames.
+  std::vector<std::pair<int, int>> delivered;  // index, width
+  bool done = false;
+  client.LoadMoreGamesImgsFromLocal(
+      client.moreGamesList(),
+      game::MoreGamesSever::ImgCallback::From([&](std::shared_ptr<engine::Texture> image, int i) {
+        delivered.emplace_back(i, image ? image->Width() : 0);
+        done = i == 2;
+      }));
+  EXPECT_TRUE(delivered.empty()) << "decoded on the frame loop";
+  ASSERT_TRUE(w.RunUntil([&] { return done; }));
+  EXPECT_EQ(delivered, (std::vector<std::pair<int, int>>{{0, 300}, {1, 0}, {2, 40}}));
+}
+
 struct HostileCase {
   const char* label;
   std::string catalogue;  // empty: the server has no catalogue (404)

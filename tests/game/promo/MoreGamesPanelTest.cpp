@@ -205,4 +205,20 @@ INSTANTIATE_TEST_SUITE_P(Ends, MoreGamesArrowTest,
                                            ArrowCase{1.0f, -1, false}, ArrowCase{0.0f, 1, false},
                                            ArrowCase{1.0f, 1, true}, ArrowCase{0.0f, -1, true}));
 
+TEST_F(MoreGamesPanelTest, ACompleteVideoThatDoesNotPlayIsFetchedAgain) {
+  Serve(false);  // the served video is a few bytes that are no video
+  Start();
+  panel->SetActive(true);
+  ASSERT_TRUE(w.RunUntil([&] { return video->Id().has_value(); }));
+  w.Frames(3);
+  EXPECT_TRUE(video->m_video->HasFailed());
+  EXPECT_EQ(w.Settings().GetInt("jellyjump.mp4", -1), 0) << "still counted as done";
+  EXPECT_FALSE(std::filesystem::exists(w.Data("MoreGamesVideos/jellyjump.mp4")));
+  // Closing the panel asks for the next video; the only one is fetched again.
+  panel->SetActive(false);
+  ASSERT_TRUE(w.RunUntil([&] { return w.CountRequests("videos/jellyjump.mp4") == 2; }));
+  ASSERT_TRUE(w.RunUntil([&] { return !game::MoreGamesSever::instance()->IsVideoLoading(); }));
+  EXPECT_EQ(w.Settings().GetInt("jellyjump.mp4", 0), 1);
+}
+
 }  // namespace
