@@ -198,8 +198,12 @@ bool WriteBests(const fs::path& dataDir, const Bests& bests) {
 std::string Line(int at, const std::string& action, const std::string& rest = "") {
   return "{\"at\": " + std::to_string(at) + ", \"do\": \"" + action + "\"" + rest + "}\n";
 }
+std::string Point(int at, const std::string& action, int x, int y) {
+  return Line(at, action, ", \"x\": " + std::to_string(x) + ", \"y\": " + std::to_string(y));
+}
+
 std::string Tap(int at, int x, int y) {
-  return Line(at, "tap", ", \"x\": " + std::to_string(x) + ", \"y\": " + std::to_string(y));
+  return Point(at, "tap", x, y);
 }
 std::string Click(int at, const std::string& object) {
   return Line(at, "click", ", \"object\": \"" + object + "\"");
@@ -207,10 +211,11 @@ std::string Click(int at, const std::string& object) {
 
 constexpr int kDumpEvery = 30;
 
-// A script that opens one of the games, closes its tip, taps about the play area, and after each
-// failure closes whatever covers the failed screen (house ad, review dialog) and replays. Only
-// the title's buttons are clicked by name: later screens depend on how the play went, so they get
-// taps, which never end a run when nothing is there.
+// A script that opens one of the games, closes its tip, plays it roughly as each game wants, and
+// after each failure closes whatever covers the failed screen (house ad, review dialog) and
+// replays. Only the title's buttons are clicked by name: later screens depend on how the play
+// went, so they get taps, which never end a run when nothing is there. The play's presses stay
+// above the failed screen's buttons, so a play that has ended stays on its failed screen.
 std::string PlayScript(std::mt19937_64& rng, int frames, const fs::path& dumps) {
   std::string script;
   const int game = static_cast<int>(rng() % 4);
@@ -221,11 +226,23 @@ std::string PlayScript(std::mt19937_64& rng, int frames, const fs::path& dumps) 
   }
   script += Click(start, "ButtonGame" + std::to_string(game));
   script += Tap(start + 110, 1100, 560) + Tap(start + 116, 640, 360);
-  std::uniform_int_distribution<int> x(320, 960), y(200, 520), gap(4, 40);
-  for (int at = start + 130 + gap(rng); at < frames; at += gap(rng))
-    script += Tap(at, x(rng), y(rng));
-  // The plays of the four games fail after 12 to 90 s; these taps come every 10 s from the first
-  // possible failure on: the ad's close button, the dialog's close button, then Replay.
+  std::uniform_int_distribution<int> x(320, 960), y(380, 560), gap(4, 40), side(0, 1);
+  for (int at = start + 130 + gap(rng); at + 4 < frames; at += gap(rng)) {
+    if (game == 2) {
+      // Basketball: a swipe to one side bats a ball away when it comes near.
+      const int dx = side(rng) ? 80 : -80;
+      script += Point(at, "press", 640, 420) + Point(at + 2, "move", 640 + dx, 420) +
+                Point(at + 4, "release", 640 + dx, 420);
+      at += 30;
+    } else if (game == 3 && (at / 240) % 2 == 1) {
+      // Muscle training: rests now and then, or the dumbbells never come down.
+      at += 240 - at % 240;
+    } else {
+      script += Tap(at, x(rng), y(rng));
+    }
+  }
+  // The plays fail after 12 to 90 s; these taps come every 10 s from the first possible failure
+  // on: the ad's close button, the dialog's close button, then Replay.
   for (int at = start + 700; at + 12 < frames; at += 600)
     script += Tap(at, 960, 180) + Tap(at + 6, 780, 194) + Tap(at + 12, 415, 250);
   for (int at = 1; at < frames; at += kDumpEvery)
@@ -270,8 +287,14 @@ LaneResult RunLane(const fs::path& dir, std::uint64_t seed, int kills) {
   std::mt19937_64 rng(seed);
   const fs::path data = dir / "data";
   fs::create_directories(data);
-  Bests expected{};            // what the store must hold at least
-  double secondsPerFrame = 0;  // measured on runs that ended by themselves
+  Bests expected{};  // what the store must hold at least
+  // How long a launch takes to its first frame, then per frame; measured on runs that end by
+  // themselves, they aim the kills at the start-up and at the play.
+  const double startSeconds =
+      Launch({"--headless", "--frames", "1", "--data-dir", (dir / "calibration").string()},
+             dir / "calibration.txt", std::nullopt)
+          .seconds;
+  double secondsPerFrame = 0;
   auto fail = [&](const std::string& what) {
     if (result.failures.size() < 20)
       result.failures.push_back("lane seed " + std::to_string(seed) + ", launch " +
@@ -298,7 +321,7 @@ LaneResult RunLane(const fs::path& dir, std::uint64_t seed, int kills) {
     // Most launches get lower bests to beat, so that their plays commit new ones.
     if (launch > 0 && fs::exists(data / "settings.db") && rng() % 4 != 0) {
       for (int& best : expected)
-        best = static_cast<int>(rng() % (static_cast<unsigned>(best) / 2 + 1));
+        best = static_cast<int>(rng() % (static_cast<unsigned>(best) / 4 + 1));
       if (!WriteBests(data, expected)) {
         fail("the test could not lower the bests");
         break;
@@ -315,13 +338,16 @@ LaneResult RunLane(const fs::path& dir, std::uint64_t seed, int kills) {
       std::ofstream script(round / "play.jsonl");
       script << PlayScript(rng, frames, round);
     }
-    // The first launch runs to its end to time a frame; later ones are killed at a moment drawn
-    // over their whole expected length (some a little after it, so a few end by themselves).
+    // The first launch runs to its end to time a frame; later ones are killed at a random moment,
+    // one in four during the start-up (the store's opening), the others during the play (a
+    // little past its expected end, so a few end by themselves).
     std::optional<Clock::duration> killAfter;
     if (secondsPerFrame > 0) {
-      const double span = secondsPerFrame * frames * 1.1;
-      killAfter = std::chrono::duration_cast<Clock::duration>(
-          std::chrono::duration<double>(std::uniform_real_distribution<double>(0.0, span)(rng)));
+      using Uniform = std::uniform_real_distribution<double>;
+      const double at = rng() % 4 == 0
+                            ? Uniform(0.0, startSeconds)(rng)
+                            : startSeconds + Uniform(0.0, secondsPerFrame * frames * 1.1)(rng);
+      killAfter = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(at));
     }
     const Outcome outcome =
         Launch({"--headless", "--lang", "en", "--seed", std::to_string(rng() % 100000), "--frames",
@@ -337,7 +363,7 @@ LaneResult RunLane(const fs::path& dir, std::uint64_t seed, int kills) {
       ++result.kills;
     } else if (outcome.exitCode == 0) {
       ++result.completed;
-      secondsPerFrame = outcome.seconds / frames;
+      secondsPerFrame = std::max(outcome.seconds - startSeconds, outcome.seconds / 10) / frames;
     } else {
       fail("the program ended with code " + std::to_string(outcome.exitCode) + ":\n" + output);
       break;
