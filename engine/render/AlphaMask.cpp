@@ -1,11 +1,51 @@
 #include "engine/render/AlphaMask.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "engine/render/Texture.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
+
+namespace {
+
+// Bit i set when pixel i (of n, at most 64) has alpha at or above the threshold.
+std::uint64_t ThresholdBits(const Rgba* pixels, int n, std::uint8_t threshold) {
+  std::uint64_t word = 0;
+  for (int i = 0; i < n; ++i)
+    word |= static_cast<std::uint64_t>(pixels[i].a >= threshold) << i;
+  return word;
+}
+
+// The same for the threshold 128, where a pixel counts when its alpha's top bit is set. On a
+// little-endian machine alpha is the top byte of each pixel read as a 32-bit word, so that bit is
+// the word's sign: SSE2 gathers four at once, other machines read two pixels at a time.
+std::uint64_t HalfOpaqueBits(const Rgba* pixels, int n) {
+  std::uint64_t word = 0;
+  int i = 0;
+#if defined(__SSE2__)
+  for (; i + 4 <= n; i += 4) {
+    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i));
+    word |= static_cast<std::uint64_t>(_mm_movemask_ps(_mm_castsi128_ps(four))) << i;
+  }
+#endif
+  for (; i + 2 <= n; i += 2) {
+    std::uint64_t two;
+    std::memcpy(&two, pixels + i, sizeof two);
+    word |= (((two >> 31) & 1u) | ((two >> 62) & 2u)) << i;
+  }
+  if (i < n)
+    word |= static_cast<std::uint64_t>(pixels[i].a >> 7) << i;
+  return word;
+}
+
+}  // namespace
 
 std::shared_ptr<const AlphaMask> AlphaMask::Cut(const Texture& texture, Rect rect,
                                                 std::uint8_t threshold) {
@@ -27,26 +67,37 @@ std::shared_ptr<const AlphaMask> AlphaMask::Cut(const Texture& texture, Rect rec
   mask->height_ = h;
   const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
   mask->bits_.assign((count + 63) / 64, 0);
-  bool all = true;
+  // Bits run row by row from the bottom-left, 64 to a word; the part of each row that lies on the
+  // texture is read straight from its row, the rest stays clear.
+  std::size_t drawn = 0;
+  std::uint64_t* words = mask->bits_.data();
+  const bool fastHalf = threshold == 128 && std::endian::native == std::endian::little;
+  const int from = std::max(0, -x0);
+  const int to = std::min(w, texW - x0);
   for (int y = 0; y < h; ++y) {
     const int ty = y0 + y;
-    for (int x = 0; x < w; ++x) {
-      const int tx = x0 + x;
-      const bool inside = tx >= 0 && tx < texW && ty >= 0 && ty < texH;
-      const bool drawn =
-          inside && pixels[static_cast<std::size_t>(ty) * static_cast<std::size_t>(texW) +
-                           static_cast<std::size_t>(tx)]
-                            .a >= threshold;
-      if (drawn) {
-        const std::size_t i =
-            static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
-        mask->bits_[i / 64] |= std::uint64_t{1} << (i % 64);
-      } else {
-        all = false;
-      }
+    if (ty < 0 || ty >= texH || from >= to)
+      continue;
+    const Rgba* row = pixels.data() +
+                      static_cast<std::size_t>(ty) * static_cast<std::size_t>(texW) +
+                      static_cast<std::size_t>(x0);
+    std::size_t bit =
+        static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(from);
+    // 64 pixels make one word, written at the row's bit offset (split over two words).
+    for (int x = from; x < to;) {
+      const int n = std::min(64, to - x);
+      const std::uint64_t word =
+          fastHalf ? HalfOpaqueBits(row + x, n) : ThresholdBits(row + x, n, threshold);
+      drawn += static_cast<std::size_t>(std::popcount(word));
+      const std::size_t shift = bit & 63;
+      words[bit >> 6] |= word << shift;
+      if (shift != 0 && shift + static_cast<std::size_t>(n) > 64)
+        words[(bit >> 6) + 1] |= word >> (64 - shift);
+      bit += static_cast<std::size_t>(n);
+      x += n;
     }
   }
-  if (all) {
+  if (drawn == count) {
     mask->opaque_ = true;
     mask->bits_.clear();
     mask->bits_.shrink_to_fit();
