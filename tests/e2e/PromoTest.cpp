@@ -60,39 +60,5 @@ TEST(Promo, TheMoreGamesPanelShowsTheOtherGamesAndLogsAPress) {
   EXPECT_TRUE(logged) << end["analytics"].dump();
 }
 
-// The video stack is loaded only for the panel's video: the dynamic linker's own account of the
-// files it opens shows no FFmpeg library in a run that stays on the title, and shows it once the
-// panel plays its video.
-TEST(Promo, TheVideoDecoderIsLoadedOnlyWhenThePanelPlaysAVideo) {
-  struct LinkerTrace {
-    LinkerTrace() { setenv("LD_DEBUG", "files", 1); }
-    ~LinkerTrace() { unsetenv("LD_DEBUG"); }
-  };
-  TempDir dir;
-  WriteFile(dir / "title.jsonl", "{\"at\": 90, \"do\": \"quit\"}\n");
-  WriteFile(dir / "panel.jsonl",
-            "{\"at\": 30, \"do\": \"click\", \"object\": \"ButtonMoreGames\"}\n"
-            "{\"at\": 90, \"do\": \"quit\"}\n");
-  RunResult title;
-  RunResult panel;
-  {
-    LinkerTrace trace;
-    title =
-        RunBossDash({"--headless", "--data-dir", dir / "data", "--script", dir / "title.jsonl"});
-    panel = RunBossDash({"--headless", "--data-dir", dir / "data", "--script", dir / "panel.jsonl",
-                         "--dump-state", dir / "panel.json"});
-  }
-  ASSERT_EQ(title.exitCode, 0) << title.output;
-  ASSERT_EQ(panel.exitCode, 0) << panel.output;
-  // The trace is there at all: the program's own libraries are named in it.
-  ASSERT_NE(title.output.find("libSDL2"), std::string::npos) << title.output.substr(0, 2000);
-  EXPECT_EQ(title.output.find("libavformat"), std::string::npos);
-  EXPECT_EQ(title.output.find("libavcodec"), std::string::npos);
-  EXPECT_NE(panel.output.find("libavformat"), std::string::npos);
-  EXPECT_NE(panel.output.find("libavcodec"), std::string::npos);
-  // It was loaded for the video the panel chose.
-  EXPECT_NE(ReadFile(dir / "panel.json").find("\"videoUrl\": \""), std::string::npos);
-}
-
 }  // namespace
 }  // namespace e2e

@@ -1,7 +1,6 @@
 #include "engine/audio/sdl/SdlAudioBackend.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <atomic>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/sdl/SdlMixerLibrary.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -44,6 +44,8 @@ struct SdlAudioBackend::State {
     Uint64 startTicks;
   };
 
+  // The mixer's functions, loaded with the first device.
+  const SdlMixerLibrary* mix = nullptr;
   int frequency = 0;
   Uint16 format = 0;
   int channels = 0;
@@ -65,7 +67,7 @@ Mix_Chunk* SdlAudioBackend::State::ChunkFor(const std::shared_ptr<const AudioCli
     if (it->second.clip.lock() == clip)
       return it->second.chunk;
     // The address belongs to a new clip now; the old chunk has no voice left.
-    Mix_FreeChunk(it->second.chunk);
+    mix->Mix_FreeChunk(it->second.chunk);
     chunks.erase(it);
   }
   SDL_AudioCVT cvt;
@@ -91,7 +93,7 @@ Mix_Chunk* SdlAudioBackend::State::ChunkFor(const std::shared_ptr<const AudioCli
     entry.pcm.resize(static_cast<std::size_t>(cvt.len_cvt));
   }
   // The chunk borrows the buffer, which lives in the cache entry until the chunk is freed.
-  entry.chunk = Mix_QuickLoad_RAW(entry.pcm.data(), static_cast<Uint32>(entry.pcm.size()));
+  entry.chunk = mix->Mix_QuickLoad_RAW(entry.pcm.data(), static_cast<Uint32>(entry.pcm.size()));
   if (!entry.chunk) {
     Log::Warning("sound: clip '" + clip->Name() + "' cannot be handed to the mixer (" +
                  Mix_GetError() + ")");
@@ -107,12 +109,15 @@ int SdlAudioBackend::State::FreeChannel() {
   if (it != channelOwners.end())
     return static_cast<int>(it - channelOwners.begin());
   const int first = static_cast<int>(channelOwners.size());
-  const int allocated = Mix_AllocateChannels(first * 2);
+  const int allocated = mix->Mix_AllocateChannels(first * 2);
   channelOwners.resize(static_cast<std::size_t>(std::max(allocated, first)), VoiceId::None);
   return allocated > first ? first : -1;
 }
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& whyNot) {
+  const SdlMixerLibrary* mix = SdlMixerLibrary::Get(whyNot);
+  if (!mix)
+    return nullptr;
   if (deviceInUse.exchange(true)) {
     whyNot = "the sound device is already open in this process";
     return nullptr;
@@ -122,15 +127,16 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& whyNot) {
     deviceInUse = false;
     return nullptr;
   }
-  if (Mix_OpenAudio(kOutputRate, AUDIO_S16SYS, kOutputChannels, kChunkFrames) != 0) {
+  if (mix->Mix_OpenAudio(kOutputRate, AUDIO_S16SYS, kOutputChannels, kChunkFrames) != 0) {
     whyNot = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     deviceInUse = false;
     return nullptr;
   }
   auto state = std::make_unique<State>();
-  Mix_QuerySpec(&state->frequency, &state->format, &state->channels);
-  const int allocated = Mix_AllocateChannels(kInitialMixerChannels);
+  state->mix = mix;
+  mix->Mix_QuerySpec(&state->frequency, &state->format, &state->channels);
+  const int allocated = mix->Mix_AllocateChannels(kInitialMixerChannels);
   state->channelOwners.assign(static_cast<std::size_t>(allocated), VoiceId::None);
   return std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend(std::move(state)));
 }
@@ -138,11 +144,11 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& whyNot) {
 SdlAudioBackend::SdlAudioBackend(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
 SdlAudioBackend::~SdlAudioBackend() {
-  Mix_HaltChannel(-1);
+  state_->mix->Mix_HaltChannel(-1);
   for (auto& [clip, entry] : state_->chunks)
-    Mix_FreeChunk(entry.chunk);
+    state_->mix->Mix_FreeChunk(entry.chunk);
   state_->chunks.clear();
-  Mix_CloseAudio();
+  state_->mix->Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   deviceInUse = false;
 }
@@ -161,14 +167,15 @@ VoiceId SdlAudioBackend::Start(const VoiceRequest& request) {
     return VoiceId::None;
   }
   // The volume goes on before the sound starts so the first samples already have it.
-  Mix_Volume(channel, ToMixVolume(request.gain));
-  if (Mix_PlayChannel(channel, chunk, request.loop == LoopMode::Loop ? -1 : 0) < 0) {
+  state_->mix->Mix_Volume(channel, ToMixVolume(request.gain));
+  if (state_->mix->Mix_PlayChannelTimed(channel, chunk, request.loop == LoopMode::Loop ? -1 : 0,
+                                        -1) < 0) {
     Log::Warning("sound: clip '" + request.clip->Name() + "' does not play (" + Mix_GetError() +
                  ")");
     return VoiceId::None;
   }
   if (state_->paused)
-    Mix_Pause(channel);
+    state_->mix->Mix_Pause(channel);
   const VoiceId id{state_->nextId++};
   state_->channelOwners[static_cast<std::size_t>(channel)] = id;
   state_->voices.emplace(id, State::Voice{channel, request.clip, request.loop, SDL_GetTicks64()});
@@ -179,7 +186,7 @@ void SdlAudioBackend::Stop(VoiceId voice) {
   auto it = state_->voices.find(voice);
   if (it == state_->voices.end())
     return;
-  Mix_HaltChannel(it->second.channel);
+  state_->mix->Mix_HaltChannel(it->second.channel);
   state_->channelOwners[static_cast<std::size_t>(it->second.channel)] = VoiceId::None;
   state_->voices.erase(it);
 }
@@ -187,14 +194,14 @@ void SdlAudioBackend::Stop(VoiceId voice) {
 void SdlAudioBackend::SetGain(VoiceId voice, float gain) {
   auto it = state_->voices.find(voice);
   if (it != state_->voices.end())
-    Mix_Volume(it->second.channel, ToMixVolume(gain));
+    state_->mix->Mix_Volume(it->second.channel, ToMixVolume(gain));
 }
 
 std::optional<float> SdlAudioBackend::AppliedGain(VoiceId voice) const {
   auto it = state_->voices.find(voice);
   if (it == state_->voices.end())
     return std::nullopt;
-  return static_cast<float>(Mix_Volume(it->second.channel, -1)) /
+  return static_cast<float>(state_->mix->Mix_Volume(it->second.channel, -1)) /
          static_cast<float>(MIX_MAX_VOLUME);
 }
 
@@ -208,14 +215,14 @@ void SdlAudioBackend::SetPaused(bool paused) {
   state_->paused = paused;
   if (paused) {
     state_->pausedAtTicks = SDL_GetTicks64();
-    Mix_Pause(-1);
+    state_->mix->Mix_Pause(-1);
     return;
   }
   // The time spent paused is no part of any voice's position.
   const Uint64 held = SDL_GetTicks64() - state_->pausedAtTicks;
   for (auto& [id, voice] : state_->voices)
     voice.startTicks += held;
-  Mix_Resume(-1);
+  state_->mix->Mix_Resume(-1);
 }
 
 double SdlAudioBackend::Position(VoiceId voice) const {
@@ -231,7 +238,7 @@ void SdlAudioBackend::Update(const AudioFrame& frame) {
   (void)frame;
   for (auto it = state_->voices.begin(); it != state_->voices.end();) {
     const int channel = it->second.channel;
-    if (Mix_Playing(channel) == 0) {
+    if (state_->mix->Mix_Playing(channel) == 0) {
       state_->channelOwners[static_cast<std::size_t>(channel)] = VoiceId::None;
       it = state_->voices.erase(it);
     } else {
@@ -241,7 +248,7 @@ void SdlAudioBackend::Update(const AudioFrame& frame) {
   // Converted clips that no voice and no source holds any more are released.
   for (auto it = state_->chunks.begin(); it != state_->chunks.end();) {
     if (it->second.clip.expired()) {
-      Mix_FreeChunk(it->second.chunk);
+      state_->mix->Mix_FreeChunk(it->second.chunk);
       it = state_->chunks.erase(it);
     } else {
       ++it;

@@ -1,0 +1,66 @@
+#include "engine/audio/sdl/SdlMixerLibrary.h"
+
+#include <dlfcn.h>
+
+#include <mutex>
+#include <optional>
+
+namespace engine {
+namespace {
+
+// SDL2_mixer 2.x keeps this file name (its ABI version is 0 for the whole 2.x series).
+constexpr const char* kLibraryFile = "libSDL2_mixer-2.0.so.0";
+
+// The library stays loaded for the rest of the process: the mixer's thread and decoders may
+// outlive any one backend, and unloading buys nothing in a game.
+std::optional<SdlMixerLibrary> Open(std::string& error) {
+  void* handle = dlopen(kLibraryFile, RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    const char* reason = dlerror();
+    error = std::string("cannot load ") + kLibraryFile + " (" +
+            (reason ? reason : "unknown reason") + ")";
+    return std::nullopt;
+  }
+  SdlMixerLibrary mix;
+  std::string missing;
+  const auto need = [&](const char* name, auto& slot) {
+    if (void* symbol = dlsym(handle, name))
+      slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(symbol);
+    else
+      missing += missing.empty() ? name : std::string(", ") + name;
+  };
+#define BOSSDASH_RESOLVE(name) need(#name, mix.name)
+  BOSSDASH_RESOLVE(Mix_OpenAudio);
+  BOSSDASH_RESOLVE(Mix_CloseAudio);
+  BOSSDASH_RESOLVE(Mix_QuerySpec);
+  BOSSDASH_RESOLVE(Mix_AllocateChannels);
+  BOSSDASH_RESOLVE(Mix_QuickLoad_RAW);
+  BOSSDASH_RESOLVE(Mix_FreeChunk);
+  BOSSDASH_RESOLVE(Mix_PlayChannelTimed);
+  BOSSDASH_RESOLVE(Mix_HaltChannel);
+  BOSSDASH_RESOLVE(Mix_Volume);
+  BOSSDASH_RESOLVE(Mix_Pause);
+  BOSSDASH_RESOLVE(Mix_Resume);
+  BOSSDASH_RESOLVE(Mix_Playing);
+#undef BOSSDASH_RESOLVE
+  if (!missing.empty()) {
+    error = std::string(kLibraryFile) + " lacks " + missing;
+    dlclose(handle);
+    return std::nullopt;
+  }
+  return mix;
+}
+
+}  // namespace
+
+const SdlMixerLibrary* SdlMixerLibrary::Get(std::string& error) {
+  // A failure is not remembered: a later device open says the same reason afresh.
+  static std::mutex mutex;
+  static std::optional<SdlMixerLibrary> loaded;
+  const std::lock_guard lock(mutex);
+  if (!loaded)
+    loaded = Open(error);
+  return loaded ? &*loaded : nullptr;
+}
+
+}  // namespace engine
