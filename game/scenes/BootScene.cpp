@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/audio/AudioClipList.h"
 #include "game/audio/AudioManager.h"
+#include "game/audio/MusicPlayer.h"
 #include "game/localisation/UILangeAdapter.h"
 #include "game/platform/AppUpdateMan.h"
 #include "game/platform/InAppReview.h"
@@ -82,6 +83,8 @@ void BuildBootScene(engine::Scene& scene) {
   auto& audioManager = audio.AddComponent<AudioManager>();
   auto& audioList = audio.AddComponent<AudioClipList>();
   FillSounds(audioList, assets);
+  scene.CreateObject("Music").AddComponent<MusicPlayer>().m_music =
+      assets.Sound("sounds/music_loop.wav");
 
   // The loading overlay: a dim over everything with the bar in the middle.
   engine::SceneObject& loadingCanvas = kit::MakeCanvas(scene, "LoadingCanvas", 900);

@@ -146,17 +146,28 @@ engine::SceneObject& BuildSettings(engine::SceneObject& canvas, SceneAssets& ass
   AddLangPicture(board, assets, "ui/panel_settings");
 
   engine::SceneObject& sound = kit::MakeButton(board, "ButtonSound", nullptr, kit::CENTER,
-                                               {-150.0f, 45.0f}, {120.0f, 129.0f});
+                                               {-225.0f, 45.0f}, {120.0f, 129.0f});
   auto& soundClip = sound.AddComponent<Clip>();
   soundClip.m_sprites = {assets.Sprite("ui/button_sound_on.png"),
                          assets.Sprite("ui/button_sound_off.png")};
   settings.m_buttonSound = &soundClip;
   OnClick(sound, Action::Bind<&UISettings::SetMute>(&settings));
-  MakeLangText(board, "SoundLabel", "Sound", "音效", 30.0f, kit::CENTER, {-150.0f, -45.0f},
-               {200.0f, 44.0f}, INK);
+  MakeLangText(board, "SoundLabel", "Sound", "音效", 30.0f, kit::CENTER, {-225.0f, -45.0f},
+               {140.0f, 44.0f}, INK);
+
+  // The music switch beside the sound switch, with its own picture.
+  engine::SceneObject& music = kit::MakeButton(board, "ButtonMusic", nullptr, kit::CENTER,
+                                               {-85.0f, 45.0f}, {120.0f, 129.0f});
+  auto& musicClip = music.AddComponent<Clip>();
+  musicClip.m_sprites = {assets.Sprite("ui/button_music_on.png"),
+                         assets.Sprite("ui/button_music_off.png")};
+  settings.m_buttonMusic = &musicClip;
+  OnClick(music, Action::Bind<&UISettings::SetMusicMute>(&settings));
+  MakeLangText(board, "MusicLabel", "Music", "音乐", 30.0f, kit::CENTER, {-85.0f, -45.0f},
+               {140.0f, 44.0f}, INK);
 
   engine::SceneObject& privacy = kit::MakeButton(board, "ButtonPrivacy", nullptr, kit::CENTER,
-                                                 {120.0f, 45.0f}, {320.0f, 88.0f});
+                                                 {145.0f, 45.0f}, {300.0f, 83.0f});
   AddLangPicture(privacy, assets, "ui/button_privacy");
   settings.m_privacyButton = privacy.GetComponent<engine::Button>();
   OnClick(privacy, Action::Bind<&UISettings::ShowPrivacyOptions>(&settings));

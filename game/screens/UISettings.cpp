@@ -48,6 +48,8 @@ void UISettings::OnActivate() {
   const AudioManager* audio = Audio();
   if (Clip* sound = m_buttonSound.Get())
     sound->GotoAndStop(audio && audio->effectsMute() ? MUTED_FRAME : SOUND_ON_FRAME);
+  if (Clip* music = m_buttonMusic.Get())
+    music->GotoAndStop(audio && audio->musicMute() ? MUTED_FRAME : SOUND_ON_FRAME);
 }
 
 void UISettings::OnDeactivate() {
@@ -66,6 +68,20 @@ void UISettings::SetMute() {
     audio->SetEffectsMute(sound->CurFrame() == MUTED_FRAME);
   } else {
     engine::Log::Warning("UISettings: no audio manager; the sound switch is not stored");
+  }
+}
+
+void UISettings::SetMusicMute() {
+  Clip* music = m_buttonMusic.Get();
+  if (!music) {
+    engine::Log::Warning("UISettings: no music button picture; the switch is left alone");
+    return;
+  }
+  music->NextFrame();
+  if (AudioManager* audio = Audio()) {
+    audio->SetMusicMute(music->CurFrame() == MUTED_FRAME);
+  } else {
+    engine::Log::Warning("UISettings: no audio manager; the music switch is not stored");
   }
 }
 
@@ -92,6 +108,7 @@ void UISettings::BackTitle() {
 void UISettings::RemapReferences(const engine::CloneMap& map) {
   map.Remap(m_buttonSound);
   map.Remap(m_privacyButton);
+  map.Remap(m_buttonMusic);
 }
 
 }  // namespace game

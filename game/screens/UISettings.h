@@ -20,6 +20,8 @@ class UISettings : public engine::SceneScript {
   // Button actions.
   // Flips the sound effects (music is left alone); the switch is stored.
   void SetMute();
+  // Flips the music (effects are left alone); the switch is stored.
+  void SetMusicMute();
   void ShowPrivacyOptions();
   void Close();
   // Closes the panel and tells the reward offers to close ("backTitleUI").
@@ -29,6 +31,8 @@ class UISettings : public engine::SceneScript {
   // button.
   engine::Ref<Clip> m_buttonSound;
   engine::Ref<engine::Button> m_privacyButton;
+  // The music button's picture: frame 0 music on, frame 1 muted.
+  engine::Ref<Clip> m_buttonMusic;
 
   void RemapReferences(const engine::CloneMap& map) override;
 

@@ -270,6 +270,10 @@ void GenerateButtons(Output& output) {
        [](cairo_t* cr, double x, double y, double s) { DrawSpeaker(cr, x, y, s, Muted::No); });
   icon("button_sound_off", 120, palette::METAL,
        [](cairo_t* cr, double x, double y, double s) { DrawSpeaker(cr, x, y, s, Muted::Yes); });
+  icon("button_music_on", 120, palette::SECONDARY,
+       [](cairo_t* cr, double x, double y, double s) { DrawMusicNotes(cr, x, y, s, Muted::No); });
+  icon("button_music_off", 120, palette::METAL,
+       [](cairo_t* cr, double x, double y, double s) { DrawMusicNotes(cr, x, y, s, Muted::Yes); });
   for (int direction : {-1, 1}) {
     Canvas canvas(76, 110);
     DrawButton(canvas.Cr(), 1.5, 1.5, 73, 100, palette::PRIMARY);

@@ -172,7 +172,10 @@ void GenerateSounds(Output& output) {
     Rng rng(seed++);
     recipe.make(buffer, rng);
     buffer.Normalise(recipe.name == "music_loop" ? PEAK * 0.85 : PEAK);
-    buffer.Fade(FADE);
+    // The loop needs no fades: every note of it starts with its own attack and ends inside it,
+    // and a fade would put a pause at the seam that the music has nowhere else.
+    if (recipe.name != "music_loop")
+      buffer.Fade(FADE);
     output.Write("sounds/" + recipe.name + ".wav", buffer.EncodeWav(),
                  recipe.name == "music_loop" ? "music" : "sound");
   }

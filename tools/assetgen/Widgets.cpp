@@ -168,6 +168,44 @@ void DrawSpeaker(cairo_t* cr, double cx, double cy, double s, Muted muted) {
   }
 }
 
+void DrawMusicNotes(cairo_t* cr, double cx, double cy, double s, Muted muted) {
+  const double left = cx - 0.2 * s, right = cx + 0.16 * s;
+  const double leftHead = cy + 0.22 * s, rightHead = cy + 0.16 * s;
+  const double leftTop = cy - 0.24 * s, rightTop = cy - 0.3 * s;
+  const double stem = 0.07 * s;
+  // Stems and the beam as one outlined shape, so the outline runs round the whole figure.
+  DrawShape(
+      cr,
+      [&](cairo_t* c) {
+        cairo_move_to(c, left, leftHead);
+        cairo_line_to(c, left, leftTop);
+        cairo_line_to(c, right + stem, rightTop);
+        cairo_line_to(c, right + stem, rightHead);
+        cairo_line_to(c, right, rightHead);
+        cairo_line_to(c, right, rightTop + 0.14 * s);
+        cairo_line_to(c, left + stem, leftTop + 0.14 * s);
+        cairo_line_to(c, left + stem, leftHead);
+        cairo_close_path(c);
+      },
+      palette::WHITE, Shade::Soft, 2.5);
+  for (const auto& [x, y] :
+       {std::pair{left + stem, leftHead}, std::pair{right + stem, rightHead}}) {
+    DrawShape(
+        cr,
+        [&](cairo_t* c) {
+          cairo_save(c);
+          cairo_translate(c, x - 0.09 * s, y);
+          cairo_rotate(c, -0.35);
+          cairo_scale(c, 1.0, 0.72);
+          cairo_arc(c, 0, 0, 0.12 * s, 0, 2 * M_PI);
+          cairo_restore(c);
+        },
+        palette::WHITE, Shade::Soft, 2.5);
+  }
+  if (muted == Muted::Yes)
+    DrawCross(cr, cx + 0.26 * s, cy + 0.24 * s, 0.4 * s, palette::BAD.Lighter(0.2));
+}
+
 void DrawShield(cairo_t* cr, double cx, double cy, double s) {
   DrawShape(
       cr,

@@ -37,6 +37,8 @@ void DrawArrowIcon(cairo_t* cr, double cx, double cy, double size, int direction
 void DrawReplayIcon(cairo_t* cr, double cx, double cy, double size);
 enum class Muted { No, Yes };
 void DrawSpeaker(cairo_t* cr, double cx, double cy, double size, Muted muted);
+// Two beamed eighth notes, the music switch; muted adds the same red cross as the speaker.
+void DrawMusicNotes(cairo_t* cr, double cx, double cy, double size, Muted muted);
 void DrawShield(cairo_t* cr, double cx, double cy, double size);
 void DrawVideoIcon(cairo_t* cr, double cx, double cy, double size);
 void DrawHomeIcon(cairo_t* cr, double cx, double cy, double size);
