@@ -53,6 +53,21 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
   return text.str();
 }
 
+// The assets: next to the program when it runs from a build folder, else where the install put
+// them (share/bossdash beside its bin folder).
+std::filesystem::path AssetsRoot() {
+  const std::filesystem::path besideProgram = engine::Resources::DefaultRoot();
+  std::error_code ec;
+  if (std::filesystem::is_directory(besideProgram, ec))
+    return besideProgram;
+  const std::filesystem::path installed =
+      (besideProgram.parent_path() / BOSSDASH_INSTALLED_ASSETS).lexically_normal();
+  if (std::filesystem::is_directory(installed, ec))
+    return installed;
+  engine::Log::Warning("no assets next to the program nor in " + installed.string());
+  return besideProgram;
+}
+
 }  // namespace
 
 int Run(const Options& options) {
@@ -103,8 +118,7 @@ int Run(const Options& options) {
   engine::Engine engine({.seed = seed,
                          .screenSize = {static_cast<float>(options.windowWidth),
                                         static_cast<float>(options.windowHeight)}});
-  engine::Device& device =
-      game::ProvideGameServices(engine, dataDir, engine::Resources::DefaultRoot());
+  engine::Device& device = game::ProvideGameServices(engine, dataDir, AssetsRoot());
   device.SetPlatform(
       engine::Device::ParsePlatform(options.device).value_or(engine::Platform::Android));
   device.SetLanguage(options.lang.empty() ? engine::Device::LanguageFromEnvironment()

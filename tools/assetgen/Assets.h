@@ -32,6 +32,9 @@ void GenerateToyBox(Output& output);
 void GenerateSounds(Output& output);
 // The demo cross-promotion catalogue (catalogue/app/): icons, catalogue files, videos.
 void GenerateCatalogueIcons(Output& output);
+// The application icon in the icon theme's sizes (icons/SIZE.png), installed as the desktop
+// entry's icon.
+void GenerateAppIcons(Output& output);
 void GenerateCatalogueVideo(Output& output, int game);
 void GenerateCatalogueJson(Output& output);
 inline constexpr int CATALOGUE_VIDEO_COUNT = 3;

@@ -189,6 +189,27 @@ void DrawPromo(cairo_t* cr, int game, double w, double h, double t) {
 
 }  // namespace
 
+void GenerateAppIcons(Output& output) {
+  // The game's own catalogue picture without its title, which no small size could read.
+  for (int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
+    Canvas icon(size, size);
+    cairo_t* cr = icon.Cr();
+    cairo_scale(cr, size / 300.0, size / 300.0);
+    cairo_save(cr);
+    RoundedRectPath(cr, 6, 6, 288, 288, 56);
+    cairo_clip(cr);
+    FillPath(
+        cr, [](cairo_t* c) { cairo_rectangle(c, 0, 0, 300, 300); }, palette::PRIMARY);
+    cairo_translate(cr, 6, 30);
+    DrawPromo(cr, 0, 288, 250, -1);
+    cairo_restore(cr);
+    StrokePath(
+        cr, [](cairo_t* c) { RoundedRectPath(c, 6, 6, 288, 288, 56); }, palette::INK,
+        size < 64 ? 10 : 6);
+    output.WritePng("icons/" + std::to_string(size) + ".png", icon, "icon");
+  }
+}
+
 void GenerateCatalogueIcons(Output& output) {
   const Color backs[] = {palette::PRIMARY, palette::GOOD, palette::SECONDARY, palette::WARNING};
   for (std::size_t i = 0; i < Games().size(); ++i) {
