@@ -70,9 +70,11 @@ Touch BasketballPlayer::Decide(const Frame& frame) {
            : me + engine::Vec2{
                       0.36f * static_cast<float>(character->Number("Level2Player.scaleX", 1)),
                       -1.02f};
-  for (const auto& [object, track] : tracks_) {
+  // In the scene's order, not the map's, so that equal cases are settled the same way every run.
+  for (const ObjectState* ball : s.WithScript("Basketball")) {
+    auto found = tracks_.find(ball->object);
     Flight f;
-    if (!Predict(track, frame.dt, f))
+    if (found == tracks_.end() || !Predict(found->second, frame.dt, f))
       continue;
     for (float t = 0.0f; t < soonest; t += step * 0.5f) {
       const engine::Vec2 q = f.At(t);

@@ -92,11 +92,15 @@ INSTANTIATE_TEST_SUITE_P(Games, AutoplayGoal, ::testing::Values(0, 1, 2, 3), Gam
 
 TEST(Autoplay, TheSameSeedPlaysTheSameGame) {
   engine::Log::SetConsoleEnabled(false);
-  const Play a = PlayToGoal(0, 5);
-  const Play b = PlayToGoal(0, 5);
-  EXPECT_EQ(a.seconds, b.seconds);
-  EXPECT_EQ(a.tally.score, b.tally.score);
-  EXPECT_EQ(a.tally.lookBacks, b.tally.lookBacks);
+  for (int game : {0, 2}) {
+    SCOPED_TRACE("game " + std::to_string(game));
+    const Play a = PlayToGoal(game, 5);
+    const Play b = PlayToGoal(game, 5);
+    EXPECT_EQ(a.seconds, b.seconds);
+    EXPECT_EQ(a.tally.score, b.tally.score);
+    EXPECT_EQ(a.tally.lookBacks, b.tally.lookBacks);
+    EXPECT_EQ(a.tally.hits, b.tally.hits);
+  }
 }
 
 // Runs the command and gathers what it prints; the exit code goes to `code`.
