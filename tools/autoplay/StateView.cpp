@@ -61,7 +61,6 @@ void Collect(const engine::SceneObject& object, std::vector<ObjectState>& out) {
     return;
   ObjectState s;
   s.name = object.Name();
-  s.path = object.GetScene().Name() + ":" + object.Path();
   s.position = object.GetTransform().Position();
   s.object = &object;
   s.parent = object.Parent();
@@ -106,10 +105,8 @@ std::string ObjectState::Text(std::string_view key) const {
 
 void StateView::Capture(engine::Engine& engine) {
   objects_.clear();
-  scenes_.clear();
   game_.clear();
   for (engine::Scene* scene : engine.Scenes().LoadedScenes()) {
-    scenes_.push_back(scene->Name());
     for (engine::SceneObject* root : scene->Roots())
       Collect(*root, objects_);
   }

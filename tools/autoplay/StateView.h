@@ -23,7 +23,6 @@ using Value = std::variant<double, std::string, engine::Vec3, std::vector<double
 
 struct ObjectState {
   std::string name;
-  std::string path;  // "Scene:Root/Child", as in the dump
   engine::Vec3 position;
   std::vector<std::string> scripts;
   // "Script.field" -> value.
@@ -52,12 +51,10 @@ class StateView {
   // The game controller's section: gameLevel, levelScore, isPause, isLeveEnd.
   double GameNumber(std::string_view key, double fallback = 0.0) const;
   bool GameFlag(std::string_view key) const { return GameNumber(key) != 0.0; }
-  const std::vector<std::string>& Scenes() const { return scenes_; }
 
  private:
   std::vector<ObjectState> objects_;
   std::map<std::string, Value, std::less<>> game_;
-  std::vector<std::string> scenes_;
 };
 
 }  // namespace autoplay
