@@ -320,4 +320,46 @@ void BuildGame1Scene(engine::Scene& scene) {
   level.m_levelFailedUI = BuildLevelScreens(scene, "m").failed;
 }
 
+namespace {
+
+// The street, the houses and the runner and boss of both chase levels; the big sheets first, so
+// the workers start on the longest decodes.
+ScenePictures ChasePictures() {
+  ScenePictures list;
+  list.sheets = {{"sprites/boss"}, {"sprites/runner"}};
+  list.pictures.push_back("props/street.png");
+  for (int i = 0; i < 6; ++i)
+    list.pictures.push_back("props/house_" + std::to_string(i) + ".png");
+  return list;
+}
+
+}  // namespace
+
+ScenePictures Game0Pictures() {
+  ScenePictures list = ChasePictures();
+  list.sheets.push_back({"sprites/runner_fly"});
+  list.pictures.push_back("props/warning_sign.png");
+  list.pictures.push_back("props/hand_pointer.png");
+  for (int look = 0; look < 6; ++look) {
+    const std::string stem = "props/spyon_" + std::to_string(look);
+    for (const char* state : {"_good_init.png", "_good_anim.png", "_bad_init.png", "_bad_anim.png"})
+      list.pictures.push_back(stem + state);
+  }
+  AddLevelScreenPictures(list, {0});
+  return list;
+}
+
+ScenePictures Game1Pictures() {
+  ScenePictures list = ChasePictures();
+  for (const char* part : {"upper_0", "upper_1", "upper_2", "lower_0", "lower_1", "lower_2"})
+    list.pictures.push_back(std::string("props/escape_") + part + ".png");
+  for (int i = 0; i < 3; ++i) {
+    const std::string stem = "props/escape_center_" + std::to_string(i);
+    list.pictures.push_back(stem + ".png");
+    list.pictures.push_back(stem + "_fly.png");
+  }
+  AddLevelScreenPictures(list, {1});
+  return list;
+}
+
 }  // namespace game

@@ -3,6 +3,8 @@
 // same endless street of houses and carry the runner, the boss, their level with its obstacles,
 // and the level screens (tips, score display, failed screen).
 
+#include "game/scenes/SceneAssets.h"
+
 namespace engine {
 class Scene;
 }
@@ -14,5 +16,9 @@ inline constexpr const char* GAME1_SCENE = "Game1";
 
 void BuildGame0Scene(engine::Scene& scene);
 void BuildGame1Scene(engine::Scene& scene);
+
+// The pictures each level is built from.
+ScenePictures Game0Pictures();
+ScenePictures Game1Pictures();
 
 }  // namespace game

@@ -247,4 +247,26 @@ void BuildMuscleScene(engine::Scene& scene) {
   level.m_levelFailedUI = screens.failed;
 }
 
+ScenePictures BasketballPictures() {
+  ScenePictures list;
+  list.sheets = {{"sprites/basketball_player", PLAYER_PIVOT_OFFSET},
+                 {"sprites/basketball_arm"},
+                 {"sprites/basketball_palm"}};
+  list.pictures = {"props/bg_court.png", "props/basketball.png"};
+  AddLevelScreenPictures(list, {2, 3});
+  return list;
+}
+
+ScenePictures MusclePictures() {
+  ScenePictures list;
+  list.sheets = {{"sprites/muscle_player"},
+                 {"sprites/muscle_face"},
+                 {"sprites/muscle_arm"},
+                 {"sprites/muscle_arrow"}};
+  list.pictures = {"props/bg_gym.png", "sprites/muscle_bulge.png", "sprites/dumbbell_bar.png",
+                   "sprites/dumbbell_disc.png", "sprites/dumbbell_bar_fallen.png"};
+  AddLevelScreenPictures(list, {4});
+  return list;
+}
+
 }  // namespace game

@@ -3,6 +3,8 @@
 // character, arm, palm, trigger areas and ball template, and "Game3", the gym with the seated
 // trainee, his arms, muscles, dumbbells, face and arrows. Each carries the level screens.
 
+#include "game/scenes/SceneAssets.h"
+
 namespace engine {
 class Scene;
 }
@@ -14,5 +16,9 @@ inline constexpr const char* MUSCLE_SCENE = "Game3";
 
 void BuildBasketballScene(engine::Scene& scene);
 void BuildMuscleScene(engine::Scene& scene);
+
+// The pictures each level is built from.
+ScenePictures BasketballPictures();
+ScenePictures MusclePictures();
 
 }  // namespace game

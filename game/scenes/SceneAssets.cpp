@@ -1,7 +1,9 @@
 #include "game/scenes/SceneAssets.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <utility>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
@@ -99,8 +101,8 @@ void SceneAssets::StartDecode(const std::string& key, bool sheet, const std::str
 void SceneAssets::Prefetch(const ScenePictures& list) {
   for (const std::string& path : list.pictures)
     StartDecode(path, false, path, {});
-  for (const std::string& stem : list.sheets)
-    StartDecode(SheetKey(stem, {}), true, stem, {});
+  for (const ScenePictures::Sheet& sheet : list.sheets)
+    StartDecode(SheetKey(sheet.stem, sheet.pivotOffset), true, sheet.stem, sheet.pivotOffset);
 }
 
 float SceneAssets::Progress(const ScenePictures& list) const {
@@ -119,9 +121,34 @@ float SceneAssets::Progress(const ScenePictures& list) const {
   };
   for (const std::string& path : list.pictures)
     count(path);
-  for (const std::string& stem : list.sheets)
-    count(SheetKey(stem, {}));
+  for (const ScenePictures::Sheet& sheet : list.sheets)
+    count(SheetKey(sheet.stem, sheet.pivotOffset));
   return static_cast<float>(ready) / static_cast<float>(total);
+}
+
+float SceneAssets::WaitUntil(const ScenePictures& list, float share, double limitSeconds) {
+  // What no scene uses goes before the new pictures come, so the two never add up.
+  Trim();
+  Prefetch(list);
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(limitSeconds));
+  const auto waitFor = [&](const std::string& key) {
+    if (Progress(list) >= share)
+      return;
+    if (auto it = decoding_.find(key); it != decoding_.end())
+      it->second.wait_until(deadline);
+  };
+  // In the order given, which is the order the workers take them.
+  for (const std::string& path : list.pictures)
+    waitFor(path);
+  for (const ScenePictures::Sheet& sheet : list.sheets)
+    waitFor(SheetKey(sheet.stem, sheet.pivotOffset));
+  return Progress(list);
+}
+
+std::vector<std::string> SceneAssets::TakeFrameLoopDecodes() {
+  return std::exchange(frameLoopDecodes_, {});
 }
 
 SceneAssets::Kept* SceneAssets::Take(const std::string& key) {
@@ -166,8 +193,8 @@ void SceneAssets::SetBudget(std::size_t bytes) {
 }
 
 void SceneAssets::Trim() {
-  // Only what nothing but this cache holds may go; the entry just kept is the most recent and
-  // is in use by its caller, so the walk from the oldest never reaches it while it matters.
+  // Only what nothing but this cache holds may go, and never the most recent entry: it is the one
+  // just kept, about to be handed out.
   const auto unused = [](const Kept& kept) {
     if (kept.texture)
       return kept.texture.use_count() == 1;
@@ -181,7 +208,9 @@ void SceneAssets::Trim() {
   for (auto it = recent_.end(); keptBytes_ > budget_ && it != recent_.begin();) {
     --it;
     auto entry = kept_.find(*it);
-    if (entry == kept_.end() || !unused(entry->second) || std::next(it) == recent_.begin())
+    if (it == recent_.begin())
+      break;
+    if (entry == kept_.end() || !unused(entry->second))
       continue;
     keptBytes_ -= entry->second.bytes;
     kept_.erase(entry);
@@ -192,6 +221,7 @@ void SceneAssets::Trim() {
 std::shared_ptr<engine::Texture> SceneAssets::Texture(const std::string& path) {
   if (Kept* kept = Take(path))
     return kept->texture;
+  frameLoopDecodes_.push_back(path);
   std::shared_ptr<engine::Texture> texture = DecodePicture(path).texture;
   // Handed out before it is kept, so the budget never lets the new picture itself go.
   Keep(path, {texture, nullptr});
@@ -203,6 +233,7 @@ std::shared_ptr<const SceneAssets::SpriteList> SceneAssets::Sheet(const std::str
   const std::string key = SheetKey(stem, pivotOffset);
   if (Kept* kept = Take(key))
     return kept->frames ? kept->frames : std::make_shared<const SpriteList>();
+  frameLoopDecodes_.push_back(key);
   std::shared_ptr<const SpriteList> frames = CutSheet(stem, pivotOffset).frames;
   Keep(key, {nullptr, frames});
   return frames;

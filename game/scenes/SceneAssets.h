@@ -32,16 +32,21 @@ namespace game {
 // The pictures a scene is built from: plain pictures by file, sheets by their stem (the picture
 // and its atlas description share it: "sprites/runner").
 struct ScenePictures {
+  struct Sheet {
+    std::string stem;
+    engine::Vec2 pivotOffset{};
+  };
   std::vector<std::string> pictures;
-  std::vector<std::string> sheets;
+  std::vector<Sheet> sheets;
 };
 
 class SceneAssets {
  public:
   using SpriteList = std::vector<std::shared_ptr<engine::Sprite>>;
 
-  // Pictures and frames no scene uses are let go past this many bytes.
-  static constexpr std::size_t kDefaultBudgetBytes = 24u << 20;
+  // Pictures and frames no scene uses are let go past this many bytes: a few of the small ones
+  // stay for the next visit, the large ones go (a level in play then keeps within its memory).
+  static constexpr std::size_t kDefaultBudgetBytes = 4u << 20;
 
   // The cache of `engine`, made on first use.
   static SceneAssets& Of(engine::Engine& engine);
@@ -66,6 +71,15 @@ class SceneAssets {
   void Prefetch(const ScenePictures& list);
   // The share of `list` that is ready to take, from 0 to 1 (1 for an empty list).
   float Progress(const ScenePictures& list) const;
+  // Lets go of what no scene uses past the budget, starts what of `list` is not under way, and
+  // waits, at most `limitSeconds`, until at least `share` of `list` is ready. Returns the share
+  // ready. A loading bar calls this on each of its frames, so a load's decoding is spread over
+  // them instead of falling on the frame that builds the scene.
+  float WaitUntil(const ScenePictures& list, float share, double limitSeconds);
+
+  // The pictures and sheets decoded on the frame loop (nothing had decoded them in advance), in
+  // order, since the last call; a scene whose list is complete and waited for adds none.
+  std::vector<std::string> TakeFrameLoopDecodes();
 
   // Bytes of pixels kept (pictures and cut frames), and the budget past which unused ones go.
   std::size_t KeptBytes() const { return keptBytes_; }
@@ -104,6 +118,7 @@ class SceneAssets {
   std::map<std::string, std::shared_future<Decoded>> decoding_;
   std::size_t keptBytes_ = 0;
   std::size_t budget_ = kDefaultBudgetBytes;
+  std::vector<std::string> frameLoopDecodes_;
   std::map<std::string, std::shared_ptr<const engine::AudioClip>> sounds_;
 };
 

@@ -48,12 +48,11 @@ constexpr float ARROW_INSET = 88.0f;
 constexpr float LIST_Y = -95.0f;
 
 // An image showing `stem`_en.png or `stem`_cn.png by the language.
-UILangeAdapter& AddLangPicture(engine::SceneObject& object, SceneAssets& assets,
-                               const std::string& stem) {
+UILangeAdapter& AddLangPicture(engine::SceneObject& object, const std::string& stem) {
   if (!object.GetComponent<engine::Image>())
     kit::AddImage(object, nullptr);
   auto& adapter = object.AddComponent<UILangeAdapter>();
-  adapter.m_sprites = {assets.Sprite(stem + "_en.png"), assets.Sprite(stem + "_cn.png")};
+  adapter.m_pictureStem = stem;
   return adapter;
 }
 
@@ -75,13 +74,13 @@ void OnClick(engine::SceneObject& button, const Action& action) {
 }
 
 // Card `lv` of the list, a button that starts its game; returns its best-score text.
-engine::Text& BuildCard(engine::SceneObject& content, SceneAssets& assets, UITitle& title, int lv) {
+engine::Text& BuildCard(engine::SceneObject& content, UITitle& title, int lv) {
   const std::string index = std::to_string(lv);
   const float x =
       LIST_MARGIN + CARD_SIZE.x / 2.0f + static_cast<float>(lv) * (CARD_SIZE.x + CARD_GAP);
   engine::SceneObject& card =
       kit::MakeButton(content, "ButtonGame" + index, nullptr, {0.0f, 0.5f}, {x, 0.0f}, CARD_SIZE);
-  AddLangPicture(card, assets, "ui/card_game" + index);
+  AddLangPicture(card, "ui/card_game" + index);
   engine::Ref<UITitle> owner = &title;
   OnClick(card, Action::From([owner, lv] {
             if (UITitle* t = owner.Get())
@@ -113,10 +112,10 @@ void BuildList(engine::SceneObject& safeArea, SceneAssets& assets, UITitle& titl
   scroll.content = &contentRect;
   title.m_scrollRect = &scroll;
 
-  title.m_scoreText0 = &BuildCard(content, assets, title, 0);
-  title.m_scoreText1 = &BuildCard(content, assets, title, 1);
-  title.m_scoreText2 = &BuildCard(content, assets, title, 2);
-  title.m_scoreText3 = &BuildCard(content, assets, title, 3);
+  title.m_scoreText0 = &BuildCard(content, title, 0);
+  title.m_scoreText1 = &BuildCard(content, title, 1);
+  title.m_scoreText2 = &BuildCard(content, title, 2);
+  title.m_scoreText3 = &BuildCard(content, title, 3);
 
   // Held arrows scroll: the right one shows what lies to the right (the content moves left).
   engine::Ref<UITitle> owner = &title;
@@ -143,7 +142,7 @@ engine::SceneObject& BuildSettings(engine::SceneObject& canvas, SceneAssets& ass
 
   engine::SceneObject& board =
       kit::MakeRect(panel, "SettingsBoard", kit::CENTER, {0.0f, 0.0f}, {640.0f, 480.0f});
-  AddLangPicture(board, assets, "ui/panel_settings");
+  AddLangPicture(board, "ui/panel_settings");
 
   engine::SceneObject& sound = kit::MakeButton(board, "ButtonSound", nullptr, kit::CENTER,
                                                {-225.0f, 45.0f}, {120.0f, 129.0f});
@@ -168,7 +167,7 @@ engine::SceneObject& BuildSettings(engine::SceneObject& canvas, SceneAssets& ass
 
   engine::SceneObject& privacy = kit::MakeButton(board, "ButtonPrivacy", nullptr, kit::CENTER,
                                                  {145.0f, 45.0f}, {300.0f, 83.0f});
-  AddLangPicture(privacy, assets, "ui/button_privacy");
+  AddLangPicture(privacy, "ui/button_privacy");
   settings.m_privacyButton = privacy.GetComponent<engine::Button>();
   OnClick(privacy, Action::Bind<&UISettings::ShowPrivacyOptions>(&settings));
 
@@ -229,14 +228,14 @@ void BuildMoreGames(engine::SceneObject& canvas, engine::SceneObject& safeArea,
                       kit::TOP_LEFT, {140.0f, -160.0f}, {220.0f, 80.0f});
   engine::SceneObject& label =
       kit::MakeRect(open, "MoreGamesLabel", kit::CENTER, {0.0f, 4.0f}, {190.0f, 56.0f});
-  AddLangPicture(label, assets, "ui/label_more_games");
+  AddLangPicture(label, "ui/label_more_games");
   label.GetComponent<engine::Image>()->aspect = engine::ImageAspect::Preserve;
   label.GetComponent<engine::Image>()->raycastTarget = false;
   engine::SceneObject& panel = kit::MakeStretch(canvas, "MoreGamesPanel");
   kit::AddImage(panel, nullptr, DIM);
   engine::SceneObject& board =
       kit::MakeRect(panel, "MoreGamesBoard", kit::CENTER, {0.0f, -10.0f}, {900.0f, 520.0f});
-  AddLangPicture(board, assets, "ui/panel_more_games");
+  AddLangPicture(board, "ui/panel_more_games");
 
   engine::SceneObject& video = kit::MakeButton(board, "MoreGamesVideo", nullptr, kit::CENTER,
                                                {0.0f, 75.0f}, {400.0f, 225.0f});
@@ -321,7 +320,7 @@ void BuildTitleScene(engine::Scene& scene) {
 
   engine::SceneObject& logo =
       kit::MakeRect(safeArea, "Logo", kit::TOP, {0.0f, -108.0f}, {540.0f, 165.0f});
-  AddLangPicture(logo, assets, "ui/title_logo");
+  AddLangPicture(logo, "ui/title_logo");
   logo.GetComponent<engine::Image>()->raycastTarget = false;
 
   BuildList(safeArea, assets, title);
@@ -343,6 +342,28 @@ void BuildTitleScene(engine::Scene& scene) {
   BuildCoinCounter(canvas, safeArea, assets);
   BuildMoreGames(canvas, safeArea, assets);
   title.m_settingsUI = &BuildSettings(canvas, assets);
+}
+
+ScenePictures TitlePictures() {
+  ScenePictures list;
+  const auto both = [&](const std::string& stem) {
+    list.pictures.push_back(UILangeAdapter::PictureFor(stem));
+  };
+  list.pictures.push_back("ui/title_bg.png");
+  both("ui/title_logo");
+  for (int i = 0; i < 4; ++i)
+    both("ui/card_game" + std::to_string(i));
+  for (const char* picture :
+       {"ui/arrow_left.png", "ui/arrow_right.png", "ui/button_leaderboard.png",
+        "ui/button_settings.png", "ui/coin_plate.png", "ui/coin_large.png", "ui/ad_loading.png",
+        "ui/button_close.png", "ui/coin.png", "ui/button_secondary.png", "ui/button_sound_on.png",
+        "ui/button_sound_off.png", "ui/button_music_on.png", "ui/button_music_off.png",
+        "ui/button_primary.png"})
+    list.pictures.push_back(picture);
+  for (const char* stem : {"ui/panel_coins", "ui/button_reward", "ui/label_more_games",
+                           "ui/panel_more_games", "ui/panel_settings", "ui/button_privacy"})
+    both(stem);
+  return list;
 }
 
 }  // namespace game

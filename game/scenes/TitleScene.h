@@ -3,6 +3,8 @@
 // arrows, the leaderboard and settings buttons, the coin counter, and the settings and
 // level-selection panels over them.
 
+#include "game/scenes/SceneAssets.h"
+
 namespace engine {
 class Scene;
 }
@@ -12,5 +14,8 @@ namespace game {
 inline constexpr const char* TITLE_SCENE = "UI";
 
 void BuildTitleScene(engine::Scene& scene);
+
+// The pictures the title is built from.
+ScenePictures TitlePictures();
 
 }  // namespace game

@@ -25,12 +25,10 @@ const engine::Color INK = engine::Color::Hex(0x1E1E28);
 
 // An image showing `stem`_en.png or `stem`_cn.png by the language.
 engine::SceneObject& MakeLangImage(engine::SceneObject& parent, const std::string& name,
-                                   SceneAssets& assets, const std::string& stem, Vec2 anchor,
-                                   Vec2 position, Vec2 size) {
+                                   const std::string& stem, Vec2 anchor, Vec2 position, Vec2 size) {
   engine::SceneObject& object = kit::MakeImage(parent, name, nullptr, anchor, position, size);
   object.GetComponent<engine::Image>()->aspect = engine::ImageAspect::Preserve;
-  object.AddComponent<UILangeAdapter>().m_sprites = {assets.Sprite(stem + "_en.png"),
-                                                     assets.Sprite(stem + "_cn.png")};
+  object.AddComponent<UILangeAdapter>().m_pictureStem = stem;
   return object;
 }
 
@@ -51,8 +49,8 @@ engine::Ref<UIControl> BuildControl(engine::SceneObject& canvas, SceneAssets& as
   auto& control = panel.AddComponent<UIControl>();
   control.scoreUnit = scoreUnit;
 
-  engine::SceneObject& plate = MakeLangImage(panel, "ScorePlate", assets, "ui/plate_score",
-                                             kit::TOP, {0.0f, -62.0f}, {340.0f, 84.0f});
+  engine::SceneObject& plate = MakeLangImage(panel, "ScorePlate", "ui/plate_score", kit::TOP,
+                                             {0.0f, -62.0f}, {340.0f, 84.0f});
   control.m_scoreText = &AddPlateScore(plate, "ScoreText");
 
   engine::SceneObject& back =
@@ -63,14 +61,14 @@ engine::Ref<UIControl> BuildControl(engine::SceneObject& canvas, SceneAssets& as
   return control;
 }
 
-engine::Ref<UITips> BuildTips(engine::SceneObject& canvas, SceneAssets& assets) {
+engine::Ref<UITips> BuildTips(engine::SceneObject& canvas) {
   engine::SceneObject& panel = kit::MakeStretch(canvas, "TipsPanel");
   // The dim lets presses through: the press that dismisses the tip also reaches the level.
   kit::AddImage(panel, nullptr, DIM).raycastTarget = false;
   auto& tips = panel.AddComponent<UITips>();
   for (int i = 0; i < 5; ++i) {
     const std::string index = std::to_string(i);
-    engine::SceneObject& tip = MakeLangImage(panel, "Tip" + index, assets, "ui/tips/tip" + index,
+    engine::SceneObject& tip = MakeLangImage(panel, "Tip" + index, "ui/tips/tip" + index,
                                              kit::CENTER, {0.0f, 40.0f}, {760.0f, 260.0f});
     tip.GetComponent<engine::Image>()->raycastTarget = false;
     tip.SetActive(false);
@@ -82,7 +80,7 @@ engine::Ref<UITips> BuildTips(engine::SceneObject& canvas, SceneAssets& assets) 
   engine::Text& keysText = kit::AddText(keys, "", 26.0f, engine::Color::Hex(0xFFFFFF));
   keysText.wrap = engine::TextWrap::SingleLine;
   tips.m_keysText = &keysText;
-  engine::SceneObject& start = MakeLangImage(panel, "TapToStart", assets, "ui/label_tap_to_start",
+  engine::SceneObject& start = MakeLangImage(panel, "TapToStart", "ui/label_tap_to_start",
                                              kit::CENTER, {0.0f, -160.0f}, {400.0f, 72.0f});
   start.GetComponent<engine::Image>()->raycastTarget = false;
   return tips;
@@ -96,10 +94,10 @@ engine::Ref<UILevelFailed> BuildFailed(engine::SceneObject& canvas, SceneAssets&
   auto& failed = panel.AddComponent<UILevelFailed>();
   failed.scoreUnit = scoreUnit;
 
-  engine::SceneObject& board = MakeLangImage(panel, "FailedBoard", assets, "ui/panel_failed",
-                                             kit::CENTER, {0.0f, 10.0f}, {680.0f, 500.0f});
-  engine::SceneObject& plate = MakeLangImage(board, "BestPlate", assets, "ui/plate_best",
-                                             kit::CENTER, {0.0f, 70.0f}, {340.0f, 84.0f});
+  engine::SceneObject& board = MakeLangImage(panel, "FailedBoard", "ui/panel_failed", kit::CENTER,
+                                             {0.0f, 10.0f}, {680.0f, 500.0f});
+  engine::SceneObject& plate = MakeLangImage(board, "BestPlate", "ui/plate_best", kit::CENTER,
+                                             {0.0f, 70.0f}, {340.0f, 84.0f});
   failed.m_bestScoreText = &AddPlateScore(plate, "BestScoreText");
 
   engine::SceneObject& replay =
@@ -115,7 +113,7 @@ engine::Ref<UILevelFailed> BuildFailed(engine::SceneObject& canvas, SceneAssets&
       engine::Callback<void()>::Bind<&UILevelFailed::NextGame>(&failed));
   auto label = [&](const std::string& name, const std::string& stem) {
     engine::SceneObject& l =
-        MakeLangImage(next, name, assets, stem, kit::CENTER, {0.0f, 4.0f}, {260.0f, 60.0f});
+        MakeLangImage(next, name, stem, kit::CENTER, {0.0f, 4.0f}, {260.0f, 60.0f});
     l.GetComponent<engine::Image>()->raycastTarget = false;
     l.SetActive(false);
     return engine::Ref<engine::SceneObject>(&l);
@@ -143,9 +141,25 @@ LevelScreens BuildLevelScreens(engine::Scene& scene, const std::string& scoreUni
   // Later children draw on top: the display, then the tips over it, then the failed screen.
   LevelScreens screens;
   screens.control = BuildControl(canvas, assets, scoreUnit);
-  screens.tips = BuildTips(canvas, assets);
+  screens.tips = BuildTips(canvas);
   screens.failed = BuildFailed(canvas, assets, scoreUnit);
   return screens;
+}
+
+void AddLevelScreenPictures(ScenePictures& list, std::initializer_list<int> tips) {
+  const auto both = [&](const std::string& stem) {
+    list.pictures.push_back(UILangeAdapter::PictureFor(stem));
+  };
+  both("ui/plate_score");
+  list.pictures.push_back("ui/button_back.png");
+  for (int i : tips)
+    both("ui/tips/tip" + std::to_string(i));
+  both("ui/label_tap_to_start");
+  // The failed screen's worded pictures are decoded when it first shows, seconds after the load,
+  // so they do not add to the load's peak of memory.
+  list.pictures.push_back("ui/button_replay.png");
+  list.pictures.push_back("ui/button_next.png");
+  list.pictures.push_back("ui/button_leaderboard.png");
 }
 
 }  // namespace game

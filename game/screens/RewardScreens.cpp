@@ -35,11 +35,9 @@ constexpr float BAR_LENGTH = 700.0f;
 constexpr float BAR_FIRST = -BAR_SIZE.x / 2.0f + 8.0f;
 
 engine::SceneObject& MakeLangImage(engine::SceneObject& parent, const std::string& name,
-                                   SceneAssets& assets, const std::string& stem, Vec2 anchor,
-                                   Vec2 position, Vec2 size) {
+                                   const std::string& stem, Vec2 anchor, Vec2 position, Vec2 size) {
   engine::SceneObject& object = kit::MakeImage(parent, name, nullptr, anchor, position, size);
-  object.AddComponent<UILangeAdapter>().m_sprites = {assets.Sprite(stem + "_en.png"),
-                                                     assets.Sprite(stem + "_cn.png")};
+  object.AddComponent<UILangeAdapter>().m_pictureStem = stem;
   return object;
 }
 
@@ -81,8 +79,7 @@ engine::SceneObject& MakeRewardButton(engine::SceneObject& board, const std::str
                                       SceneAssets& assets, Vec2 position) {
   engine::SceneObject& button =
       kit::MakeButton(board, name, nullptr, kit::CENTER, position, {460.0f, 104.0f});
-  button.AddComponent<UILangeAdapter>().m_sprites = {assets.Sprite("ui/button_reward_en.png"),
-                                                     assets.Sprite("ui/button_reward_cn.png")};
+  button.AddComponent<UILangeAdapter>().m_pictureStem = "ui/button_reward";
   BuildAdLoading(button, assets);
   return button;
 }
@@ -123,8 +120,8 @@ UIRewardCoin& BuildCoinOffer(engine::SceneObject& canvas, SceneAssets& assets,
                              engine::SceneObject& coinCounter) {
   engine::SceneObject& panel = MakePanel(canvas, "CoinOfferPanel");
   auto& offer = panel.AddComponent<UIRewardCoin>();
-  engine::SceneObject& board = MakeLangImage(panel, "CoinOfferBoard", assets, "ui/panel_coins",
-                                             kit::CENTER, {0.0f, -10.0f}, {600.0f, 460.0f});
+  engine::SceneObject& board = MakeLangImage(panel, "CoinOfferBoard", "ui/panel_coins", kit::CENTER,
+                                             {0.0f, -10.0f}, {600.0f, 460.0f});
   auto& infos = board.AddComponent<UIInfos>();
   offer.m_coinInfoUI = &infos;
   kit::MakeImage(board, "CoinOfferPicture", assets.Sprite("ui/coin_large.png"), kit::CENTER,
@@ -151,8 +148,8 @@ UIRewardCoin& BuildCoinOffer(engine::SceneObject& canvas, SceneAssets& assets,
 UIRewardTime& BuildTimeOffer(engine::SceneObject& canvas, SceneAssets& assets) {
   engine::SceneObject& panel = MakePanel(canvas, "TimeOfferPanel");
   auto& offer = panel.AddComponent<UIRewardTime>();
-  engine::SceneObject& board = MakeLangImage(panel, "TimeOfferBoard", assets, "ui/panel_time",
-                                             kit::CENTER, {0.0f, -10.0f}, {600.0f, 420.0f});
+  engine::SceneObject& board = MakeLangImage(panel, "TimeOfferBoard", "ui/panel_time", kit::CENTER,
+                                             {0.0f, -10.0f}, {600.0f, 420.0f});
   MakeLangText(board, "TimeOfferText", "Out of time? Watch an ad to play on.",
                "时间不够？观看广告继续玩。", 30.0f, {0.0f, 50.0f}, {560.0f, 110.0f});
   engine::SceneObject& watch = MakeRewardButton(board, "ButtonWatchAdTime", assets, {0.0f, -95.0f});
@@ -185,9 +182,9 @@ UILevelEnd& BuildLevelEnd(engine::SceneObject& canvas, SceneAssets& assets,
   engine::SceneObject& board =
       kit::MakeImage(panel, "LevelEndBoard", assets.Sprite("ui/panel_board.png"), kit::CENTER,
                      {0.0f, 5.0f}, {760.0f, 470.0f});
-  screen.m_winTitle = &MakeLangImage(board, "LevelCompleteTitle", assets, "ui/title_level_complete",
+  screen.m_winTitle = &MakeLangImage(board, "LevelCompleteTitle", "ui/title_level_complete",
                                      kit::CENTER, {0.0f, 228.0f}, {620.0f, 150.0f});
-  screen.m_failedTitle = &MakeLangImage(board, "LevelFailedTitle", assets, "ui/title_level_failed",
+  screen.m_failedTitle = &MakeLangImage(board, "LevelFailedTitle", "ui/title_level_failed",
                                         kit::CENTER, {0.0f, 228.0f}, {620.0f, 150.0f});
 
   engine::SceneObject& bar =
@@ -237,7 +234,7 @@ UILevelCompleted& BuildLevelCompleted(engine::SceneObject& canvas, SceneAssets& 
   engine::SceneObject& board =
       kit::MakeImage(panel, "LevelCompletedBoard", assets.Sprite("ui/panel_board.png"), kit::CENTER,
                      {0.0f, -30.0f}, {640.0f, 500.0f});
-  MakeLangImage(board, "LevelCompletedTitle", assets, "ui/title_level_complete", kit::CENTER,
+  MakeLangImage(board, "LevelCompletedTitle", "ui/title_level_complete", kit::CENTER,
                 {0.0f, 242.0f}, {620.0f, 150.0f});
   kit::MakeImage(board, "LevelCompletedPicture", assets.Sprite("ui/end_win.png"), kit::CENTER,
                  {0.0f, 20.0f}, {240.0f, 240.0f});

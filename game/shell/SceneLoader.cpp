@@ -1,12 +1,24 @@
 #include "game/shell/SceneLoader.h"
 
+#include <algorithm>
+
 #include "engine/core/CloneMap.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/StateWriter.h"
+#include "game/scenes/GameScenes.h"
+#include "game/scenes/SceneAssets.h"
 #include "game/shell/UILoader.h"
 
 namespace game {
+namespace {
+
+// A loading frame waits at most this long for its share of the decoding, so it stays under two
+// frames at 60 a second; the last one waits for whatever is left (a slow disk, a loaded machine).
+constexpr double FRAME_WAIT_SECONDS = 0.025;
+constexpr double LAST_FRAME_WAIT_SECONDS = 10.0;
+
+}  // namespace
 
 using SceneLoadedCallback = engine::Callback<void(engine::SceneHandle, engine::LoadMode)>;
 using CompletionCallback = engine::Callback<void(engine::AsyncOperation&)>;
@@ -64,9 +76,21 @@ engine::TimedTask SceneLoader::LoadingTask(std::string sceneName, engine::LoadMo
   ao->allowSceneActivation = false;
   // Keep the operation alive in this frame even if the completion clears the field.
   const std::shared_ptr<engine::SceneLoadOperation> operation = ao;
+  SceneAssets& assets = SceneAssets::Of(GetEngine());
+  const ScenePictures pictures = PicturesOf(sceneName);
   while (!operation->IsDone()) {
-    float p = operation->Progress();
-    if (p >= 0.9f) {
+    // The load takes the same frames every time (runs with the same seed and input stay alike);
+    // each frame waits for its share of the decoding, so none carries it all, and the bar shows
+    // the pictures ready. The frame that lets the scene in waits for the rest.
+    const float frames = operation->Progress() / 0.9f;
+    const bool last = frames >= 1.0f;
+    // The bar starts empty on the frame of the request; decoding starts on the next, once the
+    // scene before is gone and its pictures can go first.
+    float p = frames <= 0.0f
+                  ? 0.0f
+                  : 0.9f * assets.WaitUntil(pictures, std::min(frames, 1.0f),
+                                            last ? LAST_FRAME_WAIT_SECONDS : FRAME_WAIT_SECONDS);
+    if (last) {
       operation->allowSceneActivation = true;
       p = 1.0f;
     }

@@ -87,8 +87,9 @@ TEST(SceneAssets, PicturesNoSceneUsesGoPastTheBudgetAndUsedOnesStay) {
 TEST(SceneAssets, PrefetchedPicturesAreTheOnesTheFrameLoopWouldDecode) {
   TestWorld world;
   SceneAssets& assets = SceneAssets::Of(world.Engine());
+  assets.SetBudget(64u << 20);  // room for all: this is about what the workers give
   const game::ScenePictures list{{"props/bg_sky.png", "props/street.png", "props/nowhere.png"},
-                                 {"sprites/boss"}};
+                                 {{"sprites/boss"}}};
   EXPECT_LT(assets.Progress(list), 1.0f);
   engine::LogCapture log;
   assets.Prefetch(list);

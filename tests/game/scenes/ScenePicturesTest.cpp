@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "../support/TestWorld.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "game/scenes/GameScenes.h"
+#include "game/scenes/SceneAssets.h"
+
+namespace gametest {
+namespace {
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::string out;
+  for (const std::string& n : names)
+    out += " " + n;
+  return out;
+}
+
+// Every picture a scene is built from is on its list: with the list decoded in advance, building
+// the scene decodes nothing on the frame loop.
+TEST(ScenePictures, AScenesListHoldsEveryPictureItIsBuiltFrom) {
+  for (const char* scene : {"UI", "Game0", "Game1", "Game2", "Game3"}) {
+    TestWorld world;
+    game::RegisterGameScenes(world.Engine().Scenes().Registry());
+    game::SceneAssets& assets = game::SceneAssets::Of(world.Engine());
+    const game::ScenePictures& list = game::PicturesOf(scene);
+    EXPECT_FALSE(list.pictures.empty()) << scene;
+    EXPECT_EQ(assets.WaitUntil(list, 1.0f, 30.0), 1.0f) << scene;
+    engine::LogCapture log;
+    ASSERT_NE(world.Engine().Scenes().LoadSceneNow(scene), nullptr) << scene;
+    const std::vector<std::string> late = assets.TakeFrameLoopDecodes();
+    EXPECT_TRUE(late.empty()) << scene << " decoded on the frame loop:" << Joined(late);
+    EXPECT_FALSE(log.Contains("missing from the assets")) << scene;
+  }
+  EXPECT_TRUE(game::PicturesOf("Nowhere").pictures.empty());
+}
+
+}  // namespace
+}  // namespace gametest
