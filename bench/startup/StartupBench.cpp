@@ -3,8 +3,9 @@
 // script), beside the bare SDL program opening the same window in the same run. Headless, and in
 // a window when there is a display (bench/run gives these an Xvfb).
 //
-// Each benchmark reports the median of its runs as its time (UseManualTime over Iterations) and
-// the median time to the process's end as a counter.
+// The game and the bare program take turns run by run. Each benchmark reports the game's time
+// (manual time over Iterations) and, as counters, the medians of both (p50_ms, bare_p50_ms),
+// their ratio and the median time to the game's process end.
 
 #include <benchmark/benchmark.h>
 
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr int kRuns = 10;
+constexpr int kRuns = 15;
 constexpr double kTimeoutSeconds = 30.0;
 constexpr const char* kMarker = "first-frame.json";
 
@@ -41,52 +42,59 @@ std::vector<std::string> ArgsFor(Who who, Mode mode, const benchsupport::Scratch
   return args;
 }
 
-void BM_FirstFrame(benchmark::State& state, Who who, Mode mode) {
+void BM_FirstFrame(benchmark::State& state, Mode mode) {
   if (mode == Mode::Window && !benchsupport::HaveDisplay()) {
     state.SkipWithError("no display (run it under xvfb-run, as bench/run does)");
     return;
   }
-  const std::string program = who == Who::Game ? BOSSDASH_PROGRAM : BOSSDASH_BARE_WINDOW;
   benchsupport::ScratchFolder folder("bossdash-bench-start");
-  const std::vector<std::string> args = ArgsFor(who, mode, folder);
-  // One start outside the timing: the settings file is made and the page cache is warm, so every
-  // timed run is the start a player makes on any day after the first.
-  benchsupport::ChildResult warm =
-      benchsupport::RunChild(program, args, folder.Path(), kMarker, kTimeoutSeconds);
-  if (!warm.error.empty()) {
-    state.SkipWithError(warm.error.c_str());
-    return;
-  }
-  std::vector<double> toFrame;
-  std::vector<double> toExit;
-  for (auto _ : state) {
-    benchsupport::ChildResult run =
-        benchsupport::RunChild(program, args, folder.Path(), kMarker, kTimeoutSeconds);
-    if (!run.error.empty()) {
-      state.SkipWithError(run.error.c_str());
+  const std::vector<std::string> gameArgs = ArgsFor(Who::Game, mode, folder);
+  const std::vector<std::string> bareArgs = ArgsFor(Who::Bare, mode, folder);
+  const auto start = [&](Who who) {
+    return benchsupport::RunChild(who == Who::Game ? BOSSDASH_PROGRAM : BOSSDASH_BARE_WINDOW,
+                                  who == Who::Game ? gameArgs : bareArgs, folder.Path(), kMarker,
+                                  kTimeoutSeconds);
+  };
+  // One start of each outside the timing: the settings file is made and the page cache is warm,
+  // so every timed run is the start a player makes on any day after the first.
+  for (Who who : {Who::Game, Who::Bare}) {
+    benchsupport::ChildResult warm = start(who);
+    if (!warm.error.empty()) {
+      state.SkipWithError(warm.error.c_str());
       return;
     }
-    toFrame.push_back(*run.markerMs);
-    toExit.push_back(run.exitMs);
-    state.SetIterationTime(*run.markerMs / 1000.0);
   }
-  state.counters["p50_ms"] = benchsupport::Median(toFrame);
-  state.counters["exit_p50_ms"] = benchsupport::Median(toExit);
+  std::vector<double> game;
+  std::vector<double> bare;
+  std::vector<double> gameExit;
+  for (auto _ : state) {
+    // The two programs take turns, so a change in the machine's load falls on both alike.
+    benchsupport::ChildResult ours = start(Who::Game);
+    benchsupport::ChildResult theirs = start(Who::Bare);
+    for (const benchsupport::ChildResult* run : {&ours, &theirs}) {
+      if (!run->error.empty()) {
+        state.SkipWithError(run->error.c_str());
+        return;
+      }
+    }
+    game.push_back(*ours.markerMs);
+    bare.push_back(*theirs.markerMs);
+    gameExit.push_back(ours.exitMs);
+    state.SetIterationTime(*ours.markerMs / 1000.0);
+  }
+  const double gameMedian = benchsupport::Median(game);
+  const double bareMedian = benchsupport::Median(bare);
+  state.counters["p50_ms"] = gameMedian;
+  state.counters["bare_p50_ms"] = bareMedian;
+  state.counters["ratio"] = bareMedian > 0 ? gameMedian / bareMedian : 0.0;
+  state.counters["exit_p50_ms"] = benchsupport::Median(gameExit);
 }
 
-BENCHMARK_CAPTURE(BM_FirstFrame, game_headless, Who::Game, Mode::Headless)
+BENCHMARK_CAPTURE(BM_FirstFrame, headless, Mode::Headless)
     ->UseManualTime()
     ->Iterations(kRuns)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FirstFrame, bare_headless, Who::Bare, Mode::Headless)
-    ->UseManualTime()
-    ->Iterations(kRuns)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FirstFrame, game_window, Who::Game, Mode::Window)
-    ->UseManualTime()
-    ->Iterations(kRuns)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FirstFrame, bare_window, Who::Bare, Mode::Window)
+BENCHMARK_CAPTURE(BM_FirstFrame, window, Mode::Window)
     ->UseManualTime()
     ->Iterations(kRuns)
     ->Unit(benchmark::kMillisecond);
