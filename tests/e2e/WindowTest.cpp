@@ -126,6 +126,25 @@ TEST(Window, ATimedOutRunUnderXvfbLeavesNoProcessBehind) {
   EXPECT_FALSE(left) << "xvfb-run, Xvfb or the game still run after the time-out";
 }
 
+// F11 from a script (as from the keyboard) makes the window fill the screen (Xvfb's 1280 x 720).
+TEST(Window, F11TogglesFullScreen) {
+  if (!HaveXvfb())
+    GTEST_SKIP() << "xvfb-run is not installed";
+  for (const bool toggle : {false, true}) {
+    SCOPED_TRACE(toggle ? "with F11" : "without");
+    TempDir dir;
+    WriteFile(dir / "keys.jsonl", toggle ? "{\"at\": 5, \"do\": \"key\", \"key\": \"f11\"}\n" : "");
+    RunResult r = RunBossDash({"--frames", "30", "--data-dir", dir / "data", "--window", "800x600",
+                               "--script", dir / "keys.jsonl", "--screenshot", dir / "shot.png"},
+                              /*underXvfb=*/true);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    PngSize size = ReadPngSize(dir / "shot.png");
+    ASSERT_TRUE(size.valid) << "no PNG written";
+    EXPECT_EQ(size.width, toggle ? 1280u : 800u);
+    EXPECT_EQ(size.height, toggle ? 720u : 600u);
+  }
+}
+
 TEST(Window, HeadlessRunsTakeScreenshotsWithoutADisplay) {
   TempDir dir;
   RunResult r = RunBossDash({"--headless", "--frames", "10", "--data-dir", dir / "data", "--window",
