@@ -6,6 +6,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -16,7 +17,14 @@ class TestServer {
   // `host`: an address of 127.0.0.0/8; a second one stands in for another server.
   explicit TestServer(std::string host = "127.0.0.1") : host_(std::move(host)) {
     port_ = server_.bind_to_any_port(host_);
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    thread_ = std::thread([this] {
+      server_.listen_after_bind();
+      listenEnded_ = true;
+    });
+    // A stop() asked before the accept loop runs is lost and the loop then never ends (the
+    // destructor's join hung a test that made no request): wait, boundedly, until it runs.
+    for (int i = 0; i < 5000 && !server_.is_running() && !listenEnded_; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ~TestServer() {
     stopping_ = true;
@@ -38,6 +46,7 @@ class TestServer {
   httplib::Server server_;
   int port_ = -1;
   std::atomic<bool> stopping_{false};
+  std::atomic<bool> listenEnded_{false};
   std::thread thread_;
 };
 
