@@ -1,25 +1,20 @@
 #pragma once
-// AdsManager: the game's one ad service. It gathers advertising consent and starts the
-// advertising SDK once, keeps the privacy button's state, and loads and shows the four ad formats
-// with their pacing: the app-open ad on return from the background, the interstitial no sooner
-// than a given gap after the last one, the rewarded ad paying its reward once, and the banner.
-// While a full-screen ad is open the game is silent; adState counts the frames since one closed.
+// AdsManager: the game's one ad service, the face the game calls. Behind it the consent flow
+// starts the advertising SDK (AdConsent), three slots hold the app-open, interstitial and
+// rewarded ads (AdSlot), and the banner is a view of its own (AdBanner). The service decides the
+// pacing: the app-open ad on return from the background, the interstitial no sooner than a given
+// gap after the last one, the rewarded ad paying its reward once. While a full-screen ad is open
+// the game is silent; adState counts the frames since one closed.
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Callback.h"
 #include "engine/core/DateTime.h"
-#include "engine/core/Ref.h"
-#include "engine/sdk/Advertising.h"
-#include "engine/sdk/ConsentService.h"
-
-namespace engine {
-class Button;
-class Engine;
-}  // namespace engine
+#include "game/ads/AdBanner.h"
+#include "game/ads/AdConsent.h"
+#include "game/ads/AdSlot.h"
 
 namespace game {
 
@@ -39,8 +34,8 @@ class AdsManager {
   // one (the command line's --rewarded-placement); empty restores the constant.
   static void SetRadPlacementOverride(std::string placementId);
   static const std::string& RadPlacement();
-  // The consent SDK's test device (a 15-digit identifier of ours).
-  static constexpr const char* TEST_DEVICE_ID = "356938035643809";
+  // Lifetime of an app-open ad after its load.
+  static constexpr double SAD_LIFETIME_HOURS = 4.0;
 
   // The service of the running game (through App), created on first access; nullptr when no game
   // is running.
@@ -53,22 +48,21 @@ class AdsManager {
   AdsManager& operator=(const AdsManager&) = delete;
 
   // Consent and start-up.
-  std::vector<std::string> TestDeviceIds;
-  void Init(bool isAuthorized);
-  bool CanRequestAds() const;
-  engine::Button* privacyButton() const { return _privacyButton.Get(); }
+  void Init(bool isAuthorized) { consent_.Init(isAuthorized); }
+  bool CanRequestAds() const { return consent_.CanRequestAds(); }
+  engine::Button* privacyButton() const { return consent_.privacyButton(); }
   // Registers the settings screen's privacy button; it is enabled only while the consent SDK
   // says privacy options must be offered.
-  void SetPrivacyButton(engine::Button* button);
-  void ShowPrivacyOptionsForm();
-  void ResetConsentInformation();
+  void SetPrivacyButton(engine::Button* button) { consent_.SetPrivacyButton(button); }
+  void ShowPrivacyOptionsForm() { consent_.ShowPrivacyOptionsForm(); }
+  void ResetConsentInformation() { consent_.ResetConsentInformation(); }
 
   // Formats and pacing.
   OnRewardAdLoadedDelegate onRewardAdLoaded;
   void LoadIad();
   // Shows the loaded interstitial when at least `time` seconds passed since the last one closed.
   void ShowInterstitial(int time, AdCallback onShow = {}, AdCallback onClose = {});
-  bool IsRewardAdReady() const;
+  bool IsRewardAdReady() const { return rad_.CanShow(); }
   // `onReward` runs once, after the ad closed, when the player earned the reward.
   void ShowRewardAd(AdCallback onReward, AdCallback onShow = {}, AdCallback onClose = {});
   // The application goes to the background (true) or returns (false).
@@ -76,77 +70,69 @@ class AdsManager {
   void ShowSad();
   // Once per frame: advances adState after a close.
   void Update();
-  void LoadBanner();
-  void ShowBanner();
-  void HideBanner();
-  void RemoveBanner();
+  void LoadBanner() { banner_.LoadBanner(); }
+  void ShowBanner() { banner_.ShowBanner(); }
+  void HideBanner() { banner_.HideBanner(); }
+  void RemoveBanner() { banner_.RemoveBanner(); }
 
-  // Handlers the SDK calls when the interstitial or rewarded ad opens or closes.
+  // Handlers the slots run when the interstitial or rewarded ad opens or closes.
   void IadOnAdFullScreenContentOpened();
   void IadOnAdFullScreenContentClosed();
   void RadOnAdFullScreenContentOpened();
   void RadOnAdFullScreenContentClosed();
 
-  // Loaded ads; each is destroyed through the SDK before it is replaced or dropped.
-  std::shared_ptr<engine::FullScreenAd> sad;
-  std::shared_ptr<engine::FullScreenAd> iad;
-  std::shared_ptr<engine::FullScreenAd> rad;
-  std::shared_ptr<engine::BannerView> bad;
-  bool canReward = false;
-  bool isRewardEnd = false;
-  AdCallback onAdShow;
-  AdCallback onAdClose;
-  AdCallback onRewarded;
+  // The state, read-only. Each loaded ad is destroyed through the SDK before it is replaced or
+  // dropped.
+  const AdConsent& consent() const { return consent_; }
+  const std::vector<std::string>& TestDeviceIds() const { return consent_.TestDeviceIds; }
+  const std::optional<bool>& isInitialized() const { return consent_.isInitialized(); }
+  bool isAuthorizedConsent() const { return consent_.isAuthorizedConsent(); }
+  const std::shared_ptr<engine::FullScreenAd>& sad() const { return sad_.ad(); }
+  const std::shared_ptr<engine::FullScreenAd>& iad() const { return iad_.ad(); }
+  const std::shared_ptr<engine::FullScreenAd>& rad() const { return rad_.ad(); }
+  const std::shared_ptr<engine::BannerView>& bad() const { return banner_.bad(); }
+  bool isIadLoading() const { return iad_.isLoading(); }
+  bool isRadLoading() const { return rad_.isLoading(); }
+  bool isBadLoading() const { return banner_.isBadLoading(); }
   // When the loaded app-open ad expires.
-  engine::DateTime sadTime;
+  const engine::DateTime& sadTime() const { return sad_.expiry(); }
   // When the last interstitial closed, or the advertising SDK was started.
-  engine::DateTime iadTime;
-  bool canShowSplash = false;
-  bool isIadLoading = false;
-  bool isRadLoading = false;
-  bool isBadLoading = false;
+  const engine::DateTime& iadTime() const { return iadTime_; }
+  bool canShowSplash() const { return canShowSplash_; }
+  bool canReward() const { return canReward_; }
+  bool isRewardEnd() const { return isRewardEnd_; }
+  const AdCallback& onRewarded() const { return onRewarded_; }
   // 0: no full-screen ad; 1: one is open; 2..50: frames since one closed, plus 2.
-  int adState = 0;
-
-  // The SDK start: none (not started, or the start failed), false (requested), true (started).
-  std::optional<bool> _isInitialized;
-  bool _isAuthorizedConsent = false;
-
-  // Lifetime of an app-open ad after its load.
-  static constexpr double SAD_LIFETIME_HOURS = 4.0;
+  int adState() const { return adState_; }
+  // The rewarded slot, where a tester hands the service a rewarded ad loaded elsewhere.
+  AdSlot& radSlot() { return rad_; }
 
  private:
-  engine::Advertising* Sdk() const;
-  engine::ConsentService* Consent() const;
-
-  void InitConsent();
-  void UpdatePrivacyButton();
-  void InitAds();
-  void OnConsentInfoUpdated(const std::optional<engine::ConsentError>& error);
-  void OnInitialized(const std::optional<engine::InitializationStatus>& initStatus);
-
+  void OnAdsStarting();
   void LoadSad();
   void LoadRad();
   bool IsTimeToIad(int time) const;
   void CloseSound();
   void OpenSound();
-  // Destroys a loaded ad through the SDK and clears the handle.
-  void DestroyAd(std::shared_ptr<engine::FullScreenAd>& ad);
-
   void SadOnAdFullScreenContentOpened();
   void SadOnAdFullScreenContentClosed();
-  void IadLoadCallback(std::shared_ptr<engine::FullScreenAd> ad,
-                       const std::optional<engine::AdError>& error);
-  void RadLoadCallback(std::shared_ptr<engine::FullScreenAd> ad,
-                       const std::optional<engine::AdError>& error);
+  void RadLoadCallback();
   void userRewardEarnedCallback(const engine::Reward& reward);
-  void OnBannerAdLoaded();
-  void OnBannerAdLoadFailed(const engine::AdError& error);
 
   engine::Engine& engine_;
-  engine::Ref<engine::Button> _privacyButton;
-  // Answers that arrive after this service is gone must not touch it.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  AdConsent consent_;
+  AdSlot sad_;
+  AdSlot iad_;
+  AdSlot rad_;
+  AdBanner banner_;
+  bool canReward_ = false;
+  bool isRewardEnd_ = false;
+  AdCallback onAdShow_;
+  AdCallback onAdClose_;
+  AdCallback onRewarded_;
+  engine::DateTime iadTime_;
+  bool canShowSplash_ = false;
+  int adState_ = 0;
 };
 
 }  // namespace game

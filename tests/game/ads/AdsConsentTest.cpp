@@ -31,11 +31,11 @@ TEST_F(AdsConsentTest, ReturningUserStartsTheSdkBeforeTheUpdateAnswersAndOnlyOnc
   consent.updateAnswer = FakeAnswer::Ok(3);
   manager.Init(true);
   EXPECT_EQ(Starts(), 1u) << "started from Init, before the update";
-  EXPECT_EQ(manager._isInitialized, std::optional<bool>(false));
+  EXPECT_EQ(manager.isInitialized(), std::optional<bool>(false));
   Frames(6);
   EXPECT_EQ(Starts(), 1u) << "the update's answer finds the start already made";
   EXPECT_EQ(Forms(), 0u);
-  EXPECT_EQ(manager._isInitialized, std::optional<bool>(true));
+  EXPECT_EQ(manager.isInitialized(), std::optional<bool>(true));
 }
 
 TEST_F(AdsConsentTest, RegionNeedingConsentShowsTheFormAndStartsWhateverTheUserChose) {
@@ -149,12 +149,12 @@ TEST_F(AdsConsentTest, TheSdkStartsAtMostOnceUnlessAStartGaveNoStatus) {
   ads.initAnswer = FakeAnswer::Fail();
   manager.Init(true);
   Frames(3);
-  EXPECT_FALSE(manager._isInitialized.has_value());
+  EXPECT_FALSE(manager.isInitialized().has_value());
   // A start without a status may be made again, by the next Init.
   ads.initAnswer = FakeAnswer::Ok();
   manager.Init(true);
   Frames(3);
-  EXPECT_EQ(manager._isInitialized, std::optional<bool>(true));
+  EXPECT_EQ(manager.isInitialized(), std::optional<bool>(true));
   const std::size_t starts = Starts();
   EXPECT_GE(starts, 2u);
   manager.Init(true);
@@ -170,7 +170,7 @@ TEST_F(AdsConsentTest, StartLogsEveryAdapterAndRequestsTheFirstAppOpenAd) {
   EXPECT_TRUE(log.Contains("Adapter: partner.A is initialized."));
   EXPECT_TRUE(log.Contains("Adapter: partner.B not ready."));
   EXPECT_EQ(ads.LoadCount(engine::AdFormat::AppOpen), 1);
-  EXPECT_EQ(manager.sad->PlacementId(), game::AdsManager::sadPlacementId);
+  EXPECT_EQ(manager.sad()->PlacementId(), game::AdsManager::sadPlacementId);
 }
 
 TEST_F(AdsConsentTest, PrivacyButtonIsEnabledOnlyWhilePrivacyOptionsAreRequired) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,39 +42,39 @@ TEST_F(AdsPacingTest, InterstitialWaitsTheGapAfterTheStartAndAfterTheLastClose) 
       SetClock(ClockSeconds() + OPEN_SECONDS);
       ads.CloseShowing();
       lastClose = ClockSeconds();
-      EXPECT_EQ(manager.iad, nullptr) << "a closed interstitial is dropped";
+      EXPECT_EQ(manager.iad(), nullptr) << "a closed interstitial is dropped";
     }
   }
 }
 
 TEST_F(AdsPacingTest, InterstitialWithoutAnAdStartsALoadAndStillAllowsTheAppOpenAd) {
   StartAds();
-  EXPECT_FALSE(manager.canShowSplash);
+  EXPECT_FALSE(manager.canShowSplash());
   manager.ShowInterstitial(25);
-  EXPECT_TRUE(manager.canShowSplash);
+  EXPECT_TRUE(manager.canShowSplash());
   EXPECT_EQ(ads.LoadCount(AdFormat::Interstitial), 1);
-  EXPECT_TRUE(manager.isIadLoading);
+  EXPECT_TRUE(manager.isIadLoading());
   // A second request while loading does not start another load.
   manager.ShowInterstitial(25);
   manager.LoadIad();
   EXPECT_EQ(ads.LoadCount(AdFormat::Interstitial), 1);
   Frames(1);
-  EXPECT_FALSE(manager.isIadLoading);
-  EXPECT_NE(manager.iad, nullptr);
+  EXPECT_FALSE(manager.isIadLoading());
+  EXPECT_NE(manager.iad(), nullptr);
   EXPECT_EQ(ads.Showing(), nullptr);
 }
 
 TEST_F(AdsPacingTest, InterstitialTheSdkCannotShowIsNeitherShownNorReplaced) {
   StartAds();
   LoadInterstitial();
-  ads.SetCanShow(*manager.iad, false);
+  ads.SetCanShow(*manager.iad(), false);
   SetClock(100.0);
   manager.ShowInterstitial(25);
   manager.LoadIad();
   Frames(1);
   EXPECT_EQ(ads.Showing(), nullptr);
   EXPECT_EQ(ads.LoadCount(AdFormat::Interstitial), 1);
-  EXPECT_FALSE(manager.iad->IsDestroyed());
+  EXPECT_FALSE(manager.iad()->IsDestroyed());
 }
 
 TEST_F(AdsPacingTest, FailedInterstitialLoadsLeaveNothingAndTheNextTriggerTriesAgain) {
@@ -82,8 +83,8 @@ TEST_F(AdsPacingTest, FailedInterstitialLoadsLeaveNothingAndTheNextTriggerTriesA
     ads.SetLoadAnswer(AdFormat::Interstitial, answer);
     manager.LoadIad();
     Frames(1);
-    EXPECT_EQ(manager.iad, nullptr);
-    EXPECT_FALSE(manager.isIadLoading);
+    EXPECT_EQ(manager.iad(), nullptr);
+    EXPECT_FALSE(manager.isIadLoading());
   }
   EXPECT_EQ(ads.LoadCount(AdFormat::Interstitial), 2);
 }
@@ -118,15 +119,15 @@ TEST_F(AdsPacingTest, AdStateCountsFortyNineFramesAfterACloseAndASecondCloseRest
   ShowAndOpenInterstitial();
   for (int i = 0; i < 5; ++i)
     manager.Update();
-  EXPECT_EQ(manager.adState, 1) << "an open ad holds the state until it closes";
+  EXPECT_EQ(manager.adState(), 1) << "an open ad holds the state until it closes";
 
   ads.CloseShowing();
-  EXPECT_EQ(manager.adState, 2);
+  EXPECT_EQ(manager.adState(), 2);
   manager.Update();
-  EXPECT_EQ(manager.adState, 3);
+  EXPECT_EQ(manager.adState(), 3);
   for (int i = 0; i < 10; ++i)
     manager.Update();
-  EXPECT_EQ(manager.adState, 13);
+  EXPECT_EQ(manager.adState(), 13);
 
   // Another full-screen ad closes during the count: it starts again at 2.
   LoadInterstitial();
@@ -134,16 +135,16 @@ TEST_F(AdsPacingTest, AdStateCountsFortyNineFramesAfterACloseAndASecondCloseRest
   manager.ShowInterstitial(25);
   Frames(1);
   ASSERT_NE(ads.Showing(), nullptr);
-  EXPECT_EQ(manager.adState, 1);
+  EXPECT_EQ(manager.adState(), 1);
   ads.CloseShowing();
-  EXPECT_EQ(manager.adState, 2);
+  EXPECT_EQ(manager.adState(), 2);
   for (int i = 0; i < 48; ++i)
     manager.Update();
-  EXPECT_EQ(manager.adState, 50);
+  EXPECT_EQ(manager.adState(), 50);
   manager.Update();
-  EXPECT_EQ(manager.adState, 0) << "back to 0 on the 49th frame";
+  EXPECT_EQ(manager.adState(), 0) << "back to 0 on the 49th frame";
   manager.Update();
-  EXPECT_EQ(manager.adState, 0);
+  EXPECT_EQ(manager.adState(), 0);
 }
 
 TEST_F(AdsPacingTest, SoundIsSilencedWhileAFullScreenAdIsOpen) {
@@ -184,8 +185,8 @@ TEST_F(AdsPacingTest, AppOpenAdOnReturnExpiresFourHoursAfterItsLoad) {
   for (const ReturnCase& c : cases) {
     SCOPED_TRACE(c.name);
     // Every case starts from an app-open ad loaded at the current clock.
-    ASSERT_NE(manager.sad, nullptr);
-    const engine::FullScreenAd* loaded = manager.sad.get();
+    ASSERT_NE(manager.sad(), nullptr);
+    const engine::FullScreenAd* loaded = manager.sad().get();
     const int loadsBefore = ads.LoadCount(AdFormat::AppOpen);
 
     clock += c.hoursAfterLoad * 3600.0;
@@ -224,7 +225,7 @@ TEST_F(AdsPacingTest, NothingOnReturnWhileAnAdIsOpenOrWithinFortyNineFramesOfACl
     ASSERT_EQ(ads.Showing(), nullptr) << "return " << frame << " frames after the close";
     manager.Update();
   }
-  EXPECT_EQ(manager.adState, 0);
+  EXPECT_EQ(manager.adState(), 0);
   manager.OnAppActive(false);
   Frames(1);
   ASSERT_NE(ads.Showing(), nullptr);
@@ -245,7 +246,7 @@ TEST_F(AdsPacingTest, AppOpenAdClosedIsReplacedAtOnce) {
   EXPECT_EQ(ListenerVolume(), 1.0f);
   EXPECT_EQ(ads.LoadCount(AdFormat::AppOpen), loadsBefore + 1);
   Frames(1);
-  EXPECT_NE(manager.sad, nullptr);
+  EXPECT_NE(manager.sad(), nullptr);
 }
 
 TEST_F(AdsPacingTest, AFailedSdkStartRequestsNoAppOpenAd) {
@@ -253,24 +254,41 @@ TEST_F(AdsPacingTest, AFailedSdkStartRequestsNoAppOpenAd) {
   consent.canRequestAds = true;
   manager.Init(true);
   Frames(3);
-  EXPECT_FALSE(manager._isInitialized.has_value());
+  EXPECT_FALSE(manager.isInitialized().has_value());
   EXPECT_EQ(ads.LoadCount(AdFormat::AppOpen), 0);
 }
 
+// A service that is gone (its engine is being torn down) hears nothing more: neither a load answer
+// still on its way nor the events of an ad it held, which the SDK may raise later.
+TEST_F(AdsPacingTest, AnswersAndEventsArrivingAfterTheServiceIsGoneAreDropped) {
+  consent.canRequestAds = true;
+  auto gone = std::make_unique<game::AdsManager>(world.Engine());
+  gone->Init(true);
+  Frames(3);
+  ASSERT_NE(gone->sad(), nullptr);
+  ads.SetLoadAnswer(AdFormat::Interstitial, engine::FakeAnswer::Fail("late"));
+  gone->ShowInterstitial(25);  // an interstitial load on its way
+  gone->ShowSad();             // the app-open ad shown, its opened event not yet raised
+  const std::size_t volumeCalls = ads.VolumeCalls().size();
+  engine::LogCapture log;
+  gone.reset();
+  Frames(1);
+  ASSERT_NE(ads.Showing(), nullptr);
+  ads.CloseShowing();
+  Frames(1);
+  EXPECT_EQ(log.Count("the interstitial ad did not load"), 0u) << "the answer reached it";
+  EXPECT_EQ(ads.VolumeCalls().size(), volumeCalls) << "the ad's events reached it";
+}
+
 // The reward flow. The rewarded placement is empty, so the game never loads one; these tests hand
-// the service an ad loaded straight from the fake SDK, subscribed as a load would subscribe it.
+// the service an ad loaded straight from the fake SDK, held in its rewarded slot as a load holds
+// it.
 class RewardTest : public AdsTestFixture {
  protected:
   void GiveRewardedAd() {
-    ads.LoadRewarded("test-rewarded", {}, [this](auto ad, auto) { manager.rad = ad; });
+    ads.LoadRewarded("test-rewarded", {}, [this](auto ad, auto) { manager.radSlot().Hold(ad); });
     Frames(1);
-    ASSERT_NE(manager.rad, nullptr);
-    manager.rad->opened.Add(
-        engine::Callback<void()>::Bind<&game::AdsManager::RadOnAdFullScreenContentOpened>(
-            &manager));
-    manager.rad->closed.Add(
-        engine::Callback<void()>::Bind<&game::AdsManager::RadOnAdFullScreenContentClosed>(
-            &manager));
+    ASSERT_NE(manager.rad(), nullptr);
   }
   void Show() {
     manager.ShowRewardAd(Record("reward"), Record("show"), Record("close"));
@@ -304,7 +322,7 @@ TEST_F(RewardTest, RewardIsPaidOnceWhicheverOfEarnAndCloseComesSecondAndNeverWit
     events.clear();
     GiveRewardedAd();
     Show();
-    ASSERT_EQ(manager.adState, 1);
+    ASSERT_EQ(manager.adState(), 1);
     EXPECT_EQ(ListenerVolume(), 0.0f);
     for (Step step : c.steps) {
       if (step == Step::Earn) {
@@ -314,20 +332,20 @@ TEST_F(RewardTest, RewardIsPaidOnceWhicheverOfEarnAndCloseComesSecondAndNeverWit
       }
     }
     EXPECT_EQ(events, c.expected);
-    EXPECT_EQ(manager.adState, 2);
+    EXPECT_EQ(manager.adState(), 2);
     EXPECT_EQ(ListenerVolume(), 1.0f);
-    EXPECT_EQ(manager.rad, nullptr);
+    EXPECT_EQ(manager.rad(), nullptr);
   }
 }
 
 TEST_F(RewardTest, ARewardedAdTheSdkCannotShowKeepsNoCallbacks) {
   GiveRewardedAd();
-  ads.SetCanShow(*manager.rad, false);
+  ads.SetCanShow(*manager.rad(), false);
   EXPECT_FALSE(manager.IsRewardAdReady());
   manager.ShowRewardAd(Record("reward"));
   Frames(1);
   EXPECT_EQ(ads.Showing(), nullptr);
-  EXPECT_FALSE(manager.onRewarded);
+  EXPECT_FALSE(manager.onRewarded());
 }
 
 TEST_F(AdsPacingTest, EmptyRewardedAndBannerPlacementsRequestNothing) {
@@ -344,9 +362,9 @@ TEST_F(AdsPacingTest, EmptyRewardedAndBannerPlacementsRequestNothing) {
   EXPECT_EQ(ads.LoadCount(AdFormat::Rewarded), 0);
   EXPECT_EQ(ads.Calls().Count("ads", "CreateBanner"), 0u);
   EXPECT_EQ(ads.Calls().Count("ads", "LoadBanner"), 0u);
-  EXPECT_FALSE(manager.isRadLoading);
-  EXPECT_FALSE(manager.isBadLoading);
-  EXPECT_EQ(manager.bad, nullptr);
+  EXPECT_FALSE(manager.isRadLoading());
+  EXPECT_FALSE(manager.isBadLoading());
+  EXPECT_EQ(manager.bad(), nullptr);
   EXPECT_EQ(loadedNotices, 0);
 }
 

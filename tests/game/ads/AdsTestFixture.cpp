@@ -29,21 +29,21 @@ void AdsTestFixture::StartAds(bool isAuthorized) {
   consent.canRequestAds = true;
   manager.Init(isAuthorized);
   Frames(3);
-  ASSERT_EQ(manager._isInitialized, std::optional<bool>(true));
-  ASSERT_NE(manager.sad, nullptr);
+  ASSERT_EQ(manager.isInitialized(), std::optional<bool>(true));
+  ASSERT_NE(manager.sad(), nullptr);
 }
 
 void AdsTestFixture::LoadInterstitial() {
   manager.LoadIad();
   Frames(1);
-  ASSERT_NE(manager.iad, nullptr);
+  ASSERT_NE(manager.iad(), nullptr);
 }
 
 void AdsTestFixture::ShowAndOpenInterstitial(int gap) {
   manager.ShowInterstitial(gap);
   Frames(1);
   ASSERT_NE(ads.Showing(), nullptr);
-  ASSERT_EQ(manager.adState, 1);
+  ASSERT_EQ(manager.adState(), 1);
 }
 
 float AdsTestFixture::ListenerVolume() {

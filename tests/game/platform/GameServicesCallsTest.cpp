@@ -96,7 +96,7 @@ TEST_F(GameServicesCallsTest, LaunchActivatesSignsInOnPhonesAndStartsAnalyticsAn
   EXPECT_EQ(Count("analytics", "CheckAndFixDependencies"), 1u);
   EXPECT_EQ(Count("consent", "RequestConsentInfoUpdate"), 1u);
   EXPECT_EQ(Count("ads", "Initialize"), 1u) << "the ads start whatever the consent outcome";
-  EXPECT_TRUE(Ads()._isAuthorizedConsent) << "the launch passes true";
+  EXPECT_TRUE(Ads().isAuthorizedConsent()) << "the launch passes true";
   EXPECT_NE(world.Engine().Scenes().FindActiveObject("StoreKitMgr"), nullptr);
 }
 
@@ -108,7 +108,7 @@ TEST_F(GameServicesCallsTest, InitNativeUnsubscribesItselfFromTheTrackingAnswer)
           &controller));
   bridge.OnAppAuthorizationRequestDone("false");
   EXPECT_EQ(bridge.OnAuthorizationRequestDoneCount(), 0u);
-  EXPECT_FALSE(Ads()._isAuthorizedConsent);
+  EXPECT_FALSE(Ads().isAuthorizedConsent());
 }
 
 TEST_F(GameServicesCallsTest, ReportScoreOnlyOnPhonesWithASignedInPlayer) {
@@ -158,8 +158,10 @@ TEST_F(GameServicesCallsTest, LeaderboardOpensOnlyOnPhonesAndReviewSetsTheFlagEv
 
 TEST_F(GameServicesCallsTest, ReturnFromANativeScreenNeverShowsTheAppOpenAd) {
   game::Game& controller = Launch();
-  ASSERT_NE(Ads().sad, nullptr);
-  Ads().canShowSplash = true;
+  ASSERT_NE(Ads().sad(), nullptr);
+  // A level has ended once: the interstitial asked for lets the app-open ad show from now on.
+  Ads().ShowInterstitial(25);
+  ASSERT_TRUE(Ads().canShowSplash());
 
   using Open = void (game::Game::*)();
   for (Open open : {static_cast<Open>(&game::Game::ShowLeaderboard),
@@ -188,11 +190,17 @@ TEST_F(GameServicesCallsTest, LevelStartPreloadsAnInterstitialAndLogsItsEvent) {
 
 TEST_F(GameServicesCallsTest, EveryFrameAdvancesTheAdCounter) {
   Launch();
-  Ads().adState = 2;
+  ASSERT_NE(Ads().sad(), nullptr);
+  // An app-open ad opens and closes: the close sets the counter to 2.
+  Ads().ShowSad();
   world.Frames(1);
-  EXPECT_EQ(Ads().adState, 3);
+  ASSERT_EQ(Ads().adState(), 1);
+  ads.CloseShowing();
+  ASSERT_EQ(Ads().adState(), 2);
+  world.Frames(1);
+  EXPECT_EQ(Ads().adState(), 3);
   world.Frames(48);
-  EXPECT_EQ(Ads().adState, 0);
+  EXPECT_EQ(Ads().adState(), 0);
 }
 
 }  // namespace
