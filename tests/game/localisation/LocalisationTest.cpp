@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/device/Device.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/localisation/SpriteLangeAdapter.h"
@@ -201,6 +202,41 @@ TEST_P(PictureAdapters, ShowTheLanguageFrame) {
   EXPECT_FALSE(sprite->isLoop);
   world.Frames(30);
   EXPECT_EQ(sprite->curFrame(), chinese ? 1 : 0) << "a still frame, not an animation";
+}
+
+TEST_P(PictureAdapters, AStemDecodesTheLanguageShownOnlyAndOnlyOnceShown) {
+  const bool chinese = App::IsChineseLanguageCode(GetParam());
+  game::UILangeAdapter* shown = nullptr;
+  game::UILangeAdapter* hidden = nullptr;
+  extra = [&](engine::Scene& scene) {
+    for (auto* adapter : {&shown, &hidden}) {
+      engine::SceneObject& ui = scene.CreateObject(adapter == &shown ? "Shown" : "Hidden");
+      ui.AddComponent<engine::Image>();
+      *adapter = &ui.AddComponent<game::UILangeAdapter>();
+      (*adapter)->m_pictureStem = adapter == &shown ? "ui/plate_best" : "ui/panel_failed";
+      ui.SetActive(adapter == &shown);
+    }
+  };
+  game::SceneAssets& assets = game::SceneAssets::Of(world.Engine());
+  App& app = StartApp(GetParam());
+  world.Frames(1);
+  const std::string picture = chinese ? "ui/plate_best_cn.png" : "ui/plate_best_en.png";
+  EXPECT_EQ(game::UILangeAdapter::PictureFor("ui/plate_best"), picture);
+  EXPECT_EQ(assets.TakeFrameLoopDecodes(), std::vector<std::string>{picture})
+      << "neither the other language nor the hidden picture";
+  const auto* image = shown->GetComponent<engine::Image>();
+  ASSERT_NE(image->sprite, nullptr);
+  EXPECT_EQ(image->sprite->GetTexture()->name, picture);
+  EXPECT_EQ(shown->CurFrame(), chinese ? 1 : 0);
+
+  // The language changes: the next activation takes the other picture.
+  app.SetLanguage(chinese ? Languages::EN : Languages::CN);
+  shown->Object().SetActive(false);
+  shown->Object().SetActive(true);
+  EXPECT_EQ(image->sprite->GetTexture()->name,
+            chinese ? "ui/plate_best_en.png" : "ui/plate_best_cn.png");
+  hidden->Object().SetActive(true);
+  ASSERT_NE(hidden->GetComponent<engine::Image>()->sprite, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PictureAdapters, ::testing::Values("en", "zh-Hans", "ja"),
