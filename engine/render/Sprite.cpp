@@ -7,11 +7,18 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Rect re
   auto sprite = std::make_shared<Sprite>();
   sprite->texture_ = std::move(texture);
   sprite->rect_ = rect;
-  if (sprite->texture_)
-    sprite->mask_ = AlphaMask::Cut(*sprite->texture_, rect);
   sprite->pivot_ = pivot;
   sprite->pixelsPerUnit_ = pixelsPerUnit > 0.0f ? pixelsPerUnit : kPixelsPerUnit;
   return sprite;
+}
+
+const AlphaMask* Sprite::Mask() const {
+  if (!maskCut_) {
+    maskCut_ = true;
+    if (texture_)
+      mask_ = AlphaMask::Cut(*texture_, rect_);
+  }
+  return mask_.get();
 }
 
 std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture> texture) {

@@ -1,6 +1,8 @@
 #pragma once
 // Sprite: a rectangle of a texture with a pivot, drawn at 100 pixels per world unit. It keeps the
-// mask of its drawn pixels, cut when it is made, for presses on the drawn shape.
+// mask of its drawn pixels for presses on the drawn shape, cut the first time one asks for it:
+// most sprites (a character's frames, backgrounds) are never pressed, and making them stays a
+// single pass over their pixels.
 
 #include <memory>
 
@@ -15,8 +17,7 @@ class Sprite {
   static constexpr float kPixelsPerUnit = 100.0f;
 
   // `rect` is in texture pixels (x from the left, y from the bottom); `pivot` is a fraction of the
-  // rectangle (0 = left or bottom edge, 1 = right or top edge). The alpha mask is cut from the
-  // texture's pixels now, if it holds any.
+  // rectangle (0 = left or bottom edge, 1 = right or top edge).
   static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, Rect rect, Vec2 pivot,
                                         float pixelsPerUnit = kPixelsPerUnit);
   // A sprite covering the whole texture with its pivot at the centre.
@@ -29,9 +30,9 @@ class Sprite {
   // Size in world units at scale 1.
   Vec2 WorldSize() const { return {rect_.width / pixelsPerUnit_, rect_.height / pixelsPerUnit_}; }
 
-  // The drawn pixels of the rectangle; null when the texture had no pixels when the sprite was made
-  // (a press then counts anywhere on the rectangle).
-  const AlphaMask* Mask() const { return mask_.get(); }
+  // The drawn pixels of the rectangle, cut from the texture's pixels at the first call; null when
+  // the texture held no pixels then (a press then counts anywhere on the rectangle).
+  const AlphaMask* Mask() const;
 
   // Drops the texture reference at once (the immediate destroy of a sprite).
   void Destroy() { texture_.reset(); }
@@ -39,7 +40,8 @@ class Sprite {
  private:
   std::shared_ptr<Texture> texture_;
   Rect rect_;
-  std::shared_ptr<const AlphaMask> mask_;
+  mutable std::shared_ptr<const AlphaMask> mask_;
+  mutable bool maskCut_ = false;
   Vec2 pivot_;
   float pixelsPerUnit_ = kPixelsPerUnit;
 };
