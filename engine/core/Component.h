@@ -11,6 +11,7 @@
 // all its fields (its copy constructor is used) and so the state dump can name it.
 
 #include <memory>
+#include <type_traits>
 
 #include "engine/core/Ref.h"
 
@@ -46,6 +47,7 @@ class Component : public Tracked {
   virtual std::unique_ptr<Component> CloneComponent() const = 0;
 
   // Called on a fresh clone: point references into the cloned subtree at the clones.
+  // Both this and PublishFields read the one listing of ENGINE_FIELDS.
   virtual void RemapReferences(const CloneMap& map) { (void)map; }
   // Writes the fields worth seeing in a state dump.
   virtual void PublishFields(StateWriter& out) const { (void)out; }
@@ -76,6 +78,14 @@ class Component : public Tracked {
   bool queuedBegin_ = false;
 };
 
+// In a Fields() listing (see ENGINE_FIELDS): visits the fields its base class lists, with the
+// base's own reading of them.
+template <class Base, class Derived, class V>
+requires std::is_base_of_v<Base, Derived>
+void BaseFields(Derived& self, V& v) {
+  v.VisitBase(static_cast<Base&>(self));
+}
+
 }  // namespace engine
 
 // Declares the clone and name operations of a concrete component type.
@@ -88,6 +98,16 @@ class Component : public Tracked {
     return std::make_unique<Type>(*this);                                \
   }                                                                      \
                                                                          \
+ private:
+
+// Declares that the component lists its fields once, in `template <class V> void Fields(V& v)`,
+// for both its clone and the state dump (see engine/core/ComponentFields.h); the source file
+// defines the two readings with ENGINE_FIELDS_OF(Type).
+#define ENGINE_FIELDS                                            \
+ public:                                                         \
+  void RemapReferences(const ::engine::CloneMap& map) override;  \
+  void PublishFields(::engine::StateWriter& out) const override; \
+                                                                 \
  private:
 
 // Declares the name of a component that must never be copied (it owns something unique); cloning

@@ -17,6 +17,14 @@ const SceneBuilder* SceneRegistry::Find(const std::string& name) const {
   return it == builders_.end() ? nullptr : &it->second;
 }
 
+std::vector<std::string> SceneRegistry::Names() const {
+  std::vector<std::string> names;
+  names.reserve(builders_.size());
+  for (const auto& [name, builder] : builders_)
+    names.push_back(name);
+  return names;
+}
+
 bool SceneHandle::IsValid() const {
   return Get() != nullptr;
 }

@@ -29,6 +29,8 @@ class SceneRegistry {
   void Register(std::string name, SceneBuilder builder);
   const SceneBuilder* Find(const std::string& name) const;
   bool Contains(const std::string& name) const { return Find(name) != nullptr; }
+  // Every registered name, in order.
+  std::vector<std::string> Names() const;
 
  private:
   std::map<std::string, SceneBuilder> builders_;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/CloneMap.h"
+#include "engine/core/ComponentFields.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -182,10 +182,7 @@ void ScrollRect::Advance(float seconds) {
     c->SetAnchoredPosition({x, anchored.y});
 }
 
-void ScrollRect::RemapReferences(const CloneMap& map) {
-  map.Remap(viewport);
-  map.Remap(content);
-}
+ENGINE_FIELDS_OF(ScrollRect)
 
 void ScrollRect::OnActivate() {
   dragging_ = false;

@@ -28,6 +28,7 @@ enum class Inertia { On, Off };
 
 class ScrollRect final : public Component {
   ENGINE_COMPONENT(ScrollRect)
+  ENGINE_FIELDS
 
  public:
   static constexpr float DRAG_THRESHOLD = 10.0f;  // screen pixels
@@ -61,7 +62,11 @@ class ScrollRect final : public Component {
   void EndDrag();
   void Advance(float seconds);
 
-  void RemapReferences(const CloneMap& map) override;
+  template <class V>
+  void Fields(V& v) {
+    v("viewport", viewport);
+    v("content", content);
+  }
 
  protected:
   void OnActivate() override;

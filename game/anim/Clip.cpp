@@ -1,7 +1,7 @@
 #include "game/anim/Clip.h"
 
+#include "engine/core/ComponentFields.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/StateWriter.h"
 #include "engine/ui/Image.h"
 
 namespace game {
@@ -42,9 +42,6 @@ void Clip::Tick() {
     NextFrame();
 }
 
-void Clip::PublishFields(engine::StateWriter& out) const {
-  out.Field("curFrame", m_curFrame);
-  out.Field("totalFrames", m_totalFrames);
-}
+ENGINE_FIELDS_OF(Clip)
 
 }  // namespace game

@@ -17,6 +17,7 @@ namespace game {
 
 class Clip : public engine::SceneScript {
   ENGINE_COMPONENT(Clip)
+  ENGINE_FIELDS
  public:
   // Shows picture `frame` when it exists; before the clip is created the request is kept and
   // applied at creation.
@@ -34,7 +35,12 @@ class Clip : public engine::SceneScript {
   std::vector<std::shared_ptr<engine::Sprite>> m_sprites;
   int m_curFrame = 0;
 
-  void PublishFields(engine::StateWriter& out) const override;
+  template <class V>
+  void Fields(V& v) {
+    v("curFrame", m_curFrame);
+    v("totalFrames", m_totalFrames);
+    v("image", image);
+  }
 
  protected:
   void OnCreate() override;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/ComponentFields.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/StateWriter.h"
 #include "engine/io/Resources.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -135,10 +135,6 @@ void SpriteClip::Advance() {
   ShowFrame(m_curFrame);
 }
 
-void SpriteClip::PublishFields(engine::StateWriter& out) const {
-  out.Field("curFrame", m_curFrame);
-  out.Field("totalFrame", totalFrame());
-  out.Field("isPaused", m_isPaused);
-}
+ENGINE_FIELDS_OF(SpriteClip)
 
 }  // namespace game

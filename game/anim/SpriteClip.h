@@ -24,6 +24,7 @@ namespace game {
 
 class SpriteClip : public engine::SceneScript {
   ENGINE_COMPONENT(SpriteClip)
+  ENGINE_FIELDS
  public:
   void Play();
   void Stop();
@@ -49,7 +50,13 @@ class SpriteClip : public engine::SceneScript {
   int m_fps = 30;
   bool m_isPaused = false;
 
-  void PublishFields(engine::StateWriter& out) const override;
+  template <class V>
+  void Fields(V& v) {
+    v("curFrame", m_curFrame);
+    v("totalFrame", totalFrame());
+    v("isPaused", m_isPaused);
+    v("m_spriteRenderer", m_spriteRenderer);
+  }
 
  protected:
   void OnCreate() override;

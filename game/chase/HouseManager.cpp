@@ -2,19 +2,15 @@
 
 #include <algorithm>
 
-#include "engine/core/CloneMap.h"
+#include "engine/core/ComponentFields.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/StateWriter.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/chase/ChaseSupport.h"
 
 namespace game {
 
-void HouseManager::RemapReferences(const engine::CloneMap& map) {
-  for (auto& house : m_houses)
-    map.Remap(house);
-}
+ENGINE_FIELDS_OF(HouseManager)
 
 float HouseManager::WidthOf(engine::SceneObject& house) {
   const auto* renderer = house.GetComponent<engine::SpriteRenderer>();
@@ -77,12 +73,6 @@ void HouseManager::Move(float speed) {
     t.SetLocalPosition({firstLeft - w / 2.0f, t.LocalPosition().y, t.LocalPosition().z});
     m_houses.insert(m_houses.begin(), moved);
   }
-}
-
-void HouseManager::PublishFields(engine::StateWriter& out) const {
-  out.Field("houses", static_cast<int>(m_houses.size()));
-  if (!m_houses.empty() && m_houses.front())
-    out.Field("firstX", m_houses.front()->GetTransform().LocalPosition().x);
 }
 
 }  // namespace game

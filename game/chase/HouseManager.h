@@ -17,6 +17,7 @@ namespace game {
 
 class HouseManager : public engine::SceneScript {
   ENGINE_COMPONENT(HouseManager)
+  ENGINE_FIELDS
  public:
   // Scrolls by `speed` world units per second (positive to the right) over this frame and moves
   // at most one house that has left the view to the other end.
@@ -25,8 +26,13 @@ class HouseManager : public engine::SceneScript {
   // Scene field: the houses, each with a sprite renderer, in left-to-right order.
   std::vector<engine::Ref<engine::SceneObject>> m_houses;
 
-  void RemapReferences(const engine::CloneMap& map) override;
-  void PublishFields(engine::StateWriter& out) const override;
+  template <class V>
+  void Fields(V& v) {
+    v("houses", static_cast<int>(m_houses.size()));
+    if (!m_houses.empty() && m_houses.front())
+      v("firstX", m_houses.front()->GetTransform().LocalPosition().x);
+    v("m_houses", m_houses);
+  }
 
  protected:
   void OnBegin() override;

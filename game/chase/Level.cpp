@@ -2,10 +2,9 @@
 #include "game/audio/AudioClipList.h"
 #include "game/audio/AudioManager.h"
 
-#include "engine/core/CloneMap.h"
+#include "engine/core/ComponentFields.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/StateWriter.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/chase/ChaseSupport.h"
 #include "game/chase/HouseManager.h"
@@ -18,13 +17,7 @@
 
 namespace game {
 
-void Level::RemapReferences(const engine::CloneMap& map) {
-  map.Remap(m_levelFailedUI);
-  map.Remap(m_player);
-  map.Remap(m_playerFlyTemplate);
-  map.Remap(m_man);
-  map.Remap(m_warnTips);
-}
+ENGINE_FIELDS_OF(Level)
 
 void Level::OnCreate() {
   game = RunningGame();
@@ -185,14 +178,6 @@ void Level::Fail() {
 engine::TimedTask Level::LevelFailed(int best) {
   co_await engine::Wait(FAILED_SCREEN_DELAY);
   UILevelFailed::ShowLevelEnd(GAME_INDEX, best, m_levelFailedUI.Get());
-}
-
-void Level::PublishFields(engine::StateWriter& out) const {
-  out.Field("isStand", isStand);
-  out.Field("speedRate", speedRate);
-  out.Field("changeSpeedTime", changeSpeedTime);
-  out.Field("hiding", curObstacle.Get() != nullptr);
-  out.Field("warning", m_warnTips && m_warnTips->ActiveSelf());
 }
 
 }  // namespace game

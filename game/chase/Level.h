@@ -24,6 +24,7 @@ class UILevelFailed;
 
 class Level : public engine::SceneScript {
   ENGINE_COMPONENT(Level)
+  ENGINE_FIELDS
  public:
   static constexpr int GAME_INDEX = 0;
   static constexpr float SCORE_STEP_TIME = 0.1f;  // seconds between score steps
@@ -58,8 +59,23 @@ class Level : public engine::SceneScript {
   engine::Ref<Man> m_man;
   engine::Ref<engine::SceneObject> m_warnTips;
 
-  void RemapReferences(const engine::CloneMap& map) override;
-  void PublishFields(engine::StateWriter& out) const override;
+  template <class V>
+  void Fields(V& v) {
+    v("isStand", isStand);
+    v("speedRate", speedRate);
+    v("changeSpeedTime", changeSpeedTime);
+    v("hiding", curObstacle.Get() != nullptr);
+    v("warning", m_warnTips && m_warnTips->ActiveSelf());
+    v("m_levelFailedUI", m_levelFailedUI);
+    v("m_player", m_player);
+    v("m_playerFlyTemplate", m_playerFlyTemplate);
+    v("m_man", m_man);
+    v("m_warnTips", m_warnTips);
+    v("house", house);
+    v("obstacle", obstacle);
+    v("game", game);
+    v("curObstacle", curObstacle);
+  }
 
  protected:
   void OnCreate() override;

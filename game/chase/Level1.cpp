@@ -2,10 +2,9 @@
 
 #include <cmath>
 
-#include "engine/core/CloneMap.h"
+#include "engine/core/ComponentFields.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/StateWriter.h"
 #include "engine/input/Pointer.h"
 #include "game/chase/ChaseSupport.h"
 #include "game/chase/HouseManager.h"
@@ -17,11 +16,7 @@
 
 namespace game {
 
-void Level1::RemapReferences(const engine::CloneMap& map) {
-  map.Remap(m_levelFailedUI);
-  map.Remap(m_player);
-  map.Remap(m_man);
-}
+ENGINE_FIELDS_OF(Level1)
 
 void Level1::OnCreate() {
   game = RunningGame();
@@ -116,15 +111,6 @@ void Level1::LevelFailed() {
 engine::TimedTask Level1::LevelFailedIEtor(int best) {
   co_await engine::Wait(FAILED_SCREEN_DELAY);
   UILevelFailed::ShowLevelEnd(GAME_INDEX, best, m_levelFailedUI.Get());
-}
-
-void Level1::PublishFields(engine::StateWriter& out) const {
-  out.Field("isStand", isStand);
-  out.Field("isGameOver", isGameOver_);
-  out.Field("speedRate", speedRate);
-  out.Field("manSpeed", manSpeed);
-  out.Field("changeSpeedTime", changeSpeedTime);
-  out.Field("mouseDown", mouseDown);
 }
 
 }  // namespace game

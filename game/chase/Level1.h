@@ -19,6 +19,7 @@ class UILevelFailed;
 
 class Level1 : public engine::SceneScript {
   ENGINE_COMPONENT(Level1)
+  ENGINE_FIELDS
  public:
   static constexpr int GAME_INDEX = 1;
   static constexpr float STREET_SPEED = 5.0f;     // world units per second at speedRate 1
@@ -55,8 +56,21 @@ class Level1 : public engine::SceneScript {
   engine::Ref<Player> m_player;
   engine::Ref<Man> m_man;
 
-  void RemapReferences(const engine::CloneMap& map) override;
-  void PublishFields(engine::StateWriter& out) const override;
+  template <class V>
+  void Fields(V& v) {
+    v("isStand", isStand);
+    v("isGameOver", isGameOver_);
+    v("speedRate", speedRate);
+    v("manSpeed", manSpeed);
+    v("changeSpeedTime", changeSpeedTime);
+    v("mouseDown", mouseDown);
+    v("m_levelFailedUI", m_levelFailedUI);
+    v("m_player", m_player);
+    v("m_man", m_man);
+    v("house", house);
+    v("obstacle_", obstacle_);
+    v("game", game);
+  }
 
  protected:
   void OnCreate() override;

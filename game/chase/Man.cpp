@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/ComponentFields.h"
 #include "engine/core/Engine.h"
-#include "engine/core/StateWriter.h"
 #include "engine/physics2d/Collider2D.h"
 #include "game/chase/ChaseSupport.h"
 #include "game/chase/Level.h"
@@ -159,12 +159,6 @@ void Man::OnOverlapBegin(engine::Collider2D& other) {
     AudioManager::PlayEffectAtCamera(GetEngine(), &AudioClipList::dogHurtSound, DOG_HURT_VOLUME);
 }
 
-void Man::PublishFields(engine::StateWriter& out) const {
-  SpriteClip::PublishFields(out);
-  out.Field("state", ToString(m_state));
-  out.Field("time", time);
-  out.Field("standBackTimeRate", m_standBackTimeRate);
-  out.Field("fps", m_fps);
-}
+ENGINE_FIELDS_OF(Man)
 
 }  // namespace game

@@ -22,6 +22,7 @@ class Level1;
 
 class Man : public SpriteClip {
   ENGINE_COMPONENT(Man)
+  ENGINE_FIELDS
  public:
   enum class States : std::int32_t {
     stand = 0,
@@ -58,7 +59,8 @@ class Man : public SpriteClip {
   States m_state = States::stand;
 
   void OnOverlapBegin(engine::Collider2D& other) override;
-  void PublishFields(engine::StateWriter& out) const override;
+  template <class V>
+  void Fields(V& v);
 
  protected:
   void OnBegin() override;
@@ -76,5 +78,17 @@ class Man : public SpriteClip {
 };
 
 const char* ToString(Man::States state);
+
+template <class V>
+void Man::Fields(V& v) {
+  engine::BaseFields<SpriteClip>(*this, v);
+  v("state", ToString(m_state));
+  v("time", time);
+  v("standBackTimeRate", m_standBackTimeRate);
+  v("fps", m_fps);
+  v("game", game);
+  v("level", level);
+  v("level1", level1);
+}
 
 }  // namespace game

@@ -2,9 +2,8 @@
 #include "game/audio/AudioClipList.h"
 #include "game/audio/AudioManager.h"
 
-#include "engine/core/CloneMap.h"
+#include "engine/core/ComponentFields.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/StateWriter.h"
 #include "engine/input/PressHandlers.h"
 #include "game/chase/ChaseSupport.h"
 #include "game/chase/Level.h"
@@ -20,26 +19,13 @@ void ShowAll(const std::vector<engine::Ref<engine::SceneObject>>& objects, bool 
   }
 }
 
-void RemapAll(const engine::CloneMap& map, std::vector<engine::Ref<engine::SceneObject>>& objects) {
-  for (auto& o : objects)
-    map.Remap(o);
-}
-
 }  // namespace
 
 const char* ToString(Obstacle::Types type) {
   return type == Obstacle::Types::right ? "right" : "wrong";
 }
 
-void Obstacle::RemapReferences(const engine::CloneMap& map) {
-  map.Remap(m_rightObj);
-  map.Remap(m_wrongObj);
-  RemapAll(map, m_rightInitStateObjs);
-  RemapAll(map, m_rightAnimStateObjs);
-  RemapAll(map, m_wrongInitStateObjs);
-  RemapAll(map, m_wrongAnimStateObjs);
-  map.Remap(m_handTips);
-}
+ENGINE_FIELDS_OF(Obstacle)
 
 void Obstacle::OnCreate() {
   // Each obstacle answers the presses on its own object; a clone must not call its template.
@@ -100,12 +86,6 @@ void Obstacle::SetTipsActive(bool value) {
 
 bool Obstacle::TipsActive() const {
   return m_handTips && m_handTips->ActiveSelf();
-}
-
-void Obstacle::PublishFields(engine::StateWriter& out) const {
-  out.Field("type", ToString(m_type));
-  out.Field("state", m_state == States::init ? "init" : "anim");
-  out.Field("handTips", TipsActive());
 }
 
 }  // namespace game

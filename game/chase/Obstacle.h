@@ -22,6 +22,7 @@ class Level;
 
 class Obstacle : public engine::SceneScript {
   ENGINE_COMPONENT(Obstacle)
+  ENGINE_FIELDS
  public:
   enum class Types : std::int32_t { right = 0, wrong = 1 };
   enum class States : std::int32_t { init = 0, anim = 1 };
@@ -50,8 +51,8 @@ class Obstacle : public engine::SceneScript {
   std::shared_ptr<const engine::AudioClip> m_wrongSound;
   States m_state = States::init;
 
-  void RemapReferences(const engine::CloneMap& map) override;
-  void PublishFields(engine::StateWriter& out) const override;
+  template <class V>
+  void Fields(V& v);
 
  protected:
   void OnCreate() override;
@@ -63,5 +64,21 @@ class Obstacle : public engine::SceneScript {
 };
 
 const char* ToString(Obstacle::Types type);
+
+template <class V>
+void Obstacle::Fields(V& v) {
+  v("type", ToString(m_type));
+  v("state", m_state == States::init ? "init" : "anim");
+  v("handTips", TipsActive());
+  v("m_rightObj", m_rightObj);
+  v("m_wrongObj", m_wrongObj);
+  v("m_rightInitStateObjs", m_rightInitStateObjs);
+  v("m_rightAnimStateObjs", m_rightAnimStateObjs);
+  v("m_wrongInitStateObjs", m_wrongInitStateObjs);
+  v("m_wrongAnimStateObjs", m_wrongAnimStateObjs);
+  v("m_handTips", m_handTips);
+  v("game", game);
+  v("level", level);
+}
 
 }  // namespace game

@@ -1,9 +1,9 @@
 #include "game/chase/ObstacleManager.h"
 
+#include "engine/core/ComponentFields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/StateWriter.h"
 #include "game/chase/ChaseSupport.h"
 #include "game/chase/Obstacle.h"
 
@@ -106,12 +106,13 @@ void ObstacleManager::Move(float speed) {
   }
 }
 
-void ObstacleManager::PublishFields(engine::StateWriter& out) const {
-  out.Field("pairs", static_cast<int>(upObstacles.size()));
-  out.BeginArray("pairX");
+std::vector<float> ObstacleManager::PairX() const {
+  std::vector<float> x;
   for (const auto& up : upObstacles)
-    out.Field("", up ? up->GetTransform().LocalPosition().x : 0.0f);
-  out.EndArray();
+    x.push_back(up ? up->GetTransform().LocalPosition().x : 0.0f);
+  return x;
 }
+
+ENGINE_FIELDS_OF(ObstacleManager)
 
 }  // namespace game

@@ -15,6 +15,7 @@ class Obstacle;
 
 class ObstacleManager : public engine::SceneScript {
   ENGINE_COMPONENT(ObstacleManager)
+  ENGINE_FIELDS
  public:
   static constexpr float offsetW = 7.0f;  // world units between neighbouring pairs
   static constexpr int FIRST_PAIRS = 5;
@@ -32,7 +33,14 @@ class ObstacleManager : public engine::SceneScript {
   // Scene field: templates 0 to 2 are the upper looks, 3 to 5 the lower ones.
   std::array<engine::Ref<Obstacle>, 6> m_obstacleTemplates;
 
-  void PublishFields(engine::StateWriter& out) const override;
+  template <class V>
+  void Fields(V& v) {
+    v("pairs", static_cast<int>(upObstacles.size()));
+    v("pairX", PairX());
+    v("m_obstacleTemplates", m_obstacleTemplates);
+    v("upObstacles", upObstacles);
+    v("downObstacles", downObstacles);
+  }
 
  protected:
   void OnBegin() override;
@@ -40,6 +48,8 @@ class ObstacleManager : public engine::SceneScript {
  private:
   engine::Ref<Obstacle> CloneTemplate(int index, float x);
   void DestroyPair(std::size_t index);
+  // Where each upper obstacle stands (local x), for the state dump.
+  std::vector<float> PairX() const;
 
   std::vector<engine::Ref<Obstacle>> upObstacles;
   std::vector<engine::Ref<Obstacle>> downObstacles;

@@ -1,5 +1,6 @@
 #include "game/chase/ObstacleSprite.h"
 
+#include "engine/core/ComponentFields.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "game/chase/ChaseSupport.h"
@@ -22,5 +23,7 @@ void ObstacleSprite::AddFlyObj() {
       *source, &level->Object(), GetTransform().Position(), source->GetTransform().EulerAngles());
   copy.SetActive(true);
 }
+
+ENGINE_FIELDS_OF(ObstacleSprite)
 
 }  // namespace game

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/ComponentFields.h"
 #include "engine/core/Engine.h"
-#include "engine/core/StateWriter.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/chase/ChaseSupport.h"
@@ -175,13 +175,6 @@ engine::TimedTask Player::GetUp() {
     level->isStand = false;
 }
 
-void Player::PublishFields(engine::StateWriter& out) const {
-  SpriteClip::PublishFields(out);
-  out.Field("state", ToString(m_state));
-  out.Field("lane", m_roadNum);
-  out.Field("isJumping", isJumping);
-  out.Field("speedY", speedY);
-  out.Field("fps", m_fps);
-}
+ENGINE_FIELDS_OF(Player)
 
 }  // namespace game

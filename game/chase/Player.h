@@ -23,6 +23,7 @@ class Level1;
 
 class Player : public SpriteClip {
   ENGINE_COMPONENT(Player)
+  ENGINE_FIELDS
  public:
   enum class States : std::int32_t { stand = 0, move = 1, run = 2, jump = 3, fall = 4, hurt = 5 };
 
@@ -52,7 +53,8 @@ class Player : public SpriteClip {
   States m_state = States::stand;
 
   void OnOverlapBegin(engine::Collider2D& other) override;
-  void PublishFields(engine::StateWriter& out) const override;
+  template <class V>
+  void Fields(V& v);
 
  protected:
   void OnBegin() override;
@@ -74,5 +76,17 @@ class Player : public SpriteClip {
 };
 
 const char* ToString(Player::States state);
+
+template <class V>
+void Player::Fields(V& v) {
+  engine::BaseFields<SpriteClip>(*this, v);
+  v("state", ToString(m_state));
+  v("lane", m_roadNum);
+  v("isJumping", isJumping);
+  v("speedY", speedY);
+  v("fps", m_fps);
+  v("game", game);
+  v("level1", level1);
+}
 
 }  // namespace game

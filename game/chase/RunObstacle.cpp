@@ -1,9 +1,8 @@
 #include "game/chase/RunObstacle.h"
 
-#include "engine/core/CloneMap.h"
+#include "engine/core/ComponentFields.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/StateWriter.h"
 
 namespace game {
 
@@ -19,14 +18,7 @@ const char* ToString(RunObstacle::Types type) {
   return "unknown";
 }
 
-void RunObstacle::RemapReferences(const engine::CloneMap& map) {
-  map.Remap(m_upObstacle);
-  map.Remap(m_downObstacle);
-  for (auto& o : m_upDownObstacles)
-    map.Remap(o);
-  for (auto& o : m_jumpObstacles)
-    map.Remap(o);
-}
+ENGINE_FIELDS_OF(RunObstacle)
 
 void RunObstacle::OnBegin() {
   RanType();
@@ -59,11 +51,6 @@ void RunObstacle::SetGoActive(const std::vector<engine::Ref<engine::SceneObject>
     if (objects[i])
       objects[i]->SetActive(static_cast<int>(i) == index);
   }
-}
-
-void RunObstacle::PublishFields(engine::StateWriter& out) const {
-  out.Field("type", ToString(m_type));
-  out.Field("num", num);
 }
 
 }  // namespace game

@@ -17,6 +17,7 @@ namespace game {
 
 class RunObstacle : public engine::SceneScript {
   ENGINE_COMPONENT(RunObstacle)
+  ENGINE_FIELDS
  public:
   enum class Types : std::int32_t { up = 0, down = 1, center = 2 };
 
@@ -35,8 +36,8 @@ class RunObstacle : public engine::SceneScript {
   std::vector<engine::Ref<engine::SceneObject>> m_jumpObstacles;
   Types m_type = Types::up;
 
-  void RemapReferences(const engine::CloneMap& map) override;
-  void PublishFields(engine::StateWriter& out) const override;
+  template <class V>
+  void Fields(V& v);
 
  protected:
   void OnBegin() override;
@@ -46,5 +47,15 @@ class RunObstacle : public engine::SceneScript {
 };
 
 const char* ToString(RunObstacle::Types type);
+
+template <class V>
+void RunObstacle::Fields(V& v) {
+  v("type", ToString(m_type));
+  v("num", num);
+  v("m_upObstacle", m_upObstacle);
+  v("m_downObstacle", m_downObstacle);
+  v("m_upDownObstacles", m_upDownObstacles);
+  v("m_jumpObstacles", m_jumpObstacles);
+}
 
 }  // namespace game

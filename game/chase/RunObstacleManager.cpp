@@ -1,9 +1,9 @@
 #include "game/chase/RunObstacleManager.h"
 
+#include "engine/core/ComponentFields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/StateWriter.h"
 #include "game/chase/ChaseSupport.h"
 #include "game/chase/RunObstacle.h"
 
@@ -66,12 +66,13 @@ void RunObstacleManager::Move(float speed) {
   }
 }
 
-void RunObstacleManager::PublishFields(engine::StateWriter& out) const {
-  out.Field("obstacles", static_cast<int>(obstacles_.size()));
-  out.BeginArray("obstacleX");
+std::vector<float> RunObstacleManager::ObstacleX() const {
+  std::vector<float> x;
   for (const auto& o : obstacles_)
-    out.Field("", o ? o->GetTransform().Position().x : 0.0f);
-  out.EndArray();
+    x.push_back(o ? o->GetTransform().Position().x : 0.0f);
+  return x;
 }
+
+ENGINE_FIELDS_OF(RunObstacleManager)
 
 }  // namespace game

@@ -14,6 +14,7 @@ class RunObstacle;
 
 class RunObstacleManager : public engine::SceneScript {
   ENGINE_COMPONENT(RunObstacleManager)
+  ENGINE_FIELDS
  public:
   static constexpr float minW = 15.0f;  // least gap between neighbours, world units
   static constexpr float maxW = 35.0f;  // greatest gap
@@ -30,12 +31,21 @@ class RunObstacleManager : public engine::SceneScript {
   // Scene field.
   engine::Ref<RunObstacle> m_runObstacleTemplate;
 
-  void PublishFields(engine::StateWriter& out) const override;
+  template <class V>
+  void Fields(V& v) {
+    v("obstacles", static_cast<int>(obstacles_.size()));
+    v("obstacleX", ObstacleX());
+    v("m_runObstacleTemplate", m_runObstacleTemplate);
+    v("obstacles_", obstacles_);
+  }
 
  protected:
   void OnBegin() override;
 
  private:
+  // Where each obstacle stands (world x), for the state dump.
+  std::vector<float> ObstacleX() const;
+
   std::vector<engine::Ref<RunObstacle>> obstacles_;
 };
 

@@ -1,8 +1,7 @@
 #include "game/screens/UIControl.h"
 
-#include "engine/core/CloneMap.h"
+#include "engine/core/ComponentFields.h"
 #include "engine/core/Log.h"
-#include "engine/core/StateWriter.h"
 #include "engine/ui/Text.h"
 #include "game/screens/ScoreText.h"
 #include "game/shell/App.h"
@@ -67,14 +66,6 @@ void UIControl::BackTitle() {
   loader->Load("UI");
 }
 
-void UIControl::RemapReferences(const engine::CloneMap& map) {
-  map.Remap(m_scoreText);
-}
-
-void UIControl::PublishFields(engine::StateWriter& out) const {
-  out.Field("scoreUnit", scoreUnit);
-  if (const engine::Text* text = m_scoreText.Get())
-    out.Field("scoreText", text->text);
-}
+ENGINE_FIELDS_OF(UIControl)
 
 }  // namespace game

@@ -18,6 +18,7 @@ class GameMsg;
 
 class UIControl : public engine::SceneScript {
   ENGINE_COMPONENT(UIControl)
+  ENGINE_FIELDS
  public:
   // Button action: back to the title scene, which unloads the game scene.
   void BackTitle();
@@ -26,8 +27,14 @@ class UIControl : public engine::SceneScript {
   engine::Ref<engine::Text> m_scoreText;
   std::string scoreUnit = "m";
 
-  void RemapReferences(const engine::CloneMap& map) override;
-  void PublishFields(engine::StateWriter& out) const override;
+  template <class V>
+  void Fields(V& v) {
+    v("scoreUnit", scoreUnit);
+    if (const engine::Text* text = m_scoreText.Get())
+      v("scoreText", text->text);
+    v("m_scoreText", m_scoreText);
+    v("game", game);
+  }
 
  protected:
   void OnCreate() override;
