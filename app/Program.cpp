@@ -25,18 +25,12 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/sdl/SdlRenderBackend.h"
 #include "engine/render/sdl/SdlWindow.h"
-#include "engine/sdk/desktop/DesktopAdvertising.h"
-#include "engine/sdk/desktop/DesktopAnalytics.h"
-#include "engine/sdk/desktop/DesktopAppUpdate.h"
-#include "engine/sdk/desktop/DesktopConsent.h"
-#include "engine/sdk/desktop/DesktopGameServices.h"
-#include "engine/sdk/desktop/DesktopIosNative.h"
-#include "engine/sdk/desktop/DesktopReview.h"
 #include "game/ads/AdsManager.h"
 #include "game/platform/DesktopStoreLauncher.h"
 #include "game/platform/PlatformScreenServices.h"
 #include "game/promo/MoreGamesSever.h"
 #include "game/scenes/GameScenes.h"
+#include "game/shell/DesktopSimulators.h"
 #include "game/shell/GameServices.h"
 
 namespace app {
@@ -163,18 +157,7 @@ int Run(const Options& options) {
 
   // The phone SDKs as a player on the desktop sees them; the device profile above decides which
   // platform the game and these believe they run on.
-  engine.AddAs<engine::GameServices>(std::make_unique<engine::DesktopGameServices>(
-      engine, std::vector<engine::DesktopGameServices::Row>{
-                  {"Spy On", "score0", "跟踪老板", "m"},
-                  {"Escape", "score1", "逃离老板", "m"},
-                  {"Hit Basketball", "score2", "击打篮球", ""},
-                  {"Muscle Training", "score3", "肌肉训练", ""}}));
-  engine.AddAs<engine::Advertising>(std::make_unique<engine::DesktopAdvertising>(engine));
-  engine.AddAs<engine::ConsentService>(std::make_unique<engine::DesktopConsent>(engine));
-  engine.AddAs<engine::Analytics>(std::make_unique<engine::DesktopAnalytics>(engine));
-  engine.AddAs<engine::AppUpdateService>(std::make_unique<engine::DesktopAppUpdate>(engine));
-  engine.AddAs<engine::ReviewService>(std::make_unique<engine::DesktopReview>(engine));
-  engine.AddAs<engine::IosNative>(std::make_unique<engine::DesktopIosNative>(engine));
+  game::AddDesktopSimulators(engine);
   engine.Provide<game::ScreenServices>(std::make_unique<game::PlatformScreenServices>(engine));
   // Store pages open in the browser only when a player sees the game; headless runs log them.
   if (!options.headless)

@@ -1,6 +1,9 @@
 // The demo cross-promotion catalogue, laid out as a catalogue server's "/app/" folder: one
 // catalogue file per store under jsons/, the icons under imgs/ and short videos under videos/.
-// One entry is this game itself (icon "bossdash"), so the client's self-exclusion shows.
+// One entry is this game itself (icon "bossdash"), so the client's self-exclusion shows. The other
+// entries also carry what the desktop's house ads say of them ("houseAd": name and pitch in both
+// languages), which the catalogue client does not read: this table is the one list of the
+// studio's other games.
 
 #include <cmath>
 #include <filesystem>
@@ -12,6 +15,7 @@
 #include "Assets.h"
 #include "Figure.h"
 #include "Scenery.h"
+#include "Texts.h"
 #include "VideoEncoder.h"
 #include "Widgets.h"
 
@@ -28,15 +32,39 @@ struct DemoGame {
   std::string package;
   std::string product;  // The identifier in the ONE store.
   bool hasVideo;
+  // The house ads' name and pitch; empty for this game, which advertises nothing to itself.
+  Words adName;
+  Words pitch;
 };
 
 const std::vector<DemoGame>& Games() {
   // Video order: bossdash, jellyjump, paperplane (CATALOGUE_VIDEO_COUNT).
   static const std::vector<DemoGame> games = {
-      {"bossdash", "Boss Dash", "com.example.bossdash", "0000770001", true},
-      {"jellyjump", "Jelly Jump", "com.example.jellyjump", "0000770002", true},
-      {"paperplane", "Paper Plane", "com.example.paperplane", "0000770003", true},
-      {"fruitstack", "Fruit Stack", "com.example.fruitstack", "0000770004", false},
+      {"bossdash", "Boss Dash", "com.example.bossdash", "0000770001", true, {}, {}},
+      {"jellyjump",
+       "Jelly Jump",
+       "com.example.jellyjump",
+       "0000770002",
+       true,
+       {"Jelly Jump", "果冻跳跳"},
+       {"Bounce a wobbly jelly up an endless tower of clouds!",
+        "带着Q弹的果冻，跳上无尽的云朵高塔！"}},
+      {"paperplane",
+       "Paper Plane",
+       "com.example.paperplane",
+       "0000770003",
+       true,
+       {"Paper Plane", "纸飞机"},
+       {"Fold it, throw it and see how far your plane can glide!",
+        "折好纸飞机用力一掷，看它能飞多远！"}},
+      {"fruitstack",
+       "Fruit Stack",
+       "com.example.fruitstack",
+       "0000770004",
+       false,
+       {"Fruit Stack", "水果叠叠乐"},
+       {"Stack juicy fruit sky-high before the tower topples!",
+        "把多汁的水果越叠越高，别让它倒下！"}},
   };
   return games;
 }
@@ -291,6 +319,12 @@ void GenerateCatalogueJson(Output& output) {
       };
       if (g.hasVideo) {
         item["videoURL"] = "videos/" + g.name + ".mp4";
+      }
+      if (!g.pitch.en.empty()) {
+        item["houseAd"] = {
+            {"name", {{"en", g.adName.en}, {"zh", g.adName.cn}}},
+            {"pitch", {{"en", g.pitch.en}, {"zh", g.pitch.cn}}},
+        };
       }
       list.push_back(item);
     }

@@ -12,15 +12,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/sdl/SdlRenderBackend.h"
 #include "engine/render/sdl/SdlWindow.h"
-#include "engine/sdk/desktop/DesktopAdvertising.h"
-#include "engine/sdk/desktop/DesktopAnalytics.h"
-#include "engine/sdk/desktop/DesktopAppUpdate.h"
-#include "engine/sdk/desktop/DesktopConsent.h"
-#include "engine/sdk/desktop/DesktopGameServices.h"
-#include "engine/sdk/desktop/DesktopIosNative.h"
-#include "engine/sdk/desktop/DesktopReview.h"
 #include "game/platform/PlatformScreenServices.h"
 #include "game/scenes/GameScenes.h"
+#include "game/shell/DesktopSimulators.h"
 #include "game/shell/GameServices.h"
 
 namespace autoplay {
@@ -43,18 +37,7 @@ HeadlessGame::HeadlessGame(std::uint64_t seed, const std::filesystem::path& asse
   device.SetScreen({1280, 720});
   game::RegisterGameScenes(e.Scenes().Registry());
   e.Add(std::make_unique<engine::AudioSystem>(e, engine::AudioOutput::Silent));
-  e.AddAs<engine::GameServices>(std::make_unique<engine::DesktopGameServices>(
-      e, std::vector<engine::DesktopGameServices::Row>{
-             {"Spy On", "score0", "跟踪老板", "m"},
-             {"Escape", "score1", "逃离老板", "m"},
-             {"Hit Basketball", "score2", "击打篮球", ""},
-             {"Muscle Training", "score3", "肌肉训练", ""}}));
-  e.AddAs<engine::Advertising>(std::make_unique<engine::DesktopAdvertising>(e));
-  e.AddAs<engine::ConsentService>(std::make_unique<engine::DesktopConsent>(e));
-  e.AddAs<engine::Analytics>(std::make_unique<engine::DesktopAnalytics>(e));
-  e.AddAs<engine::AppUpdateService>(std::make_unique<engine::DesktopAppUpdate>(e));
-  e.AddAs<engine::ReviewService>(std::make_unique<engine::DesktopReview>(e));
-  e.AddAs<engine::IosNative>(std::make_unique<engine::DesktopIosNative>(e));
+  game::AddDesktopSimulators(e);
   e.Provide<game::ScreenServices>(std::make_unique<game::PlatformScreenServices>(e));
   // Timed rules (ad pacing) follow the frames, as in a headless run of the program.
   const auto start = engine::DateTime::Clock::now();

@@ -14,8 +14,11 @@
 
 namespace engine {
 
-DesktopAdvertising::DesktopAdvertising(Engine& engine)
-    : engine_(engine), log_(SdkCallLog::Of(engine)), partners_(log_) {}
+DesktopAdvertising::DesktopAdvertising(Engine& engine, std::vector<HouseAdGame> houseAds)
+    : engine_(engine),
+      houseAds_(std::move(houseAds)),
+      log_(SdkCallLog::Of(engine)),
+      partners_(log_) {}
 
 DesktopAdvertising::~DesktopAdvertising() = default;
 
@@ -36,29 +39,6 @@ std::string RewardIn(OverlayLanguage language, int seconds) {
   return language == OverlayLanguage::Chinese ? n + " 秒后获得奖励" : "Reward in " + n + " s";
 }
 }  // namespace
-
-const std::vector<DesktopAdvertising::HouseAdGame>& DesktopAdvertising::HouseAdGames() {
-  // The studio's other games in the demo catalogue; the catalogue's own entry for this game is
-  // left out, as an ad for the game being played would make no sense.
-  static const std::vector<HouseAdGame> games = {
-      {"com.example.jellyjump",
-       "catalogue/app/imgs/jellyjump.png",
-       {"Jelly Jump", "果冻跳跳"},
-       {"Bounce a wobbly jelly up an endless tower of clouds!",
-        "带着Q弹的果冻，跳上无尽的云朵高塔！"}},
-      {"com.example.paperplane",
-       "catalogue/app/imgs/paperplane.png",
-       {"Paper Plane", "纸飞机"},
-       {"Fold it, throw it and see how far your plane can glide!",
-        "折好纸飞机用力一掷，看它能飞多远！"}},
-      {"com.example.fruitstack",
-       "catalogue/app/imgs/fruitstack.png",
-       {"Fruit Stack", "水果叠叠乐"},
-       {"Stack juicy fruit sky-high before the tower topples!",
-        "把多汁的水果越叠越高，别让它倒下！"}},
-  };
-  return games;
-}
 
 void DesktopAdvertising::Update() {
   const double dt = engine_.GetTime().UnscaledDeltaTime();
@@ -168,10 +148,12 @@ void DesktopAdvertising::OpenHouseAd(FullScreenAd& ad, RewardEarned earned) {
   rewardPaid_ = false;
 
   language_ = DesktopOverlay::LanguageOf(engine_);
-  const auto& games = HouseAdGames();
-  advertised_ = &games[static_cast<std::size_t>(
-      engine_.GetRandom().Range(0, static_cast<int>(games.size())))];
-  const HouseAdGame& game = *advertised_;
+  advertised_ = houseAds_.empty() ? nullptr
+                                  : &houseAds_[static_cast<std::size_t>(engine_.GetRandom().Range(
+                                        0, static_cast<int>(houseAds_.size())))];
+  // Without games to advertise the card is only the ad's frame.
+  static const HouseAdGame NO_GAME;
+  const HouseAdGame& game = advertised_ ? *advertised_ : NO_GAME;
 
   SceneObject& screen =
       DesktopOverlay::CreateScreen(engine_, "HouseAd", Color::Hex(0x1E1E28, 0.85f));
@@ -188,8 +170,10 @@ void DesktopAdvertising::OpenHouseAd(FullScreenAd& ad, RewardEarned earned) {
 
   DesktopOverlay::AddPanel(engine_, card, "IconPlate", {-235.0f, -5.0f}, {380.0f, 380.0f},
                            DesktopOverlay::SKY);
-  DesktopOverlay::AddPicture(engine_, card, "Icon", std::string(game.icon), {-235.0f, -5.0f},
-                             {320.0f, 320.0f});
+  if (!game.icon.empty()) {
+    DesktopOverlay::AddPicture(engine_, card, "Icon", game.icon, {-235.0f, -5.0f},
+                               {320.0f, 320.0f});
+  }
 
   DesktopOverlay::AddLabel(card, "GameName", game.name.In(language_), {200.0f, 140.0f},
                            {440.0f, 64.0f}, DesktopOverlay::TITLE_SIZE, DesktopOverlay::INK)
@@ -249,7 +233,7 @@ void DesktopAdvertising::CloseShowing() {
 void DesktopAdvertising::InstallAdvertised() {
   if (!advertised_)
     return;
-  Log::Info("DesktopAdvertising: the store page of " + std::string(advertised_->id) +
+  Log::Info("DesktopAdvertising: the store page of " + advertised_->id +
             " would open here; the desktop installs nothing");
 }
 

@@ -2,17 +2,16 @@
 // DesktopAdvertising: the advertising SDK as a player on the desktop sees it. Full-screen ads are
 // house ads drawn over everything with a close button (ButtonCloseAd); like a phone's ad screen
 // they send the application to the background while open and bring it back after the close. Each
-// house ad advertises one of the studio's other games of the demo catalogue (its icon, name and
-// pitch, and an install button that only logs on the desktop), picked with the engine's Random so
-// a run's seed decides the order. A rewarded house ad pays once it has been watched for a few
-// seconds. A loaded, shown banner is a strip at the bottom. Loads answer after a short delay; the
-// fill rate (percent) and a forced error code are settings, so a tester can see the game cope with
-// empty or failing networks.
+// house ad advertises one of the games the program hands in (its icon, name and pitch, and an
+// install button that only logs on the desktop), picked with the engine's Random so a run's seed
+// decides the order; without any it shows only the ad's frame. A rewarded house ad pays once it has
+// been watched for a few seconds. A loaded, shown banner is a strip at the bottom. Loads answer
+// after a short delay; the fill rate (percent) and a forced error code are settings, so a tester
+// can see the game cope with empty or failing networks.
 
 #include <map>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/core/EngineModule.h"
@@ -39,17 +38,17 @@ class DesktopAdvertising final : public EngineModule, public Advertising {
   static constexpr double START_DELAY_SECONDS = 0.5;
   static constexpr double REWARD_AFTER_SECONDS = 3.0;
 
-  // A game a house ad advertises: its store identifier, its icon in the assets' demo catalogue,
-  // and its name and pitch in both languages.
+  // A game a house ad advertises: its store identifier, its icon under the assets, and its name
+  // and pitch in both languages.
   struct HouseAdGame {
-    std::string_view id;
-    std::string_view icon;
-    OverlayWords name;
-    OverlayWords pitch;
+    std::string id;
+    std::string icon;
+    OverlayText name;
+    OverlayText pitch;
   };
-  static const std::vector<HouseAdGame>& HouseAdGames();
 
-  explicit DesktopAdvertising(Engine& engine);
+  explicit DesktopAdvertising(Engine& engine, std::vector<HouseAdGame> houseAds = {});
+  const std::vector<HouseAdGame>& HouseAdGames() const { return houseAds_; }
   ~DesktopAdvertising() override;
 
   void Initialize(InitDone done) override;
@@ -89,6 +88,7 @@ class DesktopAdvertising final : public EngineModule, public Advertising {
   void RefreshBanner();
 
   Engine& engine_;
+  std::vector<HouseAdGame> houseAds_;
   SdkCallLog& log_;
   RecordingMediationPartners partners_;
   PendingCallbacks pending_;

@@ -1,6 +1,7 @@
 #include "engine/sdk/desktop/DesktopAppUpdate.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/device/Device.h"
@@ -17,16 +18,18 @@ constexpr OverlayWords UPDATE{"Update", "更新"};
 constexpr OverlayWords LATER{"Later", "稍后"};
 
 // What the prompt says about the version waiting in the store.
-std::string UpdateBody(OverlayLanguage language, int versionCode) {
+std::string UpdateBody(OverlayLanguage language, const ProductIdentity& product, int versionCode) {
   const std::string version = std::to_string(versionCode);
+  const std::string name = product.name.In(language);
   return language == OverlayLanguage::Chinese
-             ? "商店中已有老板快跑的新版本（" + version + "）。立即更新，继续畅玩。"
-             : "Version " + version + " of Boss Dash is in the store. Update now to keep playing.";
+             ? "商店中已有" + name + "的新版本（" + version + "）。立即更新，继续畅玩。"
+             : "Version " + version + " of " + name +
+                   " is in the store. Update now to keep playing.";
 }
 }  // namespace
 
-DesktopAppUpdate::DesktopAppUpdate(Engine& engine)
-    : engine_(engine), log_(SdkCallLog::Of(engine)) {}
+DesktopAppUpdate::DesktopAppUpdate(Engine& engine, ProductIdentity product)
+    : engine_(engine), product_(std::move(product)), log_(SdkCallLog::Of(engine)) {}
 
 int DesktopAppUpdate::CurrentVersionCode() {
   int major = 0;
@@ -79,7 +82,7 @@ std::shared_ptr<AppUpdateFlowOperation> DesktopAppUpdate::StartUpdate(
                            DesktopOverlay::SMALL_SIZE, DesktopOverlay::MUTED);
   DesktopOverlay::AddLabel(panel, "Title", TITLE.In(language), {0.0f, 135.0f}, {760.0f, 64.0f},
                            DesktopOverlay::TITLE_SIZE, DesktopOverlay::INK);
-  DesktopOverlay::AddLabel(panel, "Body", UpdateBody(language, info.availableVersionCode),
+  DesktopOverlay::AddLabel(panel, "Body", UpdateBody(language, product_, info.availableVersionCode),
                            {0.0f, 30.0f}, {740.0f, 120.0f}, DesktopOverlay::BODY_SIZE,
                            DesktopOverlay::INK);
   DesktopOverlay::AddButton(engine_, panel, "ButtonUpdate", UPDATE.In(language), {-140.0f, -130.0f},

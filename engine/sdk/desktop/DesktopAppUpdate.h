@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/sdk/AppUpdateService.h"
 #include "engine/sdk/PendingCallbacks.h"
+#include "engine/sdk/desktop/ProductIdentity.h"
 
 namespace engine {
 
@@ -20,7 +21,8 @@ class DesktopAppUpdate final : public EngineModule, public AppUpdateService {
   // The version code of the simulated store's newest build (default 0: none newer).
   static constexpr const char* AVAILABLE_VERSION_KEY = "DesktopAppUpdate_availableVersion";
 
-  explicit DesktopAppUpdate(Engine& engine);
+  // `product`: the program the screens speak for.
+  DesktopAppUpdate(Engine& engine, ProductIdentity product);
 
   // This build's version code: major * 10000 + minor * 100 + patch.
   static int CurrentVersionCode();
@@ -37,6 +39,7 @@ class DesktopAppUpdate final : public EngineModule, public AppUpdateService {
   void Decline() { Finish(false); }
 
   Engine& engine_;
+  ProductIdentity product_;
   SdkCallLog& log_;
   PendingCallbacks pending_;
   Ref<SceneObject> prompt_;

@@ -1,5 +1,7 @@
 #include "engine/sdk/desktop/DesktopConsent.h"
 
+#include <utility>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/SettingsStore.h"
@@ -10,11 +12,11 @@
 namespace engine {
 namespace {
 constexpr OverlayWords CONSENT_TITLE{"Your privacy", "你的隐私"};
+// Follows the product's name.
 constexpr OverlayWords CONSENT_BODY{
-    "Boss Dash and its ad partners would like to use your data to show ads that suit you. You "
-    "can change your choice at any time in Settings > Privacy options.",
-    "老板快跑及其广告合作伙伴希望使用你的数据，为你展示更合适的广告。你可随时在“设置 > 隐私选项”中"
-    "更改。"};
+    " and its ad partners would like to use your data to show ads that suit you. You can change "
+    "your choice at any time in Settings > Privacy options.",
+    "及其广告合作伙伴希望使用你的数据，为你展示更合适的广告。你可随时在“设置 > 隐私选项”中更改。"};
 constexpr OverlayWords OPTIONS_TITLE{"Privacy options", "隐私选项"};
 constexpr OverlayWords ALLOWED{"You allow personalised ads.", "你已允许个性化广告。"};
 constexpr OverlayWords NOT_ALLOWED{"You do not allow personalised ads.", "你未允许个性化广告。"};
@@ -25,7 +27,8 @@ constexpr OverlayWords CLOSE{"Close", "关闭"};
 constexpr OverlayWords PARTNERS{"Privacy and ad partners", "隐私与广告合作伙伴"};
 }  // namespace
 
-DesktopConsent::DesktopConsent(Engine& engine) : engine_(engine), log_(SdkCallLog::Of(engine)) {}
+DesktopConsent::DesktopConsent(Engine& engine, ProductIdentity product)
+    : engine_(engine), product_(std::move(product)), log_(SdkCallLog::Of(engine)) {}
 
 void DesktopConsent::Update() {
   pending_.Advance(engine_.GetTime().UnscaledDeltaTime());
@@ -90,7 +93,8 @@ void DesktopConsent::LoadAndShowConsentFormIfRequired(Done done) {
     return;
   }
   const OverlayLanguage language = DesktopOverlay::LanguageOf(engine_);
-  OpenDialog(CONSENT_TITLE.In(language), CONSENT_BODY.In(language), std::move(done));
+  OpenDialog(CONSENT_TITLE.In(language), product_.name.In(language) + CONSENT_BODY.In(language),
+             std::move(done));
 }
 
 void DesktopConsent::ShowPrivacyOptionsForm(Done done) {

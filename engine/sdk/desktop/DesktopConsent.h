@@ -11,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/sdk/ConsentService.h"
 #include "engine/sdk/PendingCallbacks.h"
+#include "engine/sdk/desktop/ProductIdentity.h"
 
 namespace engine {
 
@@ -34,7 +35,8 @@ class DesktopConsent final : public EngineModule, public ConsentService {
   // The stored consent status.
   enum class Status { Unknown = 0, Required = 1, NotRequired = 2, Obtained = 3 };
 
-  explicit DesktopConsent(Engine& engine);
+  // `product`: the program the screens speak for.
+  DesktopConsent(Engine& engine, ProductIdentity product);
 
   void RequestConsentInfoUpdate(const ConsentRequestParameters& parameters, Done done) override;
   bool CanRequestAds() const override;
@@ -59,6 +61,7 @@ class DesktopConsent final : public EngineModule, public ConsentService {
   void OnClose() { AnswerDialog(Answer::Close); }
 
   Engine& engine_;
+  ProductIdentity product_;
   SdkCallLog& log_;
   PendingCallbacks pending_;
   Ref<SceneObject> dialog_;

@@ -1,5 +1,7 @@
 #include "engine/sdk/desktop/DesktopIosNative.h"
 
+#include <utility>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/sdk/NativeMessageReceiver.h"
@@ -9,18 +11,23 @@
 
 namespace engine {
 namespace {
-constexpr OverlayWords QUESTION{
-    "Allow “Boss Dash” to track your activity across other companies' apps and "
-    "websites?",
-    "是否允许“老板快跑”跟踪你在其他公司的 App 和网站上的活动？"};
 constexpr OverlayWords PURPOSE{"Your data will be used to show you ads that suit you.",
                                "你的数据将用于向你展示更合适的广告。"};
 constexpr OverlayWords ALLOW{"Allow", "允许"};
 constexpr OverlayWords ASK_NOT_TO_TRACK{"Ask App Not to Track", "要求 App 不跟踪"};
+
+// The system's tracking question about the app, in the overlay's language.
+std::string Question(OverlayLanguage language, const ProductIdentity& product) {
+  const std::string name = product.name.In(language);
+  return language == OverlayLanguage::Chinese
+             ? "是否允许“" + name + "”跟踪你在其他公司的 App 和网站上的活动？"
+             : "Allow “" + name +
+                   "” to track your activity across other companies' apps and websites?";
+}
 }  // namespace
 
-DesktopIosNative::DesktopIosNative(Engine& engine)
-    : engine_(engine), log_(SdkCallLog::Of(engine)) {}
+DesktopIosNative::DesktopIosNative(Engine& engine, ProductIdentity product)
+    : engine_(engine), product_(std::move(product)), log_(SdkCallLog::Of(engine)) {}
 
 void DesktopIosNative::RequestTrackingAuthorization(const std::string& replyObject,
                                                     const std::string& replyMethod) {
@@ -34,8 +41,8 @@ void DesktopIosNative::RequestTrackingAuthorization(const std::string& replyObje
       DesktopOverlay::CreateScreen(engine_, "TrackingDialog", DesktopOverlay::DIM);
   SceneObject& panel = DesktopOverlay::AddPanel(engine_, screen, "Panel", {0.0f, 0.0f},
                                                 {760.0f, 480.0f}, DesktopOverlay::PANEL);
-  DesktopOverlay::AddLabel(panel, "Body", QUESTION.In(language), {0.0f, 135.0f}, {680.0f, 130.0f},
-                           34.0f, DesktopOverlay::INK);
+  DesktopOverlay::AddLabel(panel, "Body", Question(language, product_), {0.0f, 135.0f},
+                           {680.0f, 130.0f}, 34.0f, DesktopOverlay::INK);
   DesktopOverlay::AddLabel(panel, "Purpose", PURPOSE.In(language), {0.0f, 40.0f}, {680.0f, 60.0f},
                            DesktopOverlay::SMALL_SIZE, DesktopOverlay::MUTED);
   DesktopOverlay::AddButton(engine_, panel, "ButtonAllowTracking", ALLOW.In(language),

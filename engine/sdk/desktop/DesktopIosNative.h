@@ -8,6 +8,7 @@
 #include "engine/core/EngineModule.h"
 #include "engine/core/Ref.h"
 #include "engine/sdk/IosNative.h"
+#include "engine/sdk/desktop/ProductIdentity.h"
 
 namespace engine {
 
@@ -17,7 +18,8 @@ class SdkCallLog;
 
 class DesktopIosNative final : public EngineModule, public IosNative {
  public:
-  explicit DesktopIosNative(Engine& engine);
+  // `product`: the program the screens speak for.
+  DesktopIosNative(Engine& engine, ProductIdentity product);
 
   void RequestTrackingAuthorization(const std::string& replyObject,
                                     const std::string& replyMethod) override;
@@ -30,6 +32,7 @@ class DesktopIosNative final : public EngineModule, public IosNative {
   void Deny() { Answer(false); }
 
   Engine& engine_;
+  ProductIdentity product_;
   SdkCallLog& log_;
   Ref<SceneObject> dialog_;
   std::string replyObject_;

@@ -33,6 +33,17 @@ struct OverlayWords {
   }
 };
 
+// A text the program hands in, in both languages (UTF-8); without a Chinese text the English one
+// is shown.
+struct OverlayText {
+  std::string english;
+  std::string chinese;
+
+  std::string In(OverlayLanguage language) const {
+    return language == OverlayLanguage::Chinese && !chinese.empty() ? chinese : english;
+  }
+};
+
 class DesktopOverlay {
  public:
   // Above every canvas of the game.

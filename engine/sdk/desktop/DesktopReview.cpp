@@ -1,5 +1,7 @@
 #include "engine/sdk/desktop/DesktopReview.h"
 
+#include <utility>
+
 #include "engine/core/Engine.h"
 #include "engine/device/Device.h"
 #include "engine/io/SettingsStore.h"
@@ -12,7 +14,6 @@
 
 namespace engine {
 namespace {
-constexpr OverlayWords TITLE{"Enjoying Boss Dash?", "喜欢老板快跑吗？"};
 constexpr OverlayWords PROMPT{"Tap a star to rate it in the store", "点击星星，在商店里为它评分"};
 constexpr OverlayWords SUBMIT{"Submit", "提交"};
 constexpr OverlayWords NOT_NOW{"Not now", "以后再说"};
@@ -25,9 +26,16 @@ constexpr OverlayWords VERDICTS[] = {{"Not for me", "不喜欢"},
 constexpr const char* FULL_STAR = "★";
 constexpr const char* EMPTY_STAR = "☆";
 constexpr Color EMPTY_STAR_COLOR = Color::Hex(0x9FA8B5);
+
+// "Enjoying <name>?" in the overlay's language.
+std::string Title(OverlayLanguage language, const ProductIdentity& product) {
+  const std::string name = product.name.In(language);
+  return language == OverlayLanguage::Chinese ? "喜欢" + name + "吗？" : "Enjoying " + name + "?";
+}
 }  // namespace
 
-DesktopReview::DesktopReview(Engine& engine) : engine_(engine), log_(SdkCallLog::Of(engine)) {}
+DesktopReview::DesktopReview(Engine& engine, ProductIdentity product)
+    : engine_(engine), product_(std::move(product)), log_(SdkCallLog::Of(engine)) {}
 
 void DesktopReview::Update() {
   pending_.Advance(engine_.GetTime().UnscaledDeltaTime());
@@ -65,8 +73,8 @@ std::shared_ptr<ReviewFlowOperation> DesktopReview::LaunchReviewFlow(const Revie
   SceneObject& screen = DesktopOverlay::CreateScreen(engine_, "ReviewDialog", DesktopOverlay::DIM);
   SceneObject& panel = DesktopOverlay::AddPanel(engine_, screen, "Panel", {0.0f, 0.0f},
                                                 {780.0f, 500.0f}, DesktopOverlay::PANEL);
-  DesktopOverlay::AddLabel(panel, "Title", TITLE.In(language_), {0.0f, 180.0f}, {720.0f, 64.0f},
-                           DesktopOverlay::TITLE_SIZE, DesktopOverlay::INK);
+  DesktopOverlay::AddLabel(panel, "Title", Title(language_, product_), {0.0f, 180.0f},
+                           {720.0f, 64.0f}, DesktopOverlay::TITLE_SIZE, DesktopOverlay::INK);
   starsText_ = &DesktopOverlay::AddLabel(panel, "Stars", PROMPT.In(language_), {0.0f, 118.0f},
                                          {720.0f, 44.0f}, 28.0f, DesktopOverlay::MUTED);
   using Handler = Callback<void()>;

@@ -11,6 +11,7 @@
 #include "engine/sdk/PendingCallbacks.h"
 #include "engine/sdk/ReviewService.h"
 #include "engine/sdk/desktop/DesktopOverlay.h"
+#include "engine/sdk/desktop/ProductIdentity.h"
 
 namespace engine {
 
@@ -25,7 +26,8 @@ class DesktopReview final : public EngineModule, public ReviewService {
   static constexpr const char* STARS_KEY = "DesktopReview_stars";
   static constexpr int STAR_COUNT = 5;
 
-  explicit DesktopReview(Engine& engine);
+  // `product`: the program the screens speak for.
+  DesktopReview(Engine& engine, ProductIdentity product);
 
   std::shared_ptr<ReviewRequestOperation> RequestReviewFlow() override;
   std::shared_ptr<ReviewFlowOperation> LaunchReviewFlow(const ReviewInfo& info) override;
@@ -44,6 +46,7 @@ class DesktopReview final : public EngineModule, public ReviewService {
   void Close();
 
   Engine& engine_;
+  ProductIdentity product_;
   SdkCallLog& log_;
   PendingCallbacks pending_;
   int nextToken_ = 1;

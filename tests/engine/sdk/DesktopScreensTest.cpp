@@ -36,6 +36,8 @@ namespace {
 namespace fs = std::filesystem;
 using engine::OverlayLanguage;
 
+const engine::ProductIdentity PRODUCT{{"Test Game", "测试游戏"}, "com.example.testgame"};
+
 // Public, so the table of screens below can open them through the fixture.
 class DesktopScreensTest : public ::testing::Test {
  public:
@@ -122,8 +124,8 @@ TEST_F(DesktopScreensTest, EveryScreenSpeaksTheDeviceLanguage) {
       {"consent form",
        [](DesktopScreensTest& t) {
          t.E().Find<engine::SettingsStore>()->SetInt(engine::DesktopConsent::REGION_KEY, 1);
-         auto& consent =
-             t.E().AddAs<engine::ConsentService>(std::make_unique<engine::DesktopConsent>(t.E()));
+         auto& consent = t.E().AddAs<engine::ConsentService>(
+             std::make_unique<engine::DesktopConsent>(t.E(), PRODUCT));
          consent.RequestConsentInfoUpdate({}, [](auto) {});
          t.Seconds(0.5);
          consent.LoadAndShowConsentFormIfRequired([](auto) {});
@@ -132,7 +134,8 @@ TEST_F(DesktopScreensTest, EveryScreenSpeaksTheDeviceLanguage) {
       {"privacy options",
        [](DesktopScreensTest& t) {
          t.E()
-             .AddAs<engine::ConsentService>(std::make_unique<engine::DesktopConsent>(t.E()))
+             .AddAs<engine::ConsentService>(
+                 std::make_unique<engine::DesktopConsent>(t.E(), PRODUCT))
              .ShowPrivacyOptionsForm([](auto) {});
        },
        "Title", "Privacy options", "隐私选项"},
@@ -147,8 +150,8 @@ TEST_F(DesktopScreensTest, EveryScreenSpeaksTheDeviceLanguage) {
        "LeaderboardRow0", "Spy On", "跟踪老板"},
       {"review",
        [](DesktopScreensTest& t) {
-         auto& review =
-             t.E().AddAs<engine::ReviewService>(std::make_unique<engine::DesktopReview>(t.E()));
+         auto& review = t.E().AddAs<engine::ReviewService>(
+             std::make_unique<engine::DesktopReview>(t.E(), PRODUCT));
          auto request = review.RequestReviewFlow();
          t.Seconds(0.5);
          review.LaunchReviewFlow(request->info);
@@ -159,14 +162,15 @@ TEST_F(DesktopScreensTest, EveryScreenSpeaksTheDeviceLanguage) {
          engine::AppUpdateInfo info;
          info.availability = engine::UpdateAvailability::UpdateAvailable;
          t.E()
-             .AddAs<engine::AppUpdateService>(std::make_unique<engine::DesktopAppUpdate>(t.E()))
+             .AddAs<engine::AppUpdateService>(
+                 std::make_unique<engine::DesktopAppUpdate>(t.E(), PRODUCT))
              .StartUpdate(info, {});
        },
        "ButtonUpdate", "Update", "更新"},
       {"tracking",
        [](DesktopScreensTest& t) {
          t.E()
-             .AddAs<engine::IosNative>(std::make_unique<engine::DesktopIosNative>(t.E()))
+             .AddAs<engine::IosNative>(std::make_unique<engine::DesktopIosNative>(t.E(), PRODUCT))
              .RequestTrackingAuthorization("Reply", "OnAnswer");
        },
        "ButtonCloseDialog", "Ask App Not to Track", "要求 App 不跟踪"},
@@ -247,7 +251,8 @@ TEST_F(DesktopScreensTest, LeaderboardShowsUnitsOnDistanceGamesAndARankOnlyWhere
 }
 
 TEST_F(DesktopScreensTest, ReviewStarsFillUpToTheOneChosenAndTheChoiceIsSubmitted) {
-  auto& review = E().AddAs<engine::ReviewService>(std::make_unique<engine::DesktopReview>(E()));
+  auto& review =
+      E().AddAs<engine::ReviewService>(std::make_unique<engine::DesktopReview>(E(), PRODUCT));
   auto request = review.RequestReviewFlow();
   Seconds(0.5);
   auto flow = review.LaunchReviewFlow(request->info);
@@ -285,12 +290,17 @@ TEST_F(DesktopScreensTest, HouseAdShowsAnotherGameOfTheCatalogueChosenByTheSeed)
   const std::optional<std::string> catalogueText =
       assets.LoadText("catalogue/app/jsons/android.json");
   ASSERT_TRUE(catalogueText) << "the demo catalogue is missing from " << BOSSDASH_ASSETS_DIR;
-  // The catalogue's names by icon path, without this game's own entry.
+  // The catalogue's names by icon path, without this game's own entry; the program hands these
+  // games to the simulator.
   std::map<std::string, std::string> others;
+  std::vector<engine::DesktopAdvertising::HouseAdGame> games;
   const nlohmann::json catalogue = nlohmann::json::parse(*catalogueText);
   for (const auto& entry : catalogue.at("moreGamesList")) {
-    if (entry.at("id").get<std::string>() != engine::Device::kDefaultPackageId)
-      others["catalogue/app/" + entry.at("imgURL").get<std::string>()] = entry.at("name");
+    if (entry.at("id").get<std::string>() != engine::Device::kDefaultPackageId) {
+      const std::string icon = "catalogue/app/" + entry.at("imgURL").get<std::string>();
+      others[icon] = entry.at("name");
+      games.push_back({entry.at("id"), icon, {entry.at("name"), ""}, {"", ""}});
+    }
   }
   ASSERT_FALSE(others.empty());
 
@@ -299,7 +309,8 @@ TEST_F(DesktopScreensTest, HouseAdShowsAnotherGameOfTheCatalogueChosenByTheSeed)
     Build("en");
     E().Provide(std::make_unique<engine::Resources>(BOSSDASH_ASSETS_DIR));
     E().GetRandom().Seed(seed);
-    auto& ads = E().AddAs<engine::Advertising>(std::make_unique<engine::DesktopAdvertising>(E()));
+    auto& ads =
+        E().AddAs<engine::Advertising>(std::make_unique<engine::DesktopAdvertising>(E(), games));
     auto ad = LoadInterstitial(ads);
     if (!ad)
       return {};
@@ -324,7 +335,9 @@ TEST_F(DesktopScreensTest, HouseAdShowsAnotherGameOfTheCatalogueChosenByTheSeed)
 }
 
 TEST_F(DesktopScreensTest, InstallOnTheHouseAdOnlyLogsAndKeepsTheAdOpen) {
-  auto& ads = E().AddAs<engine::Advertising>(std::make_unique<engine::DesktopAdvertising>(E()));
+  auto& ads = E().AddAs<engine::Advertising>(std::make_unique<engine::DesktopAdvertising>(
+      E(), std::vector<engine::DesktopAdvertising::HouseAdGame>{
+               {"com.example.othergame", "", {"Other Game", ""}, {"", ""}}}));
   auto ad = LoadInterstitial(ads);
   ASSERT_NE(ad, nullptr);
   ads.Show(*ad);
@@ -341,6 +354,76 @@ TEST_F(DesktopScreensTest, InstallOnTheHouseAdOnlyLogsAndKeepsTheAdOpen) {
   Seconds(0.2);
   EXPECT_EQ(ads.Showing(), nullptr);
   EXPECT_FALSE(E().IsSuspended());
+}
+
+TEST_F(DesktopScreensTest, ScreensNameTheProgramTheyAreHandedInTheDeviceLanguage) {
+  // Each screen that names the program, how to open it with `product`, and the label naming it.
+  struct Screen {
+    const char* name;
+    std::function<void(DesktopScreensTest&, const engine::ProductIdentity&)> open;
+    const char* object;
+  };
+  const Screen screens[] = {
+      {"consent form",
+       [](DesktopScreensTest& t, const engine::ProductIdentity& product) {
+         t.E().Find<engine::SettingsStore>()->SetInt(engine::DesktopConsent::REGION_KEY, 1);
+         auto& consent = t.E().AddAs<engine::ConsentService>(
+             std::make_unique<engine::DesktopConsent>(t.E(), product));
+         consent.RequestConsentInfoUpdate({}, [](auto) {});
+         t.Seconds(0.5);
+         consent.LoadAndShowConsentFormIfRequired([](auto) {});
+       },
+       "Body"},
+      {"review",
+       [](DesktopScreensTest& t, const engine::ProductIdentity& product) {
+         t.E().Find<engine::Device>()->SetPlatform(engine::Platform::Android);
+         auto& review = t.E().AddAs<engine::ReviewService>(
+             std::make_unique<engine::DesktopReview>(t.E(), product));
+         auto request = review.RequestReviewFlow();
+         t.Seconds(0.5);
+         review.LaunchReviewFlow(request->info);
+       },
+       "Title"},
+      {"update",
+       [](DesktopScreensTest& t, const engine::ProductIdentity& product) {
+         engine::AppUpdateInfo info;
+         info.availability = engine::UpdateAvailability::UpdateAvailable;
+         t.E()
+             .AddAs<engine::AppUpdateService>(
+                 std::make_unique<engine::DesktopAppUpdate>(t.E(), product))
+             .StartUpdate(info, {});
+       },
+       "Body"},
+      {"tracking",
+       [](DesktopScreensTest& t, const engine::ProductIdentity& product) {
+         t.E()
+             .AddAs<engine::IosNative>(std::make_unique<engine::DesktopIosNative>(t.E(), product))
+             .RequestTrackingAuthorization("Reply", "OnAnswer");
+       },
+       "Body"},
+  };
+  struct Case {
+    const char* language;
+    engine::ProductIdentity product;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"en", PRODUCT, "Test Game"},
+      {"zh", PRODUCT, "测试游戏"},
+      {"zh", {{"Only English", ""}, "com.example.only"}, "Only English"},
+  };
+  for (const Case& c : cases) {
+    for (const Screen& screen : screens) {
+      SCOPED_TRACE(std::string(screen.name) + " in '" + c.language + "' naming " + c.shown);
+      Build(c.language);
+      screen.open(*this, c.product);
+      Seconds(0.2);
+      const std::optional<std::string> text = TextOf(screen.object);
+      ASSERT_TRUE(text.has_value());
+      EXPECT_NE(text->find(c.shown), std::string::npos) << *text;
+      EXPECT_EQ(text->find("Boss Dash"), std::string::npos) << "a name the program did not give";
+    }
+  }
 }
 
 }  // namespace

@@ -24,6 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+const engine::ProductIdentity PRODUCT{{"Test Game", "测试游戏"}, "com.example.testgame"};
+
 // Remembers the suspend notices of the application.
 class SuspendProbe : public engine::SceneScript {
   ENGINE_COMPONENT(SuspendProbe)
@@ -168,7 +170,7 @@ TEST_F(DesktopSimulatorTest, ConsentDialogAppearsWhenTheRegionNeedsItAndTheAnswe
     if (run == 1)
       Build();
     auto& consent =
-        E().AddAs<engine::ConsentService>(std::make_unique<engine::DesktopConsent>(E()));
+        E().AddAs<engine::ConsentService>(std::make_unique<engine::DesktopConsent>(E(), PRODUCT));
     EXPECT_EQ(consent.CanRequestAds(), run == 1) << "a stored answer allows ads at once";
     bool updated = false;
     consent.RequestConsentInfoUpdate({}, [&](auto error) { updated = !error; });
