@@ -54,6 +54,7 @@ std::optional<std::filesystem::path> Resources::Find(std::string_view path, Miss
   if (!relative) {
     Log::Warning("Resources: refused '" + std::string(path) +
                  "': resource paths are relative and stay inside the assets folder");
+    NoteMissing(path);
     return std::nullopt;
   }
   const fs::path base = root_ / *relative;
@@ -66,6 +67,7 @@ std::optional<std::filesystem::path> Resources::Find(std::string_view path, Miss
   }
   if (missing == Missing::Logged) {
     Log::Warning("Resources: no resource '" + std::string(path) + "' in " + root_.string());
+    NoteMissing(path);
   }
   return std::nullopt;
 }
@@ -98,6 +100,16 @@ bool Resources::Exists(std::string_view path) const {
 
 std::optional<std::filesystem::path> Resources::FullPath(std::string_view path) const {
   return Find(path, Missing::Quiet);
+}
+
+void Resources::NoteMissing(std::string_view path) const {
+  const std::lock_guard<std::mutex> lock(missedMutex_);
+  missed_.emplace(path);
+}
+
+std::vector<std::string> Resources::MissedPaths() const {
+  const std::lock_guard<std::mutex> lock(missedMutex_);
+  return {missed_.begin(), missed_.end()};
 }
 
 }  // namespace engine

@@ -8,7 +8,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,11 +36,20 @@ class Resources {
   // The file a load of `path` reads, or nothing when there is none or the path is refused.
   std::optional<std::filesystem::path> FullPath(std::string_view path) const;
 
+  // The paths asked for and not found: every failed load, and what callers that look a file up
+  // with FullPath report with NoteMissing when its absence is an error. A missing picture shows
+  // as nothing at all, so this is how a check (a test loading every scene) finds a renamed one.
+  // Safe to call from worker threads.
+  void NoteMissing(std::string_view path) const;
+  std::vector<std::string> MissedPaths() const;
+
  private:
   enum class Missing { Quiet, Logged };
   std::optional<std::filesystem::path> Find(std::string_view path, Missing missing) const;
 
   std::filesystem::path root_;
+  mutable std::mutex missedMutex_;
+  mutable std::set<std::string, std::less<>> missed_;
 };
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #include "game/localisation/UILangeAdapter.h"
 
-#include "game/scenes/SceneAssets.h"
+#include "game/scenekit/SceneAssets.h"
 #include "game/shell/App.h"
 
 namespace game {

@@ -16,8 +16,9 @@
 #include "game/localisation/UILangeAdapter.h"
 #include "game/platform/AppUpdateMan.h"
 #include "game/platform/InAppReview.h"
-#include "game/scenes/SceneAssets.h"
-#include "game/scenes/SceneKit.h"
+#include "game/scenekit/AssetNames.h"
+#include "game/scenekit/SceneAssets.h"
+#include "game/scenekit/SceneKit.h"
 #include "game/screens/UIAdapter.h"
 #include "game/screens/UIDebugHelper.h"
 #include "game/shell/App.h"
@@ -30,21 +31,21 @@ namespace game {
 namespace {
 
 void FillSounds(AudioClipList& list, SceneAssets& assets) {
-  list.m_winSound = assets.Sound("sounds/win.wav");
-  list.m_failSound = assets.Sound("sounds/fail.wav");
-  list.m_mouseDownSound = assets.Sound("sounds/mouse_down.wav");
-  list.m_mouseUpSound = assets.Sound("sounds/mouse_up.wav");
-  list.m_manHurtSound = assets.Sound("sounds/man_hurt.wav");
-  list.m_manAngerSound = assets.Sound("sounds/man_anger.wav");
-  list.m_attackSound = assets.Sound("sounds/attack.wav");
-  list.m_dogSound = assets.Sound("sounds/dog.wav");
-  list.m_catSound = assets.Sound("sounds/cat.wav");
-  list.m_flySound = assets.Sound("sounds/fly.wav");
-  list.m_laughSound = assets.Sound("sounds/laugh.wav");
-  list.m_jumpSound = assets.Sound("sounds/jump.wav");
-  list.m_warnSound = assets.Sound("sounds/warn.wav");
-  list.m_dogHurtSound = assets.Sound("sounds/dog_hurt.wav");
-  list.m_ringSound = assets.Sound("sounds/ring.wav");
+  list.m_winSound = assets.Sound(asset::SOUND_WIN);
+  list.m_failSound = assets.Sound(asset::SOUND_FAIL);
+  list.m_mouseDownSound = assets.Sound(asset::SOUND_MOUSE_DOWN);
+  list.m_mouseUpSound = assets.Sound(asset::SOUND_MOUSE_UP);
+  list.m_manHurtSound = assets.Sound(asset::SOUND_MAN_HURT);
+  list.m_manAngerSound = assets.Sound(asset::SOUND_MAN_ANGER);
+  list.m_attackSound = assets.Sound(asset::SOUND_ATTACK);
+  list.m_dogSound = assets.Sound(asset::SOUND_DOG);
+  list.m_catSound = assets.Sound(asset::SOUND_CAT);
+  list.m_flySound = assets.Sound(asset::SOUND_FLY);
+  list.m_laughSound = assets.Sound(asset::SOUND_LAUGH);
+  list.m_jumpSound = assets.Sound(asset::SOUND_JUMP);
+  list.m_warnSound = assets.Sound(asset::SOUND_WARN);
+  list.m_dogHurtSound = assets.Sound(asset::SOUND_DOG_HURT);
+  list.m_ringSound = assets.Sound(asset::SOUND_RING);
 }
 
 // The frame-rate and memory overlay is for developers and testers, so it shows only when
@@ -84,7 +85,7 @@ void BuildBootScene(engine::Scene& scene) {
   auto& audioList = audio.AddComponent<AudioClipList>();
   FillSounds(audioList, assets);
   scene.CreateObject("Music").AddComponent<MusicPlayer>().m_music =
-      assets.Sound("sounds/music_loop.wav");
+      assets.Sound(asset::SOUND_MUSIC_LOOP);
 
   // The loading overlay: a dim over everything with the bar in the middle.
   engine::SceneObject& loadingCanvas = kit::MakeCanvas(scene, "LoadingCanvas", 900);
@@ -92,17 +93,17 @@ void BuildBootScene(engine::Scene& scene) {
   kit::AddImage(overlay, nullptr, engine::Color::Hex(0x1E1E28, 0.6f));
   auto& loader = overlay.AddComponent<SceneLoader>();
   engine::SceneObject& barObject =
-      kit::MakeImage(overlay, "LoadingBar", assets.Sprite("ui/loading_frame.png"), kit::CENTER,
+      kit::MakeImage(overlay, "LoadingBar", assets.Sprite(asset::UI_LOADING_FRAME), kit::CENTER,
                      {0.0f, -40.0f}, {520.0f, 44.0f});
   // The fill slides in from the left inside the frame; the mask hides it outside.
   engine::SceneObject& fillHolder = kit::MakeStretch(barObject, "LoadingFillArea", 6.0f);
   fillHolder.AddComponent<engine::RectMask>();
   engine::SceneObject& fill = kit::MakeStretch(fillHolder, "LoadingFill");
-  kit::AddImage(fill, assets.Sprite("ui/loading_fill.png"));
+  kit::AddImage(fill, assets.Sprite(asset::UI_LOADING_FILL));
   engine::SceneObject& label =
       kit::MakeImage(overlay, "LoadingLabel", nullptr, kit::CENTER, {0.0f, 30.0f}, {260.0f, 60.0f});
-  label.AddComponent<UILangeAdapter>().m_sprites = {assets.Sprite("ui/label_loading_en.png"),
-                                                    assets.Sprite("ui/label_loading_cn.png")};
+  label.AddComponent<UILangeAdapter>().m_sprites = {assets.Sprite(asset::UI_LABEL_LOADING_EN),
+                                                    assets.Sprite(asset::UI_LABEL_LOADING_CN)};
   auto& loaderUI = barObject.AddComponent<UILoader>();
   loaderUI.m_bar = &fill;
   loader.loaderUI = &loaderUI;

@@ -24,7 +24,8 @@
 #include "game/chase/PlayerFly.h"
 #include "game/chase/RunObstacle.h"
 #include "game/chase/RunObstacleManager.h"
-#include "game/scenes/SceneAssets.h"
+#include "game/scenekit/AssetNames.h"
+#include "game/scenekit/SceneAssets.h"
 #include "game/screens/LevelScreens.h"
 
 namespace game {
@@ -97,9 +98,9 @@ SceneObject& MakeSprite(SceneObject& parent, const std::string& name,
 
 // The row of houses with their stretches of street, under the level's object at the origin.
 void BuildStreet(SceneObject& level, HouseManager& houses, SceneAssets& assets) {
-  const std::shared_ptr<engine::Texture> street = assets.Texture("props/street.png");
+  const std::shared_ptr<engine::Texture> street = assets.Texture(asset::PROP_STREET);
   for (std::size_t i = 0; i < HOUSE_ORDER.size(); ++i) {
-    const std::string picture = "props/house_" + std::to_string(HOUSE_ORDER[i]) + ".png";
+    const std::string picture = asset::PROP_HOUSE_PREFIX + std::to_string(HOUSE_ORDER[i]) + ".png";
     const std::shared_ptr<engine::Texture> texture = assets.Texture(picture);
     const float widthPx = texture ? static_cast<float>(texture->Width()) : 300.0f;
     const float heightPx = texture ? static_cast<float>(texture->Height()) : 300.0f;
@@ -127,8 +128,8 @@ SceneObject& MakeRunner(SceneObject& level, SceneAssets& assets, float pivotY,
   object.GetTransform().SetLocalPosition({0.0f, pivotY, 0.0f});
   AddSprite(object, nullptr, Player::ORDERS[1]);
   auto& player = object.AddComponent<Player>();
-  player.m_sheetFrames = assets.Sheet("sprites/runner");
-  player.m_atlasJsonPath = "sprites/runner.json";
+  player.m_sheetFrames = assets.Sheet(asset::SPRITE_RUNNER_SHEET);
+  player.m_atlasJsonPath = asset::SPRITE_RUNNER_ATLAS;
   player.m_fps = RUNNER_FPS;
   player.m_state = start;
   return object;
@@ -139,8 +140,8 @@ SceneObject& MakeBoss(SceneObject& level, SceneAssets& assets, float pivotY, Man
   object.GetTransform().SetLocalPosition({0.0f, pivotY, 0.0f});
   AddSprite(object, nullptr, ORDER_BOSS);
   auto& man = object.AddComponent<Man>();
-  man.m_sheetFrames = assets.Sheet("sprites/boss");
-  man.m_atlasJsonPath = "sprites/boss.json";
+  man.m_sheetFrames = assets.Sheet(asset::SPRITE_BOSS_SHEET);
+  man.m_atlasJsonPath = asset::SPRITE_BOSS_ATLAS;
   man.m_fps = BOSS_FPS;
   man.m_state = start;
   return object;
@@ -162,12 +163,12 @@ struct SpyOnLook {
   const char* wrongSound;  // may be empty: not every bad hiding place makes a noise
 };
 // Looks 0 to 2 stand in the upper row, 3 to 5 in the lower one.
-constexpr std::array<SpyOnLook, 6> SPYON_LOOKS = {{{"sounds/laugh.wav"},
-                                                   {"sounds/cat.wav"},
+constexpr std::array<SpyOnLook, 6> SPYON_LOOKS = {{{asset::SOUND_LAUGH},
+                                                   {asset::SOUND_CAT},
                                                    {""},
-                                                   {"sounds/laugh.wav"},
+                                                   {asset::SOUND_LAUGH},
                                                    {""},
-                                                   {"sounds/dog.wav"}}};
+                                                   {asset::SOUND_DOG}}};
 
 Obstacle& MakeHidingTemplate(SceneObject& parent, SceneAssets& assets, int look) {
   const bool upper = look < 3;
@@ -178,7 +179,7 @@ Obstacle& MakeHidingTemplate(SceneObject& parent, SceneAssets& assets, int look)
   root.AddComponent<engine::PressHandlers>(look);
   auto& obstacle = root.AddComponent<Obstacle>();
 
-  const std::string stem = "props/spyon_" + std::to_string(look);
+  const std::string stem = asset::PROP_SPYON_PREFIX + std::to_string(look);
   SceneObject& right = root.CreateChild("Right");
   SceneObject& rightInit =
       MakeSprite(right, "Init", assets.Sprite(stem + "_good_init.png"), {}, order);
@@ -189,7 +190,7 @@ Obstacle& MakeHidingTemplate(SceneObject& parent, SceneAssets& assets, int look)
       MakeSprite(wrong, "Init", assets.Sprite(stem + "_bad_init.png"), {}, order);
   SceneObject& wrongAnim =
       MakeSprite(wrong, "Anim", assets.Sprite(stem + "_bad_anim.png"), {}, order);
-  SceneObject& hand = MakeSprite(root, "HandTips", assets.Sprite("props/hand_pointer.png"),
+  SceneObject& hand = MakeSprite(root, "HandTips", assets.Sprite(asset::PROP_HAND_POINTER),
                                  {0.35f, 1.15f, 0.0f}, ORDER_HINT);
 
   obstacle.m_rightObj = &right;
@@ -237,23 +238,23 @@ RunObstacle& MakeRunObstacleTemplate(engine::Scene& scene, SceneObject& level,
   SceneObject& root = level.CreateChild("RunObstacle");
   auto& obstacle = root.AddComponent<RunObstacle>();
   obstacle.m_upObstacle =
-      &MakePart(root, assets, "obstacle2Barrier", "props/escape_upper_0.png", 2, nullptr);
+      &MakePart(root, assets, "obstacle2Barrier", asset::PROP_ESCAPE_UPPER_0, 2, nullptr);
   obstacle.m_downObstacle =
-      &MakePart(root, assets, "obstacle0Puddle", "props/escape_lower_1.png", 0, nullptr);
+      &MakePart(root, assets, "obstacle0Puddle", asset::PROP_ESCAPE_LOWER_1, 0, nullptr);
   // Beside an upper or lower part the middle lane is blocked too: the free lane is the other
   // side. With a centre obstacle every lane is blocked, and the middle part is low: jump it.
   const std::array<std::pair<const char*, const char*>, 4> besides = {
-      {{"obstacle1hitCones", "props/escape_upper_1.png"},
-       {"obstacle1hitSign", "props/escape_upper_2.png"},
-       {"obstacle1hitBags", "props/escape_lower_0.png"},
-       {"obstacle1hitBin", "props/escape_lower_2.png"}}};
+      {{"obstacle1hitCones", asset::PROP_ESCAPE_UPPER_1},
+       {"obstacle1hitSign", asset::PROP_ESCAPE_UPPER_2},
+       {"obstacle1hitBags", asset::PROP_ESCAPE_LOWER_0},
+       {"obstacle1hitBin", asset::PROP_ESCAPE_LOWER_2}}};
   for (const auto& [name, picture] : besides) {
     SceneObject& fly = MakeFlyTemplate(flyHolder, assets, picture);
     obstacle.m_upDownObstacles.emplace_back(&MakePart(root, assets, name, picture, 1, &fly));
   }
   // The third centre part is the sleeping dog: its name carries the 3 that makes him yelp.
   for (int i = 0; i < 3; ++i) {
-    const std::string stem = "props/escape_center_" + std::to_string(i);
+    const std::string stem = asset::PROP_ESCAPE_CENTER_PREFIX + std::to_string(i);
     SceneObject& fly = MakeFlyTemplate(flyHolder, assets, stem + "_fly.png");
     obstacle.m_jumpObstacles.emplace_back(
         &MakePart(root, assets, "obstacle1hit" + std::to_string(i + 1), stem + ".png", 1, &fly));
@@ -278,15 +279,15 @@ void BuildGame0Scene(engine::Scene& scene) {
   SceneObject& leap = root.CreateChild("PlayerFlyTemplate");
   AddSprite(leap, nullptr, ORDER_LEAP);
   auto& fly = leap.AddComponent<PlayerFly>();
-  fly.m_sheetFrames = assets.Sheet("sprites/runner_fly");
-  fly.m_atlasJsonPath = "sprites/runner_fly.json";
+  fly.m_sheetFrames = assets.Sheet(asset::SPRITE_RUNNER_FLY_SHEET);
+  fly.m_atlasJsonPath = asset::SPRITE_RUNNER_FLY_ATLAS;
   fly.m_fps = LEAP_FPS;
   fly.isLoop = false;
   leap.SetActive(false);
 
   // Over the boss's head: his "warning" anchor lies 1.15 units above his pivot.
   SceneObject& warning =
-      MakeSprite(root, "WarnTips", assets.Sprite("props/warning_sign.png"),
+      MakeSprite(root, "WarnTips", assets.Sprite(asset::PROP_WARNING_SIGN),
                  {0.0f, WALK_FEET - BOSS_FEET + 1.15f + 0.55f, 0.0f}, ORDER_HINT);
 
   for (int look = 0; look < 6; ++look)
@@ -326,10 +327,10 @@ namespace {
 // the workers start on the longest decodes.
 ScenePictures ChasePictures() {
   ScenePictures list;
-  list.sheets = {{"sprites/boss"}, {"sprites/runner"}};
-  list.pictures.push_back("props/street.png");
+  list.sheets = {{asset::SPRITE_BOSS_SHEET}, {asset::SPRITE_RUNNER_SHEET}};
+  list.pictures.push_back(asset::PROP_STREET);
   for (int i = 0; i < 6; ++i)
-    list.pictures.push_back("props/house_" + std::to_string(i) + ".png");
+    list.pictures.push_back(asset::PROP_HOUSE_PREFIX + std::to_string(i) + ".png");
   return list;
 }
 
@@ -337,11 +338,11 @@ ScenePictures ChasePictures() {
 
 ScenePictures Game0Pictures() {
   ScenePictures list = ChasePictures();
-  list.sheets.push_back({"sprites/runner_fly"});
-  list.pictures.push_back("props/warning_sign.png");
-  list.pictures.push_back("props/hand_pointer.png");
+  list.sheets.push_back({asset::SPRITE_RUNNER_FLY_SHEET});
+  list.pictures.push_back(asset::PROP_WARNING_SIGN);
+  list.pictures.push_back(asset::PROP_HAND_POINTER);
   for (int look = 0; look < 6; ++look) {
-    const std::string stem = "props/spyon_" + std::to_string(look);
+    const std::string stem = asset::PROP_SPYON_PREFIX + std::to_string(look);
     for (const char* state : {"_good_init.png", "_good_anim.png", "_bad_init.png", "_bad_anim.png"})
       list.pictures.push_back(stem + state);
   }
@@ -352,9 +353,9 @@ ScenePictures Game0Pictures() {
 ScenePictures Game1Pictures() {
   ScenePictures list = ChasePictures();
   for (const char* part : {"upper_0", "upper_1", "upper_2", "lower_0", "lower_1", "lower_2"})
-    list.pictures.push_back(std::string("props/escape_") + part + ".png");
+    list.pictures.push_back(std::string(asset::PROP_ESCAPE_PREFIX) + part + ".png");
   for (int i = 0; i < 3; ++i) {
-    const std::string stem = "props/escape_center_" + std::to_string(i);
+    const std::string stem = asset::PROP_ESCAPE_CENTER_PREFIX + std::to_string(i);
     list.pictures.push_back(stem + ".png");
     list.pictures.push_back(stem + "_fly.png");
   }

@@ -3,7 +3,7 @@
 // same endless street of houses and carry the runner, the boss, their level with its obstacles,
 // and the level screens (tips, score display, failed screen).
 
-#include "game/scenes/SceneAssets.h"
+#include "game/scenekit/SceneAssets.h"
 
 namespace engine {
 class Scene;

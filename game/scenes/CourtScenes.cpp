@@ -18,7 +18,8 @@
 #include "game/muscle/Dumbbell.h"
 #include "game/muscle/Level3.h"
 #include "game/muscle/Level3Player.h"
-#include "game/scenes/SceneAssets.h"
+#include "game/scenekit/AssetNames.h"
+#include "game/scenekit/SceneAssets.h"
 #include "game/screens/LevelScreens.h"
 #include "game/screens/UILevelFailed.h"
 #include "game/screens/UITips.h"
@@ -118,7 +119,7 @@ Dumbbell& MakeDumbbell(SceneObject& parent, SceneAssets& assets, const std::stri
   auto& dumbbell = object.AddComponent<Dumbbell>();
   for (int end : {-1, 1}) {
     // The dumbbell sizes its discs for its mass when it begins.
-    SceneObject& disc = MakeSprite(object, "Disc", assets.Sprite("sprites/dumbbell_disc.png"),
+    SceneObject& disc = MakeSprite(object, "Disc", assets.Sprite(asset::SPRITE_DUMBBELL_DISC),
                                    discAxis * (DISC_OFFSET * static_cast<float>(end)), order + 1);
     dumbbell.m_ironSheets.emplace_back(&disc);
   }
@@ -129,7 +130,7 @@ Dumbbell& MakeDumbbell(SceneObject& parent, SceneAssets& assets, const std::stri
 
 void BuildBasketballScene(engine::Scene& scene) {
   SceneAssets& assets = SceneAssets::Of(scene.GetEngine());
-  MakeBackground(scene, assets, "props/bg_court.png");
+  MakeBackground(scene, assets, asset::PROP_BG_COURT);
 
   SceneObject& levelObject = scene.CreateObject("Level2");
   auto& level = levelObject.AddComponent<Level2>();
@@ -137,7 +138,7 @@ void BuildBasketballScene(engine::Scene& scene) {
   // The ball template: thrown copies are made under the level object.
   SceneObject& ball = levelObject.CreateChild("Ball");
   ball.GetTransform().SetLocalScale({BALL_SCALE, BALL_SCALE, 1.0f});
-  ball.AddComponent<engine::SpriteRenderer>(assets.Sprite("props/basketball.png")).sortingOrder =
+  ball.AddComponent<engine::SpriteRenderer>(assets.Sprite(asset::PROP_BASKETBALL)).sortingOrder =
       20;
   ball.AddComponent<engine::Rigidbody2D>(
       engine::Rigidbody2DDef{.type = engine::BodyType2D::Dynamic, .mass = BALL_MASS});
@@ -152,8 +153,8 @@ void BuildBasketballScene(engine::Scene& scene) {
   // The kinematic body gathers the areas and the palm, so the player hears all their events.
   playerObject.AddComponent<engine::Rigidbody2D>(
       engine::Rigidbody2DDef{.type = engine::BodyType2D::Kinematic, .gravityScale = 0.0f});
-  auto& player = AddClip<Level2Player>(playerObject, assets, "sprites/basketball_player", 10,
-                                       PLAYER_PIVOT_OFFSET);
+  auto& player = AddClip<Level2Player>(playerObject, assets, asset::SPRITE_BASKETBALL_PLAYER_SHEET,
+                                       10, PLAYER_PIVOT_OFFSET);
   playerObject.GetComponent<engine::SpriteRenderer>()->sortingOrder = 10;
 
   // The body, from the top of the head to the feet; the strike reaches further to the front.
@@ -166,10 +167,12 @@ void BuildBasketballScene(engine::Scene& scene) {
   player.attackCollider =
       &MakeArea(playerObject, "AttackArea", {0.45f, bodyCentre.y}, {1.7f, bodyHeight});
 
-  SceneObject& hand = MakeSprite(playerObject, "Hand", FirstFrame(assets, "sprites/basketball_arm"),
-                                 PLAYER_SHOULDER, 11);
-  SceneObject& palm = MakeSprite(hand, "Palm", FirstFrame(assets, "sprites/basketball_palm"),
-                                 {ARM_PALM_X, 0.0f}, 12);
+  SceneObject& hand =
+      MakeSprite(playerObject, "Hand", FirstFrame(assets, asset::SPRITE_BASKETBALL_ARM_SHEET),
+                 PLAYER_SHOULDER, 11);
+  SceneObject& palm =
+      MakeSprite(hand, "Palm", FirstFrame(assets, asset::SPRITE_BASKETBALL_PALM_SHEET),
+                 {ARM_PALM_X, 0.0f}, 12);
   palm.AddComponent<engine::CircleCollider2D>(engine::CircleCollider2DDef{.radius = 0.28f});
   hand.SetActive(false);
   player.m_hand = &hand;
@@ -183,7 +186,7 @@ void BuildBasketballScene(engine::Scene& scene) {
 
 void BuildMuscleScene(engine::Scene& scene) {
   SceneAssets& assets = SceneAssets::Of(scene.GetEngine());
-  MakeBackground(scene, assets, "props/bg_gym.png");
+  MakeBackground(scene, assets, asset::PROP_BG_GYM);
 
   SceneObject& levelObject = scene.CreateObject("Level3");
   auto& level = levelObject.AddComponent<Level3>();
@@ -192,19 +195,19 @@ void BuildMuscleScene(engine::Scene& scene) {
   playerObject.GetTransform().SetLocalPosition(
       {0.0f, GYM_FLOOR_Y - TRAINEE_FLOOR_Y * TRAINEE_SCALE, 0.0f});
   playerObject.GetTransform().SetLocalScale({TRAINEE_SCALE, TRAINEE_SCALE, 1.0f});
-  auto& player = AddClip<Level3Player>(playerObject, assets, "sprites/muscle_player", 10);
+  auto& player = AddClip<Level3Player>(playerObject, assets, asset::SPRITE_MUSCLE_PLAYER_SHEET, 10);
   playerObject.GetComponent<engine::SpriteRenderer>()->sortingOrder = 10;
 
   SceneObject& face = playerObject.CreateChild("Face");
   face.GetTransform().SetLocalPosition(Vec3(TRAINEE_FACE, 0.0f));
-  auto& faceClip = AddClip<SpriteClip>(face, assets, "sprites/muscle_face", 10);
+  auto& faceClip = AddClip<SpriteClip>(face, assets, asset::SPRITE_MUSCLE_FACE_SHEET, 10);
   faceClip.m_isPaused = true;
   auto* faceRenderer = face.GetComponent<engine::SpriteRenderer>();
-  faceRenderer->sprite = FirstFrame(assets, "sprites/muscle_face");
+  faceRenderer->sprite = FirstFrame(assets, asset::SPRITE_MUSCLE_FACE_SHEET);
   faceRenderer->sortingOrder = 11;
   player.m_face = &faceClip;
 
-  const auto armSprite = FirstFrame(assets, "sprites/muscle_arm");
+  const auto armSprite = FirstFrame(assets, asset::SPRITE_MUSCLE_ARM_SHEET);
   // The arm sheet reaches left. The right arm hangs from a shoulder that mirrors the left one, so
   // the same angle turns it the mirrored way and one angle lowers both arms alike.
   for (int side : {-1, 1}) {
@@ -216,18 +219,18 @@ void BuildMuscleScene(engine::Scene& scene) {
     SceneObject& arm = MakeSprite(shoulder, right ? "ArmRight" : "ArmLeft", armSprite, {}, 12);
     arm.GetTransform().SetLocalEulerAngles({0.0f, 0.0f, START_ARM_ANGLE});
     SceneObject& muscle =
-        MakeSprite(arm, "Muscle", assets.Sprite("sprites/muscle_bulge.png"), ARM_MUSCLE, 13);
+        MakeSprite(arm, "Muscle", assets.Sprite(asset::SPRITE_MUSCLE_BULGE), ARM_MUSCLE, 13);
     const float s = Level3Player::MUSCLE_SCALE + Level3Player::MUSCLE_SCALE_PER_MASS;
     muscle.GetTransform().SetLocalScale({s, s, 1.0f});
     player.m_hands.emplace_back(&arm);
     player.m_muscles.emplace_back(&muscle);
     player.m_standDumbbells.emplace_back(&MakeDumbbell(
-        arm, assets, "Dumbbell", "sprites/dumbbell_bar.png", ARM_HAND, {0.0f, 1.0f}, 14));
+        arm, assets, "Dumbbell", asset::SPRITE_DUMBBELL_BAR, ARM_HAND, {0.0f, 1.0f}, 14));
 
     // The fallen dumbbells lie on the floor at the ends of the bench.
     Dumbbell& fallen =
         MakeDumbbell(playerObject, assets, side < 0 ? "FallenLeft" : "FallenRight",
-                     "sprites/dumbbell_bar_fallen.png",
+                     asset::SPRITE_DUMBBELL_BAR_FALLEN,
                      {1.45f * static_cast<float>(side), TRAINEE_FLOOR_Y + 0.15f}, {1.0f, 0.0f}, 14);
     fallen.Object().SetActive(false);
     player.m_hurtDumbbells.emplace_back(&fallen);
@@ -235,10 +238,10 @@ void BuildMuscleScene(engine::Scene& scene) {
     SceneObject& arrow = scene.CreateObject(side < 0 ? "ArrowLeftSide" : "ArrowRightSide");
     arrow.GetTransform().SetLocalPosition({4.2f * static_cast<float>(side), -1.2f, 0.0f});
     arrow.GetTransform().SetLocalScale({CHARACTER_SCALE, CHARACTER_SCALE, 1.0f});
-    auto& arrowClip = AddClip<SpriteClip>(arrow, assets, "sprites/muscle_arrow", 10);
+    auto& arrowClip = AddClip<SpriteClip>(arrow, assets, asset::SPRITE_MUSCLE_ARROW_SHEET, 10);
     arrowClip.m_isPaused = true;
     arrow.GetComponent<engine::SpriteRenderer>()->sprite =
-        FirstFrame(assets, "sprites/muscle_arrow");
+        FirstFrame(assets, asset::SPRITE_MUSCLE_ARROW_SHEET);
     player.m_arrows.emplace_back(&arrowClip);
   }
   level.m_player = &player;
@@ -249,22 +252,22 @@ void BuildMuscleScene(engine::Scene& scene) {
 
 ScenePictures BasketballPictures() {
   ScenePictures list;
-  list.sheets = {{"sprites/basketball_player", PLAYER_PIVOT_OFFSET},
-                 {"sprites/basketball_arm"},
-                 {"sprites/basketball_palm"}};
-  list.pictures = {"props/bg_court.png", "props/basketball.png"};
+  list.sheets = {{asset::SPRITE_BASKETBALL_PLAYER_SHEET, PLAYER_PIVOT_OFFSET},
+                 {asset::SPRITE_BASKETBALL_ARM_SHEET},
+                 {asset::SPRITE_BASKETBALL_PALM_SHEET}};
+  list.pictures = {asset::PROP_BG_COURT, asset::PROP_BASKETBALL};
   AddLevelScreenPictures(list, {2, 3});
   return list;
 }
 
 ScenePictures MusclePictures() {
   ScenePictures list;
-  list.sheets = {{"sprites/muscle_player"},
-                 {"sprites/muscle_face"},
-                 {"sprites/muscle_arm"},
-                 {"sprites/muscle_arrow"}};
-  list.pictures = {"props/bg_gym.png", "sprites/muscle_bulge.png", "sprites/dumbbell_bar.png",
-                   "sprites/dumbbell_disc.png", "sprites/dumbbell_bar_fallen.png"};
+  list.sheets = {{asset::SPRITE_MUSCLE_PLAYER_SHEET},
+                 {asset::SPRITE_MUSCLE_FACE_SHEET},
+                 {asset::SPRITE_MUSCLE_ARM_SHEET},
+                 {asset::SPRITE_MUSCLE_ARROW_SHEET}};
+  list.pictures = {asset::PROP_BG_GYM, asset::SPRITE_MUSCLE_BULGE, asset::SPRITE_DUMBBELL_BAR,
+                   asset::SPRITE_DUMBBELL_DISC, asset::SPRITE_DUMBBELL_BAR_FALLEN};
   AddLevelScreenPictures(list, {4});
   return list;
 }

@@ -3,7 +3,7 @@
 // character, arm, palm, trigger areas and ball template, and "Game3", the gym with the seated
 // trainee, his arms, muscles, dumbbells, face and arrows. Each carries the level screens.
 
-#include "game/scenes/SceneAssets.h"
+#include "game/scenekit/SceneAssets.h"
 
 namespace engine {
 class Scene;

@@ -14,8 +14,9 @@
 #include "game/localisation/SpriteLangeAdapter.h"
 #include "game/localisation/TextLangeAdapter.h"
 #include "game/localisation/UILangeAdapter.h"
-#include "game/scenes/SceneAssets.h"
-#include "game/scenes/SceneKit.h"
+#include "game/scenekit/AssetNames.h"
+#include "game/scenekit/SceneAssets.h"
+#include "game/scenekit/SceneKit.h"
 #include "game/screens/RewardScreens.h"
 #include "game/screens/UIAdapter.h"
 #include "game/screens/UIEndAnim.h"
@@ -76,8 +77,8 @@ UILangeAdapter& AddLangPicture(SceneObject& object, SceneAssets& assets, const s
 SceneObject& MakeCard(SceneObject& parent, SceneAssets& assets, const std::string& name,
                       Vec2 position, const std::string& en, const std::string& cn,
                       const Action& action) {
-  SceneObject& card = kit::MakeButton(parent, name, assets.Sprite("ui/panel_card.png"), kit::CENTER,
-                                      position, CARD_SIZE);
+  SceneObject& card = kit::MakeButton(parent, name, assets.Sprite(asset::UI_PANEL_CARD),
+                                      kit::CENTER, position, CARD_SIZE);
   SceneObject& caption = MakeLangText(card, name + "Caption", en, cn, 28.0f, kit::CENTER,
                                       {0.0f, -70.0f}, {280.0f, 48.0f});
   caption.GetComponent<engine::Text>()->raycastTarget = false;
@@ -96,38 +97,38 @@ void BuildCards(SceneObject& canvas, SceneAssets& assets, UIExtras& extras) {
                Action::Bind<&UIExtras::OpenLevelComplete>(&extras));
   AddLangPicture(
       MakePreview(complete, "CardLevelCompletePreview", nullptr, {0.0f, 25.0f}, {270.0f, 65.0f}),
-      assets, "ui/title_level_complete");
+      assets, asset::UI_TITLE_LEVEL_COMPLETE_PAIR);
 
   SceneObject& failed =
       MakeCard(grid, assets, "CardLevelFailed", {xs[1], ys[0]}, "Level end: failed", "结算：失败",
                Action::Bind<&UIExtras::OpenLevelFailed>(&extras));
   AddLangPicture(
       MakePreview(failed, "CardLevelFailedPreview", nullptr, {0.0f, 25.0f}, {270.0f, 65.0f}),
-      assets, "ui/title_level_failed");
+      assets, asset::UI_TITLE_LEVEL_FAILED_PAIR);
 
   SceneObject& completed =
       MakeCard(grid, assets, "CardLevelCompleted", {xs[2], ys[0]}, "Level completed", "过关画面",
                Action::Bind<&UIExtras::OpenLevelCompleted>(&extras));
-  MakePreview(completed, "CardLevelCompletedPreview", assets.Sprite("ui/end_win.png"),
+  MakePreview(completed, "CardLevelCompletedPreview", assets.Sprite(asset::UI_END_WIN),
               {0.0f, 25.0f}, {130.0f, 130.0f});
 
   SceneObject& endAnim = MakeCard(grid, assets, "CardEndAnim", {xs[0], ys[1]}, "End animation",
                                   "结束动画", Action::Bind<&UIExtras::PlayEndAnim>(&extras));
-  MakePreview(endAnim, "CardEndAnimWin", assets.Sprite("ui/end_win.png"), {-60.0f, 25.0f},
+  MakePreview(endAnim, "CardEndAnimWin", assets.Sprite(asset::UI_END_WIN), {-60.0f, 25.0f},
               {115.0f, 115.0f});
-  MakePreview(endAnim, "CardEndAnimLose", assets.Sprite("ui/end_lose.png"), {60.0f, 25.0f},
+  MakePreview(endAnim, "CardEndAnimLose", assets.Sprite(asset::UI_END_LOSE), {60.0f, 25.0f},
               {115.0f, 115.0f});
 
   SceneObject& time = MakeCard(grid, assets, "CardTimeOffer", {xs[1], ys[1]}, "Time offer",
                                "时间奖励", Action::Bind<&UIExtras::OpenTimeOffer>(&extras));
   AddLangPicture(MakePreview(time, "CardTimeOfferPreview", nullptr, {0.0f, 25.0f}, {270.0f, 61.0f}),
-                 assets, "ui/button_reward");
+                 assets, asset::UI_BUTTON_REWARD_PAIR);
 
   SceneObject& toy = MakeCard(grid, assets, "CardToyBox", {xs[2], ys[1]}, "Toy box", "玩具箱",
                               Action::Bind<&UIExtras::OpenToyBox>(&extras));
-  MakePreview(toy, "CardToyBoxTruck", assets.Sprite("props/toy_truck.png"), {25.0f, 20.0f},
+  MakePreview(toy, "CardToyBoxTruck", assets.Sprite(asset::PROP_TOY_TRUCK), {25.0f, 20.0f},
               {200.0f, 96.0f});
-  MakePreview(toy, "CardToyBoxCrate", assets.Sprite("props/escape_center_0.png"), {-95.0f, 40.0f},
+  MakePreview(toy, "CardToyBoxCrate", assets.Sprite(asset::PROP_ESCAPE_CENTER_0), {-95.0f, 40.0f},
               {70.0f, 70.0f});
 }
 
@@ -144,7 +145,7 @@ ToyBox& BuildToyBoxWorld(engine::Scene& scene, SceneAssets& assets) {
   auto& toyBox = root.AddComponent<ToyBox>();
 
   SceneObject& room = root.CreateChild("ToyRoom");
-  room.AddComponent<engine::SpriteRenderer>(assets.Sprite("props/toy_room.png")).sortingOrder =
+  room.AddComponent<engine::SpriteRenderer>(assets.Sprite(asset::PROP_TOY_ROOM)).sortingOrder =
       -100;
 
   MakeBox(root, "Floor", {0.0f, FLOOR_TOP - 0.75f, 0.0f}, {24.0f, 1.5f, DEPTH});
@@ -153,7 +154,7 @@ ToyBox& BuildToyBoxWorld(engine::Scene& scene, SceneAssets& assets) {
 
   SceneObject& truck = root.CreateChild("ToyTruck");
   truck.GetTransform().SetPosition({TRUCK_X, TRUCK_Y, 0.0f});
-  truck.AddComponent<engine::SpriteRenderer>(assets.Sprite("props/toy_truck.png")).sortingOrder = 0;
+  truck.AddComponent<engine::SpriteRenderer>(assets.Sprite(asset::PROP_TOY_TRUCK)).sortingOrder = 0;
   // The load bed, from the floor to the bed's top over the left 3.18 units of the picture: the
   // surface a crate must rest on to count.
   MakeBox(truck, "LoadBed_overlap", {TRUCK_X - 0.79f, (FLOOR_TOP + BED_TOP) / 2.0f, 0.0f},
@@ -166,7 +167,7 @@ ToyBox& BuildToyBoxWorld(engine::Scene& scene, SceneAssets& assets) {
     crate.GetTransform().SetPosition(
         {CRATE_XS[i], FLOOR_TOP + CRATE_PICTURE * CRATE_SCALE / 2.0f, 0.0f});
     crate.GetTransform().SetLocalScale({CRATE_SCALE, CRATE_SCALE, CRATE_SCALE});
-    crate.AddComponent<engine::SpriteRenderer>(assets.Sprite("props/escape_center_0.png"))
+    crate.AddComponent<engine::SpriteRenderer>(assets.Sprite(asset::PROP_ESCAPE_CENTER_0))
         .sortingOrder = 5;
     // The view looks along z: crates stay in its plane and turn only about z, so their picture
     // always shows them as they lie.
@@ -182,8 +183,8 @@ ToyBox& BuildToyBoxWorld(engine::Scene& scene, SceneAssets& assets) {
   sign.GetTransform().SetPosition({-1.2f, 1.6f, 0.0f});
   sign.AddComponent<engine::SpriteRenderer>().sortingOrder = -50;
   auto& signClip = sign.AddComponent<SpriteLangeAdapter>();
-  signClip.m_textureAtlas = assets.Texture("sprites/lang/toy_box_sign.png");
-  signClip.m_atlasJsonPath = "sprites/lang/toy_box_sign.json";
+  signClip.m_textureAtlas = assets.Texture(asset::SPRITE_TOY_BOX_SIGN);
+  signClip.m_atlasJsonPath = asset::SPRITE_TOY_BOX_SIGN_ATLAS;
 
   root.SetActive(false);
   return toyBox;
@@ -195,11 +196,11 @@ SceneObject& BuildToyBoxCanvas(engine::Scene& scene, SceneAssets& assets, UIExtr
   SceneObject& safeArea = kit::MakeStretch(canvas, "ToyBoxSafeArea");
   safeArea.AddComponent<UIAdapter>().m_mode = UIAdapter::AdapterMode::all;
   SceneObject& back =
-      kit::MakeButton(safeArea, "ButtonToyBoxBack", assets.Sprite("ui/button_back.png"),
+      kit::MakeButton(safeArea, "ButtonToyBoxBack", assets.Sprite(asset::UI_BUTTON_BACK),
                       kit::TOP_LEFT, {70.0f, -68.0f}, {88.0f, 95.0f});
   back.GetComponent<engine::Button>()->onClick.Add(Action::Bind<&UIExtras::CloseToyBox>(&extras));
   SceneObject& plate =
-      kit::MakeImage(safeArea, "ToyBoxCountPlate", assets.Sprite("ui/score_plate.png"), kit::TOP,
+      kit::MakeImage(safeArea, "ToyBoxCountPlate", assets.Sprite(asset::UI_SCORE_PLATE), kit::TOP,
                      {0.0f, -62.0f}, {380.0f, 84.0f});
   plate.GetComponent<engine::Image>()->raycastTarget = false;
   SceneObject& count = kit::MakeText(plate, "ToyBoxCount", "", 34.0f, kit::CENTER, {0.0f, 2.0f},
@@ -220,14 +221,14 @@ void BuildExtrasScene(engine::Scene& scene) {
   SceneAssets& assets = SceneAssets::Of(scene.GetEngine());
   SceneObject& canvas = kit::MakeCanvas(scene, "ExtrasCanvas", 0);
   SceneObject& background = kit::MakeStretch(canvas, "ExtrasBackground");
-  kit::AddImage(background, assets.Sprite("ui/title_bg.png")).raycastTarget = false;
+  kit::AddImage(background, assets.Sprite(asset::UI_TITLE_BG)).raycastTarget = false;
   auto& extras = canvas.AddComponent<UIExtras>();
   extras.m_gallery = &canvas;
 
   SceneObject& safeArea = kit::MakeStretch(canvas, "ExtrasSafeArea");
   safeArea.AddComponent<UIAdapter>().m_mode = UIAdapter::AdapterMode::all;
   SceneObject& back =
-      kit::MakeButton(safeArea, "ButtonExtrasBack", assets.Sprite("ui/button_back.png"),
+      kit::MakeButton(safeArea, "ButtonExtrasBack", assets.Sprite(asset::UI_BUTTON_BACK),
                       kit::TOP_LEFT, {70.0f, -68.0f}, {88.0f, 95.0f});
   back.GetComponent<engine::Button>()->onClick.Add(Action::Bind<&UIExtras::BackTitle>(&extras));
   SceneObject& title = MakeLangText(safeArea, "ExtrasTitle", "Extras", "画廊", 56.0f, kit::TOP,

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/scenes/SceneAssets.h"
+#include "game/scenekit/SceneAssets.h"
 
 namespace engine {
 class SceneRegistry;

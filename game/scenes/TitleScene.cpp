@@ -16,9 +16,10 @@
 #include "game/promo/MoreGamesManager.h"
 #include "game/promo/MoreGamesSever.h"
 #include "game/promo/MoreGamesVideo.h"
+#include "game/scenekit/AssetNames.h"
+#include "game/scenekit/SceneAssets.h"
+#include "game/scenekit/SceneKit.h"
 #include "game/scenes/ExtrasScene.h"
-#include "game/scenes/SceneAssets.h"
-#include "game/scenes/SceneKit.h"
 #include "game/screens/RewardScreens.h"
 #include "game/screens/UIAdapter.h"
 #include "game/screens/UIRewardCoin.h"
@@ -80,7 +81,7 @@ engine::Text& BuildCard(engine::SceneObject& content, UITitle& title, int lv) {
       LIST_MARGIN + CARD_SIZE.x / 2.0f + static_cast<float>(lv) * (CARD_SIZE.x + CARD_GAP);
   engine::SceneObject& card =
       kit::MakeButton(content, "ButtonGame" + index, nullptr, {0.0f, 0.5f}, {x, 0.0f}, CARD_SIZE);
-  AddLangPicture(card, "ui/card_game" + index);
+  AddLangPicture(card, asset::UI_CARD_GAME_PREFIX + index);
   engine::Ref<UITitle> owner = &title;
   OnClick(card, Action::From([owner, lv] {
             if (UITitle* t = owner.Get())
@@ -130,8 +131,8 @@ void BuildList(engine::SceneObject& safeArea, SceneAssets& assets, UITitle& titl
     }));
     button.onPointerUp.Add(Action::Bind<&UITitle::OnScrollViewUp>(&title));
   };
-  arrow("ArrowLeft", "ui/arrow_left.png", {0.0f, 0.5f}, ARROW_INSET, 1);
-  arrow("ArrowRight", "ui/arrow_right.png", {1.0f, 0.5f}, -ARROW_INSET, -1);
+  arrow("ArrowLeft", asset::UI_ARROW_LEFT, {0.0f, 0.5f}, ARROW_INSET, 1);
+  arrow("ArrowRight", asset::UI_ARROW_RIGHT, {1.0f, 0.5f}, -ARROW_INSET, -1);
 }
 
 engine::SceneObject& BuildSettings(engine::SceneObject& canvas, SceneAssets& assets) {
@@ -142,13 +143,13 @@ engine::SceneObject& BuildSettings(engine::SceneObject& canvas, SceneAssets& ass
 
   engine::SceneObject& board =
       kit::MakeRect(panel, "SettingsBoard", kit::CENTER, {0.0f, 0.0f}, {640.0f, 480.0f});
-  AddLangPicture(board, "ui/panel_settings");
+  AddLangPicture(board, asset::UI_PANEL_SETTINGS_PAIR);
 
   engine::SceneObject& sound = kit::MakeButton(board, "ButtonSound", nullptr, kit::CENTER,
                                                {-225.0f, 45.0f}, {120.0f, 129.0f});
   auto& soundClip = sound.AddComponent<Clip>();
-  soundClip.m_sprites = {assets.Sprite("ui/button_sound_on.png"),
-                         assets.Sprite("ui/button_sound_off.png")};
+  soundClip.m_sprites = {assets.Sprite(asset::UI_BUTTON_SOUND_ON),
+                         assets.Sprite(asset::UI_BUTTON_SOUND_OFF)};
   settings.m_buttonSound = &soundClip;
   OnClick(sound, Action::Bind<&UISettings::SetMute>(&settings));
   MakeLangText(board, "SoundLabel", "Sound", "音效", 30.0f, kit::CENTER, {-225.0f, -45.0f},
@@ -158,8 +159,8 @@ engine::SceneObject& BuildSettings(engine::SceneObject& canvas, SceneAssets& ass
   engine::SceneObject& music = kit::MakeButton(board, "ButtonMusic", nullptr, kit::CENTER,
                                                {-85.0f, 45.0f}, {120.0f, 129.0f});
   auto& musicClip = music.AddComponent<Clip>();
-  musicClip.m_sprites = {assets.Sprite("ui/button_music_on.png"),
-                         assets.Sprite("ui/button_music_off.png")};
+  musicClip.m_sprites = {assets.Sprite(asset::UI_BUTTON_MUSIC_ON),
+                         assets.Sprite(asset::UI_BUTTON_MUSIC_OFF)};
   settings.m_buttonMusic = &musicClip;
   OnClick(music, Action::Bind<&UISettings::SetMusicMute>(&settings));
   MakeLangText(board, "MusicLabel", "Music", "音乐", 30.0f, kit::CENTER, {-85.0f, -45.0f},
@@ -167,25 +168,25 @@ engine::SceneObject& BuildSettings(engine::SceneObject& canvas, SceneAssets& ass
 
   engine::SceneObject& privacy = kit::MakeButton(board, "ButtonPrivacy", nullptr, kit::CENTER,
                                                  {145.0f, 45.0f}, {300.0f, 83.0f});
-  AddLangPicture(privacy, "ui/button_privacy");
+  AddLangPicture(privacy, asset::UI_BUTTON_PRIVACY_PAIR);
   settings.m_privacyButton = privacy.GetComponent<engine::Button>();
   OnClick(privacy, Action::Bind<&UISettings::ShowPrivacyOptions>(&settings));
 
   engine::SceneObject& back =
-      kit::MakeButton(board, "ButtonBackTitle", assets.Sprite("ui/button_primary.png"), kit::CENTER,
-                      {0.0f, -150.0f}, {280.0f, 105.0f});
+      kit::MakeButton(board, "ButtonBackTitle", assets.Sprite(asset::UI_BUTTON_PRIMARY),
+                      kit::CENTER, {0.0f, -150.0f}, {280.0f, 105.0f});
   OnClick(back, Action::Bind<&UISettings::BackTitle>(&settings));
   MakeLangText(back, "BackTitleLabel", "Back to title", "返回主页", 30.0f, kit::CENTER,
                {0.0f, 4.0f}, {260.0f, 60.0f}, ON_BUTTON);
 
   engine::SceneObject& close =
-      kit::MakeButton(board, "ButtonClose", assets.Sprite("ui/button_close.png"), kit::CENTER,
+      kit::MakeButton(board, "ButtonClose", assets.Sprite(asset::UI_BUTTON_CLOSE), kit::CENTER,
                       {290.0f, 200.0f}, {84.0f, 92.0f});
   OnClick(close, Action::Bind<&UISettings::Close>(&settings));
 
   // The gallery of every screen and the toy box.
   engine::SceneObject& extras =
-      kit::MakeButton(board, "ButtonExtras", assets.Sprite("ui/button_secondary.png"), kit::CENTER,
+      kit::MakeButton(board, "ButtonExtras", assets.Sprite(asset::UI_BUTTON_SECONDARY), kit::CENTER,
                       {-232.0f, -150.0f}, {140.0f, 80.0f});
   OnClick(extras, Action::From([ref = engine::Ref<UISettings>(&settings)] {
             if (UISettings* s = ref.Get())
@@ -205,7 +206,7 @@ engine::SceneObject& BuildSettings(engine::SceneObject& canvas, SceneAssets& ass
 void BuildCoinCounter(engine::SceneObject& canvas, engine::SceneObject& safeArea,
                       SceneAssets& assets) {
   engine::SceneObject& counter =
-      kit::MakeButton(safeArea, "ButtonCoins", assets.Sprite("ui/coin_plate.png"), kit::TOP_LEFT,
+      kit::MakeButton(safeArea, "ButtonCoins", assets.Sprite(asset::UI_COIN_PLATE), kit::TOP_LEFT,
                       {140.0f, -62.0f}, {220.0f, 72.0f});
   engine::SceneObject& count = kit::MakeText(counter, "CoinCount", "0", 34.0f, kit::CENTER,
                                              {30.0f, 2.0f}, {130.0f, 56.0f}, ON_BUTTON);
@@ -224,18 +225,18 @@ void BuildMoreGames(engine::SceneObject& canvas, engine::SceneObject& safeArea,
                     SceneAssets& assets) {
   // The button comes first so that the open panel's dim covers it too.
   engine::SceneObject& open =
-      kit::MakeButton(safeArea, "ButtonMoreGames", assets.Sprite("ui/button_secondary.png"),
+      kit::MakeButton(safeArea, "ButtonMoreGames", assets.Sprite(asset::UI_BUTTON_SECONDARY),
                       kit::TOP_LEFT, {140.0f, -160.0f}, {220.0f, 80.0f});
   engine::SceneObject& label =
       kit::MakeRect(open, "MoreGamesLabel", kit::CENTER, {0.0f, 4.0f}, {190.0f, 56.0f});
-  AddLangPicture(label, "ui/label_more_games");
+  AddLangPicture(label, asset::UI_LABEL_MORE_GAMES_PAIR);
   label.GetComponent<engine::Image>()->aspect = engine::ImageAspect::Preserve;
   label.GetComponent<engine::Image>()->raycastTarget = false;
   engine::SceneObject& panel = kit::MakeStretch(canvas, "MoreGamesPanel");
   kit::AddImage(panel, nullptr, DIM);
   engine::SceneObject& board =
       kit::MakeRect(panel, "MoreGamesBoard", kit::CENTER, {0.0f, -10.0f}, {900.0f, 520.0f});
-  AddLangPicture(board, "ui/panel_more_games");
+  AddLangPicture(board, asset::UI_PANEL_MORE_GAMES_PAIR);
 
   engine::SceneObject& video = kit::MakeButton(board, "MoreGamesVideo", nullptr, kit::CENTER,
                                                {0.0f, 75.0f}, {400.0f, 225.0f});
@@ -284,11 +285,11 @@ void BuildMoreGames(engine::SceneObject& canvas, engine::SceneObject& safeArea,
     }));
     button.onPointerUp.Add(Action::Bind<&MoreGamesManager::OnScrollViewUp>(&manager));
   };
-  arrow("MoreGamesArrowLeft", "ui/arrow_left.png", -392.0f, 1);
-  arrow("MoreGamesArrowRight", "ui/arrow_right.png", 392.0f, -1);
+  arrow("MoreGamesArrowLeft", asset::UI_ARROW_LEFT, -392.0f, 1);
+  arrow("MoreGamesArrowRight", asset::UI_ARROW_RIGHT, 392.0f, -1);
 
   engine::SceneObject& close =
-      kit::MakeButton(board, "ButtonCloseMoreGames", assets.Sprite("ui/button_close.png"),
+      kit::MakeButton(board, "ButtonCloseMoreGames", assets.Sprite(asset::UI_BUTTON_CLOSE),
                       kit::CENTER, {420.0f, 230.0f}, {76.0f, 84.0f});
   engine::SceneObject* shown = &panel;
   OnClick(close, Action::From([ref = engine::Ref<engine::SceneObject>(shown)] {
@@ -310,7 +311,7 @@ void BuildTitleScene(engine::Scene& scene) {
   engine::SceneObject& canvas = kit::MakeCanvas(scene, "TitleCanvas", 0);
 
   engine::SceneObject& background = kit::MakeStretch(canvas, "Background");
-  kit::AddImage(background, assets.Sprite("ui/title_bg.png")).raycastTarget = false;
+  kit::AddImage(background, assets.Sprite(asset::UI_TITLE_BG)).raycastTarget = false;
 
   auto& title = canvas.AddComponent<UITitle>();
 
@@ -320,19 +321,19 @@ void BuildTitleScene(engine::Scene& scene) {
 
   engine::SceneObject& logo =
       kit::MakeRect(safeArea, "Logo", kit::TOP, {0.0f, -108.0f}, {540.0f, 165.0f});
-  AddLangPicture(logo, "ui/title_logo");
+  AddLangPicture(logo, asset::UI_TITLE_LOGO_PAIR);
   logo.GetComponent<engine::Image>()->raycastTarget = false;
 
   BuildList(safeArea, assets, title);
 
   engine::SceneObject& leaderboard =
-      kit::MakeButton(safeArea, "ButtonLeaderboard", assets.Sprite("ui/button_leaderboard.png"),
+      kit::MakeButton(safeArea, "ButtonLeaderboard", assets.Sprite(asset::UI_BUTTON_LEADERBOARD),
                       kit::TOP_RIGHT, {-196.0f, -72.0f}, {100.0f, 108.0f});
   OnClick(leaderboard, Action::Bind<&UITitle::OpenLeaderboard>(&title));
   title.m_leaderboardButton = &leaderboard;
 
   engine::SceneObject& settingsButton =
-      kit::MakeButton(safeArea, "ButtonSettings", assets.Sprite("ui/button_settings.png"),
+      kit::MakeButton(safeArea, "ButtonSettings", assets.Sprite(asset::UI_BUTTON_SETTINGS),
                       kit::TOP_RIGHT, {-78.0f, -72.0f}, {100.0f, 108.0f});
   OnClick(settingsButton, Action::Bind<&UITitle::ShowSettingsUI>(&title));
 
@@ -349,19 +350,20 @@ ScenePictures TitlePictures() {
   const auto both = [&](const std::string& stem) {
     list.pictures.push_back(UILangeAdapter::PictureFor(stem));
   };
-  list.pictures.push_back("ui/title_bg.png");
-  both("ui/title_logo");
+  list.pictures.push_back(asset::UI_TITLE_BG);
+  both(asset::UI_TITLE_LOGO_PAIR);
   for (int i = 0; i < 4; ++i)
-    both("ui/card_game" + std::to_string(i));
+    both(asset::UI_CARD_GAME_PREFIX + std::to_string(i));
   for (const char* picture :
-       {"ui/arrow_left.png", "ui/arrow_right.png", "ui/button_leaderboard.png",
-        "ui/button_settings.png", "ui/coin_plate.png", "ui/coin_large.png", "ui/ad_loading.png",
-        "ui/button_close.png", "ui/coin.png", "ui/button_secondary.png", "ui/button_sound_on.png",
-        "ui/button_sound_off.png", "ui/button_music_on.png", "ui/button_music_off.png",
-        "ui/button_primary.png"})
+       {asset::UI_ARROW_LEFT, asset::UI_ARROW_RIGHT, asset::UI_BUTTON_LEADERBOARD,
+        asset::UI_BUTTON_SETTINGS, asset::UI_COIN_PLATE, asset::UI_COIN_LARGE, asset::UI_AD_LOADING,
+        asset::UI_BUTTON_CLOSE, asset::UI_COIN, asset::UI_BUTTON_SECONDARY,
+        asset::UI_BUTTON_SOUND_ON, asset::UI_BUTTON_SOUND_OFF, asset::UI_BUTTON_MUSIC_ON,
+        asset::UI_BUTTON_MUSIC_OFF, asset::UI_BUTTON_PRIMARY})
     list.pictures.push_back(picture);
-  for (const char* stem : {"ui/panel_coins", "ui/button_reward", "ui/label_more_games",
-                           "ui/panel_more_games", "ui/panel_settings", "ui/button_privacy"})
+  for (const char* stem : {asset::UI_PANEL_COINS_PAIR, asset::UI_BUTTON_REWARD_PAIR,
+                           asset::UI_LABEL_MORE_GAMES_PAIR, asset::UI_PANEL_MORE_GAMES_PAIR,
+                           asset::UI_PANEL_SETTINGS_PAIR, asset::UI_BUTTON_PRIVACY_PAIR})
     both(stem);
   return list;
 }

@@ -3,7 +3,7 @@
 // arrows, the leaderboard and settings buttons, the coin counter, and the settings and
 // level-selection panels over them.
 
-#include "game/scenes/SceneAssets.h"
+#include "game/scenekit/SceneAssets.h"
 
 namespace engine {
 class Scene;

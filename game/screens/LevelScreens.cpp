@@ -6,8 +6,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/localisation/UILangeAdapter.h"
-#include "game/scenes/SceneAssets.h"
-#include "game/scenes/SceneKit.h"
+#include "game/scenekit/AssetNames.h"
+#include "game/scenekit/SceneAssets.h"
+#include "game/scenekit/SceneKit.h"
 #include "game/screens/UIAdapter.h"
 #include "game/screens/UIControl.h"
 #include "game/screens/UILevelFailed.h"
@@ -49,12 +50,12 @@ engine::Ref<UIControl> BuildControl(engine::SceneObject& canvas, SceneAssets& as
   auto& control = panel.AddComponent<UIControl>();
   control.scoreUnit = scoreUnit;
 
-  engine::SceneObject& plate = MakeLangImage(panel, "ScorePlate", "ui/plate_score", kit::TOP,
-                                             {0.0f, -62.0f}, {340.0f, 84.0f});
+  engine::SceneObject& plate = MakeLangImage(panel, "ScorePlate", asset::UI_PLATE_SCORE_PAIR,
+                                             kit::TOP, {0.0f, -62.0f}, {340.0f, 84.0f});
   control.m_scoreText = &AddPlateScore(plate, "ScoreText");
 
   engine::SceneObject& back =
-      kit::MakeButton(panel, "ButtonBack", assets.Sprite("ui/button_back.png"), kit::TOP_LEFT,
+      kit::MakeButton(panel, "ButtonBack", assets.Sprite(asset::UI_BUTTON_BACK), kit::TOP_LEFT,
                       {70.0f, -68.0f}, {88.0f, 95.0f});
   back.GetComponent<engine::Button>()->onClick.Add(
       engine::Callback<void()>::Bind<&UIControl::BackTitle>(&control));
@@ -68,7 +69,7 @@ engine::Ref<UITips> BuildTips(engine::SceneObject& canvas) {
   auto& tips = panel.AddComponent<UITips>();
   for (int i = 0; i < 5; ++i) {
     const std::string index = std::to_string(i);
-    engine::SceneObject& tip = MakeLangImage(panel, "Tip" + index, "ui/tips/tip" + index,
+    engine::SceneObject& tip = MakeLangImage(panel, "Tip" + index, asset::UI_TIP_PREFIX + index,
                                              kit::CENTER, {0.0f, 40.0f}, {760.0f, 260.0f});
     tip.GetComponent<engine::Image>()->raycastTarget = false;
     tip.SetActive(false);
@@ -80,7 +81,7 @@ engine::Ref<UITips> BuildTips(engine::SceneObject& canvas) {
   engine::Text& keysText = kit::AddText(keys, "", 26.0f, engine::Color::Hex(0xFFFFFF));
   keysText.wrap = engine::TextWrap::SingleLine;
   tips.m_keysText = &keysText;
-  engine::SceneObject& start = MakeLangImage(panel, "TapToStart", "ui/label_tap_to_start",
+  engine::SceneObject& start = MakeLangImage(panel, "TapToStart", asset::UI_LABEL_TAP_TO_START_PAIR,
                                              kit::CENTER, {0.0f, -160.0f}, {400.0f, 72.0f});
   start.GetComponent<engine::Image>()->raycastTarget = false;
   return tips;
@@ -94,20 +95,20 @@ engine::Ref<UILevelFailed> BuildFailed(engine::SceneObject& canvas, SceneAssets&
   auto& failed = panel.AddComponent<UILevelFailed>();
   failed.scoreUnit = scoreUnit;
 
-  engine::SceneObject& board = MakeLangImage(panel, "FailedBoard", "ui/panel_failed", kit::CENTER,
-                                             {0.0f, 10.0f}, {680.0f, 500.0f});
-  engine::SceneObject& plate = MakeLangImage(board, "BestPlate", "ui/plate_best", kit::CENTER,
-                                             {0.0f, 70.0f}, {340.0f, 84.0f});
+  engine::SceneObject& board = MakeLangImage(panel, "FailedBoard", asset::UI_PANEL_FAILED_PAIR,
+                                             kit::CENTER, {0.0f, 10.0f}, {680.0f, 500.0f});
+  engine::SceneObject& plate = MakeLangImage(board, "BestPlate", asset::UI_PLATE_BEST_PAIR,
+                                             kit::CENTER, {0.0f, 70.0f}, {340.0f, 84.0f});
   failed.m_bestScoreText = &AddPlateScore(plate, "BestScoreText");
 
   engine::SceneObject& replay =
-      kit::MakeButton(board, "ButtonReplay", assets.Sprite("ui/button_replay.png"), kit::CENTER,
+      kit::MakeButton(board, "ButtonReplay", assets.Sprite(asset::UI_BUTTON_REPLAY), kit::CENTER,
                       {-225.0f, -120.0f}, {126.0f, 134.0f});
   replay.GetComponent<engine::Button>()->onClick.Add(
       engine::Callback<void()>::Bind<&UILevelFailed::Replay>(&failed));
 
   engine::SceneObject& next =
-      kit::MakeButton(board, "ButtonNextGame", assets.Sprite("ui/button_next.png"), kit::CENTER,
+      kit::MakeButton(board, "ButtonNextGame", assets.Sprite(asset::UI_BUTTON_NEXT), kit::CENTER,
                       {0.0f, -120.0f}, {300.0f, 105.0f});
   next.GetComponent<engine::Button>()->onClick.Add(
       engine::Callback<void()>::Bind<&UILevelFailed::NextGame>(&failed));
@@ -118,12 +119,12 @@ engine::Ref<UILevelFailed> BuildFailed(engine::SceneObject& canvas, SceneAssets&
     l.SetActive(false);
     return engine::Ref<engine::SceneObject>(&l);
   };
-  failed.m_SpyonText = label("LabelNextSpyOn", "ui/label_next_spyon");
-  failed.m_runText = label("LabelNextEscape", "ui/label_next_escape");
-  failed.m_backText = label("LabelBackMenu", "ui/label_back_menu");
+  failed.m_SpyonText = label("LabelNextSpyOn", asset::UI_LABEL_NEXT_SPYON_PAIR);
+  failed.m_runText = label("LabelNextEscape", asset::UI_LABEL_NEXT_ESCAPE_PAIR);
+  failed.m_backText = label("LabelBackMenu", asset::UI_LABEL_BACK_MENU_PAIR);
 
   engine::SceneObject& leaderboard =
-      kit::MakeButton(board, "ButtonFailedLeaderboard", assets.Sprite("ui/button_leaderboard.png"),
+      kit::MakeButton(board, "ButtonFailedLeaderboard", assets.Sprite(asset::UI_BUTTON_LEADERBOARD),
                       kit::CENTER, {225.0f, -120.0f}, {112.0f, 120.0f});
   leaderboard.GetComponent<engine::Button>()->onClick.Add(
       engine::Callback<void()>::Bind<&UILevelFailed::Leaderboard>(&failed));
@@ -150,16 +151,16 @@ void AddLevelScreenPictures(ScenePictures& list, std::initializer_list<int> tips
   const auto both = [&](const std::string& stem) {
     list.pictures.push_back(UILangeAdapter::PictureFor(stem));
   };
-  both("ui/plate_score");
-  list.pictures.push_back("ui/button_back.png");
+  both(asset::UI_PLATE_SCORE_PAIR);
+  list.pictures.push_back(asset::UI_BUTTON_BACK);
   for (int i : tips)
-    both("ui/tips/tip" + std::to_string(i));
-  both("ui/label_tap_to_start");
+    both(asset::UI_TIP_PREFIX + std::to_string(i));
+  both(asset::UI_LABEL_TAP_TO_START_PAIR);
   // The failed screen's worded pictures are decoded when it first shows, seconds after the load,
   // so they do not add to the load's peak of memory.
-  list.pictures.push_back("ui/button_replay.png");
-  list.pictures.push_back("ui/button_next.png");
-  list.pictures.push_back("ui/button_leaderboard.png");
+  list.pictures.push_back(asset::UI_BUTTON_REPLAY);
+  list.pictures.push_back(asset::UI_BUTTON_NEXT);
+  list.pictures.push_back(asset::UI_BUTTON_LEADERBOARD);
 }
 
 }  // namespace game

@@ -9,7 +9,7 @@
 
 #include "engine/core/Ref.h"
 
-#include "game/scenes/SceneAssets.h"
+#include "game/scenekit/SceneAssets.h"
 
 namespace engine {
 class Scene;

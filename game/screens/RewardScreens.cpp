@@ -8,8 +8,9 @@
 #include "game/anim/Clip.h"
 #include "game/localisation/TextLangeAdapter.h"
 #include "game/localisation/UILangeAdapter.h"
-#include "game/scenes/SceneAssets.h"
-#include "game/scenes/SceneKit.h"
+#include "game/scenekit/AssetNames.h"
+#include "game/scenekit/SceneAssets.h"
+#include "game/scenekit/SceneKit.h"
 #include "game/screens/AdLoading.h"
 #include "game/screens/Rewarder.h"
 #include "game/screens/UICoinFlyAnim.h"
@@ -59,7 +60,7 @@ void OnClick(engine::SceneObject& button, const Action& action) {
 // A close button that only hides `panel`.
 void AddHideButton(engine::SceneObject& board, const std::string& name, SceneAssets& assets,
                    Vec2 position, engine::SceneObject& panel) {
-  engine::SceneObject& close = kit::MakeButton(board, name, assets.Sprite("ui/button_close.png"),
+  engine::SceneObject& close = kit::MakeButton(board, name, assets.Sprite(asset::UI_BUTTON_CLOSE),
                                                kit::CENTER, position, {76.0f, 84.0f});
   OnClick(close, Action::From([ref = engine::Ref<engine::SceneObject>(&panel)] {
             if (engine::SceneObject* p = ref.Get())
@@ -79,7 +80,7 @@ engine::SceneObject& MakeRewardButton(engine::SceneObject& board, const std::str
                                       SceneAssets& assets, Vec2 position) {
   engine::SceneObject& button =
       kit::MakeButton(board, name, nullptr, kit::CENTER, position, {460.0f, 104.0f});
-  button.AddComponent<UILangeAdapter>().m_pictureStem = "ui/button_reward";
+  button.AddComponent<UILangeAdapter>().m_pictureStem = asset::UI_BUTTON_REWARD_PAIR;
   BuildAdLoading(button, assets);
   return button;
 }
@@ -97,7 +98,7 @@ UICoinFlyAnim& BuildCoinFly(engine::SceneObject& parent, SceneAssets& assets, Ve
     const float row = i < 4 ? 1.0f : -1.0f;
     const Vec2 at = around + Vec2{column * 76.0f + row * 18.0f, row * 40.0f};
     engine::SceneObject& coin =
-        kit::MakeImage(content, "FlyingCoin" + std::to_string(i), assets.Sprite("ui/coin.png"),
+        kit::MakeImage(content, "FlyingCoin" + std::to_string(i), assets.Sprite(asset::UI_COIN),
                        kit::CENTER, at, {64.0f, 64.0f});
     coin.GetComponent<engine::Image>()->raycastTarget = false;
     anim.m_coinList.emplace_back(&coin);
@@ -109,7 +110,7 @@ UICoinFlyAnim& BuildCoinFly(engine::SceneObject& parent, SceneAssets& assets, Ve
 engine::SceneObject& BuildAdLoading(engine::SceneObject& button, SceneAssets& assets) {
   // The hourglass covers the button's video sign.
   engine::SceneObject& cover =
-      kit::MakeImage(button, "AdLoading", assets.Sprite("ui/ad_loading.png"), {0.0f, 0.5f},
+      kit::MakeImage(button, "AdLoading", assets.Sprite(asset::UI_AD_LOADING), {0.0f, 0.5f},
                      {52.0f, 3.0f}, {84.0f, 84.0f});
   cover.GetComponent<engine::Image>()->raycastTarget = false;
   cover.AddComponent<AdLoading>();
@@ -120,11 +121,11 @@ UIRewardCoin& BuildCoinOffer(engine::SceneObject& canvas, SceneAssets& assets,
                              engine::SceneObject& coinCounter) {
   engine::SceneObject& panel = MakePanel(canvas, "CoinOfferPanel");
   auto& offer = panel.AddComponent<UIRewardCoin>();
-  engine::SceneObject& board = MakeLangImage(panel, "CoinOfferBoard", "ui/panel_coins", kit::CENTER,
-                                             {0.0f, -10.0f}, {600.0f, 460.0f});
+  engine::SceneObject& board = MakeLangImage(panel, "CoinOfferBoard", asset::UI_PANEL_COINS_PAIR,
+                                             kit::CENTER, {0.0f, -10.0f}, {600.0f, 460.0f});
   auto& infos = board.AddComponent<UIInfos>();
   offer.m_coinInfoUI = &infos;
-  kit::MakeImage(board, "CoinOfferPicture", assets.Sprite("ui/coin_large.png"), kit::CENTER,
+  kit::MakeImage(board, "CoinOfferPicture", assets.Sprite(asset::UI_COIN_LARGE), kit::CENTER,
                  {0.0f, 95.0f}, {128.0f, 128.0f});
   engine::SceneObject& count = kit::MakeText(board, "CoinOfferCount", "0", 40.0f, kit::CENTER,
                                              {0.0f, 0.0f}, {300.0f, 56.0f}, INK);
@@ -135,7 +136,7 @@ UIRewardCoin& BuildCoinOffer(engine::SceneObject& canvas, SceneAssets& assets,
   offer.m_rewardButton = &watch;
   OnClick(watch, Action::Bind<&UIRewardCoin::RequestReward>(&offer));
   engine::SceneObject& close =
-      kit::MakeButton(board, "ButtonCloseCoinOffer", assets.Sprite("ui/button_close.png"),
+      kit::MakeButton(board, "ButtonCloseCoinOffer", assets.Sprite(asset::UI_BUTTON_CLOSE),
                       kit::CENTER, {275.0f, 205.0f}, {76.0f, 84.0f});
   OnClick(close, Action::Bind<&UIRewardCoin::Close>(&offer));
 
@@ -148,15 +149,15 @@ UIRewardCoin& BuildCoinOffer(engine::SceneObject& canvas, SceneAssets& assets,
 UIRewardTime& BuildTimeOffer(engine::SceneObject& canvas, SceneAssets& assets) {
   engine::SceneObject& panel = MakePanel(canvas, "TimeOfferPanel");
   auto& offer = panel.AddComponent<UIRewardTime>();
-  engine::SceneObject& board = MakeLangImage(panel, "TimeOfferBoard", "ui/panel_time", kit::CENTER,
-                                             {0.0f, -10.0f}, {600.0f, 420.0f});
+  engine::SceneObject& board = MakeLangImage(panel, "TimeOfferBoard", asset::UI_PANEL_TIME_PAIR,
+                                             kit::CENTER, {0.0f, -10.0f}, {600.0f, 420.0f});
   MakeLangText(board, "TimeOfferText", "Out of time? Watch an ad to play on.",
                "时间不够？观看广告继续玩。", 30.0f, {0.0f, 50.0f}, {560.0f, 110.0f});
   engine::SceneObject& watch = MakeRewardButton(board, "ButtonWatchAdTime", assets, {0.0f, -95.0f});
   offer.m_rewardButton = &watch;
   OnClick(watch, Action::Bind<&UIRewardTime::RequestReward>(&offer));
   engine::SceneObject& close =
-      kit::MakeButton(board, "ButtonCloseTimeOffer", assets.Sprite("ui/button_close.png"),
+      kit::MakeButton(board, "ButtonCloseTimeOffer", assets.Sprite(asset::UI_BUTTON_CLOSE),
                       kit::CENTER, {275.0f, 185.0f}, {76.0f, 84.0f});
   OnClick(close, Action::Bind<&UIRewardTime::Close>(&offer));
   panel.SetActive(false);
@@ -171,7 +172,7 @@ UILevelEnd& BuildLevelEnd(engine::SceneObject& canvas, SceneAssets& assets,
 
   // Its own coin counter, where a counter sits on the title.
   engine::SceneObject& counter =
-      kit::MakeImage(panel, "LevelEndCoins", assets.Sprite("ui/coin_plate.png"), kit::TOP_LEFT,
+      kit::MakeImage(panel, "LevelEndCoins", assets.Sprite(asset::UI_COIN_PLATE), kit::TOP_LEFT,
                      {140.0f, -62.0f}, {220.0f, 72.0f});
   engine::SceneObject& counterText =
       kit::MakeText(counter, "LevelEndCoinCount", "0", 34.0f, kit::CENTER, {30.0f, 2.0f},
@@ -180,18 +181,20 @@ UILevelEnd& BuildLevelEnd(engine::SceneObject& canvas, SceneAssets& assets,
   screen.m_coinInfo = &counter;
 
   engine::SceneObject& board =
-      kit::MakeImage(panel, "LevelEndBoard", assets.Sprite("ui/panel_board.png"), kit::CENTER,
+      kit::MakeImage(panel, "LevelEndBoard", assets.Sprite(asset::UI_PANEL_BOARD), kit::CENTER,
                      {0.0f, 5.0f}, {760.0f, 470.0f});
-  screen.m_winTitle = &MakeLangImage(board, "LevelCompleteTitle", "ui/title_level_complete",
-                                     kit::CENTER, {0.0f, 228.0f}, {620.0f, 150.0f});
-  screen.m_failedTitle = &MakeLangImage(board, "LevelFailedTitle", "ui/title_level_failed",
-                                        kit::CENTER, {0.0f, 228.0f}, {620.0f, 150.0f});
+  screen.m_winTitle =
+      &MakeLangImage(board, "LevelCompleteTitle", asset::UI_TITLE_LEVEL_COMPLETE_PAIR, kit::CENTER,
+                     {0.0f, 228.0f}, {620.0f, 150.0f});
+  screen.m_failedTitle =
+      &MakeLangImage(board, "LevelFailedTitle", asset::UI_TITLE_LEVEL_FAILED_PAIR, kit::CENTER,
+                     {0.0f, 228.0f}, {620.0f, 150.0f});
 
   engine::SceneObject& bar =
-      kit::MakeImage(board, "MultiplierBar", assets.Sprite("ui/multiplier_bar.png"), kit::CENTER,
+      kit::MakeImage(board, "MultiplierBar", assets.Sprite(asset::UI_MULTIPLIER_BAR), kit::CENTER,
                      {0.0f, 80.0f}, BAR_SIZE);
   engine::SceneObject& arrow =
-      kit::MakeImage(bar, "MultiplierArrow", assets.Sprite("ui/multiplier_arrow.png"), kit::CENTER,
+      kit::MakeImage(bar, "MultiplierArrow", assets.Sprite(asset::UI_MULTIPLIER_ARROW), kit::CENTER,
                      {BAR_FIRST, 72.0f}, {56.0f, 64.0f});
   arrow.GetComponent<engine::Image>()->raycastTarget = false;
   auto& rewarder = bar.AddComponent<Rewarder>();
@@ -200,7 +203,7 @@ UILevelEnd& BuildLevelEnd(engine::SceneObject& canvas, SceneAssets& assets,
   screen.m_rewarder = &rewarder;
 
   engine::SceneObject& coin =
-      kit::MakeImage(board, "RewardCoinPicture", assets.Sprite("ui/coin_large.png"), kit::CENTER,
+      kit::MakeImage(board, "RewardCoinPicture", assets.Sprite(asset::UI_COIN_LARGE), kit::CENTER,
                      {-60.0f, -25.0f}, {88.0f, 88.0f});
   screen.m_coinImg = &coin;
   engine::SceneObject& amount = kit::MakeText(board, "RewardCoinText", "100", 48.0f, kit::CENTER,
@@ -215,8 +218,8 @@ UILevelEnd& BuildLevelEnd(engine::SceneObject& canvas, SceneAssets& assets,
   // Under the board, on the dim. Where no level is behind the screen, it only closes it.
   engine::SceneObject& noThanks = kit::MakeButton(panel, "ButtonNoThanks", nullptr, kit::CENTER,
                                                   {0.0f, -295.0f}, {240.0f, 60.0f});
-  noThanks.AddComponent<UILangeAdapter>().m_sprites = {assets.Sprite("ui/button_no_thanks_en.png"),
-                                                       assets.Sprite("ui/button_no_thanks_cn.png")};
+  noThanks.AddComponent<UILangeAdapter>().m_sprites = {
+      assets.Sprite(asset::UI_BUTTON_NO_THANKS_EN), assets.Sprite(asset::UI_BUTTON_NO_THANKS_CN)};
   OnClick(noThanks, Action::From([ref = engine::Ref<engine::SceneObject>(&panel)] {
             if (engine::SceneObject* p = ref.Get())
               p->SetActive(false);
@@ -232,15 +235,15 @@ UILevelCompleted& BuildLevelCompleted(engine::SceneObject& canvas, SceneAssets& 
   engine::SceneObject& panel = MakePanel(canvas, "LevelCompletedPanel");
   auto& screen = panel.AddComponent<UILevelCompleted>();
   engine::SceneObject& board =
-      kit::MakeImage(panel, "LevelCompletedBoard", assets.Sprite("ui/panel_board.png"), kit::CENTER,
-                     {0.0f, -30.0f}, {640.0f, 500.0f});
-  MakeLangImage(board, "LevelCompletedTitle", "ui/title_level_complete", kit::CENTER,
+      kit::MakeImage(panel, "LevelCompletedBoard", assets.Sprite(asset::UI_PANEL_BOARD),
+                     kit::CENTER, {0.0f, -30.0f}, {640.0f, 500.0f});
+  MakeLangImage(board, "LevelCompletedTitle", asset::UI_TITLE_LEVEL_COMPLETE_PAIR, kit::CENTER,
                 {0.0f, 242.0f}, {620.0f, 150.0f});
-  kit::MakeImage(board, "LevelCompletedPicture", assets.Sprite("ui/end_win.png"), kit::CENTER,
+  kit::MakeImage(board, "LevelCompletedPicture", assets.Sprite(asset::UI_END_WIN), kit::CENTER,
                  {0.0f, 20.0f}, {240.0f, 240.0f});
   engine::SceneObject& next =
-      kit::MakeButton(board, "ButtonNextLevel", assets.Sprite("ui/button_primary.png"), kit::CENTER,
-                      {0.0f, -175.0f}, {280.0f, 105.0f});
+      kit::MakeButton(board, "ButtonNextLevel", assets.Sprite(asset::UI_BUTTON_PRIMARY),
+                      kit::CENTER, {0.0f, -175.0f}, {280.0f, 105.0f});
   MakeLangText(next, "NextLevelLabel", "Next level", "下一关", 32.0f, {0.0f, 4.0f}, {250.0f, 60.0f},
                ON_BUTTON);
   OnClick(next, Action::Bind<&UILevelCompleted::NextLevel>(&screen));
@@ -256,7 +259,7 @@ UIEndAnim& BuildEndAnim(engine::SceneObject& canvas, SceneAssets& assets) {
       kit::MakeRect(panel, "EndAnimPicture", kit::CENTER, {0.0f, 0.0f}, {320.0f, 320.0f});
   kit::AddImage(picture, nullptr).raycastTarget = false;
   auto& clip = picture.AddComponent<Clip>();
-  clip.m_sprites = {assets.Sprite("ui/end_win.png"), assets.Sprite("ui/end_lose.png")};
+  clip.m_sprites = {assets.Sprite(asset::UI_END_WIN), assets.Sprite(asset::UI_END_LOSE)};
   // The picture pops up and settles; the screen goes once the state has played through.
   auto& animator = picture.AddComponent<engine::AnimatorState>();
   animator.AddState({.name = "EndPop",

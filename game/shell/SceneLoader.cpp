@@ -6,8 +6,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/StateWriter.h"
+#include "game/scenekit/SceneAssets.h"
 #include "game/scenes/GameScenes.h"
-#include "game/scenes/SceneAssets.h"
 #include "game/shell/UILoader.h"
 
 namespace game {

@@ -16,7 +16,7 @@
 #include "game/chase/ObstacleManager.h"
 #include "game/chase/Player.h"
 #include "game/chase/PlayerFly.h"
-#include "game/scenes/SceneAssets.h"
+#include "game/scenekit/SceneAssets.h"
 #include "game/screens/UILevelFailed.h"
 #include "game/shell/Game.h"
 #include "game/shell/GameSettings.h"

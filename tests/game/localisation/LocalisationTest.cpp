@@ -14,7 +14,7 @@
 #include "game/localisation/SpriteLangeAdapter.h"
 #include "game/localisation/TextLangeAdapter.h"
 #include "game/localisation/UILangeAdapter.h"
-#include "game/scenes/SceneAssets.h"
+#include "game/scenekit/SceneAssets.h"
 #include "game/shell/App.h"
 
 namespace gametest {

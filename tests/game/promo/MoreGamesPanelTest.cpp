@@ -16,7 +16,7 @@
 #include "game/platform/RecordingStoreLauncher.h"
 #include "game/promo/MoreGamesManager.h"
 #include "game/promo/MoreGamesVideo.h"
-#include "game/scenes/SceneKit.h"
+#include "game/scenekit/SceneKit.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "../support/TestWorld.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "game/scenekit/SceneAssets.h"
 #include "game/scenes/GameScenes.h"
-#include "game/scenes/SceneAssets.h"
 
 namespace gametest {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/scenes/SceneKit.h"
+#include "game/scenekit/SceneKit.h"
 
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"

@@ -1,4 +1,4 @@
-#include "game/scenes/SceneAssets.h"
+#include "game/scenekit/SceneAssets.h"
 
 #include <algorithm>
 #include <chrono>
@@ -65,6 +65,8 @@ SceneAssets::Decoded SceneAssets::DecodePicture(const std::string& path) const {
       resources ? resources->FullPath(path) : std::optional<std::filesystem::path>();
   if (!full) {
     engine::Log::Error("picture '" + path + "' is missing from the assets");
+    if (resources)
+      resources->NoteMissing(path);
     return {};
   }
   std::shared_ptr<engine::Texture> texture = engine::ImageCodec::DecodeFile(*full);
@@ -258,6 +260,8 @@ std::shared_ptr<const engine::AudioClip> SceneAssets::Sound(const std::string& p
       resources ? resources->FullPath(path) : std::optional<std::filesystem::path>();
   if (!full) {
     engine::Log::Error("sound '" + path + "' is missing from the assets");
+    if (resources)
+      resources->NoteMissing(path);
   } else {
     clip = engine::AudioClip::Load(full->string());
   }

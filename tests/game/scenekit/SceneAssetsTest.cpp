@@ -12,7 +12,7 @@
 #include "engine/render/Texture.h"
 #include "game/anim/AnimDataManager.h"
 #include "game/anim/SpriteClip.h"
-#include "game/scenes/SceneAssets.h"
+#include "game/scenekit/SceneAssets.h"
 
 namespace gametest {
 namespace {
