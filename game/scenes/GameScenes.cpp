@@ -1,7 +1,5 @@
 #include "game/scenes/GameScenes.h"
 
-#include <map>
-
 #include "engine/core/SceneManager.h"
 #include "game/scenes/BootScene.h"
 #include "game/scenes/ChaseScenes.h"
@@ -11,25 +9,36 @@
 
 namespace game {
 
+namespace {
+
+constexpr GameScene GAME_SCENES[] = {
+    {BOOT_SCENE, BuildBootScene},
+    {GAME0_SCENE, BuildGame0Scene, Game0Pictures},
+    {GAME1_SCENE, BuildGame1Scene, Game1Pictures},
+    {BASKETBALL_SCENE, BuildBasketballScene, BasketballPictures},
+    {MUSCLE_SCENE, BuildMuscleScene, MusclePictures},
+    {TITLE_SCENE, BuildTitleScene, TitlePictures},
+    {EXTRAS_SCENE, BuildExtrasScene},
+};
+
+}  // namespace
+
+std::span<const GameScene> GameSceneList() {
+  return GAME_SCENES;
+}
+
 void RegisterGameScenes(engine::SceneRegistry& registry) {
-  registry.Register(BOOT_SCENE, BuildBootScene);
-  registry.Register(GAME0_SCENE, BuildGame0Scene);
-  registry.Register(GAME1_SCENE, BuildGame1Scene);
-  registry.Register(BASKETBALL_SCENE, BuildBasketballScene);
-  registry.Register(MUSCLE_SCENE, BuildMuscleScene);
-  registry.Register(TITLE_SCENE, BuildTitleScene);
-  registry.Register(EXTRAS_SCENE, BuildExtrasScene);
+  for (const GameScene& scene : GAME_SCENES)
+    registry.Register(scene.name, scene.build);
 }
 
 ScenePictures PicturesOf(const std::string& sceneName) {
   // Made afresh each time: the lists name the pictures of the language shown now.
-  static const std::map<std::string, ScenePictures (*)()> lists = {
-      {TITLE_SCENE, TitlePictures},   {GAME0_SCENE, Game0Pictures},
-      {GAME1_SCENE, Game1Pictures},   {BASKETBALL_SCENE, BasketballPictures},
-      {MUSCLE_SCENE, MusclePictures},
-  };
-  auto it = lists.find(sceneName);
-  return it != lists.end() ? it->second() : ScenePictures{};
+  for (const GameScene& scene : GAME_SCENES) {
+    if (scene.name == sceneName)
+      return scene.pictures ? scene.pictures() : ScenePictures{};
+  }
+  return {};
 }
 
 }  // namespace game
