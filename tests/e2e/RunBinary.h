@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TempFolder.h"
+
 namespace e2e {
 
 struct RunResult {
@@ -17,19 +19,8 @@ struct RunResult {
 RunResult RunBossDash(const std::vector<std::string>& args, bool underXvfb = false,
                       int timeoutSeconds = 120);
 
-// A fresh temporary folder removed when the object goes.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& Path() const { return path_; }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
+// A fresh temporary folder removed when the object goes; the name the e2e tests use for it.
+using TempDir = testsupport::TempFolder;
 
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& text);

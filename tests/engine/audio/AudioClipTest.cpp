@@ -12,9 +12,9 @@
 namespace engine {
 namespace {
 
-using test::AudioTempDir;
 using test::WavEncoding;
 using test::WavLayout;
+using testsupport::TempFolder;
 
 struct GoodWavCase {
   const char* name;
@@ -41,7 +41,7 @@ class AudioClipGoodWav : public ::testing::TestWithParam<GoodWavCase> {};
 
 TEST_P(AudioClipGoodWav, DecodesLengthLayoutAndSamples) {
   const GoodWavCase& c = GetParam();
-  AudioTempDir dir;
+  TempFolder dir;
   const std::string path = test::WriteWav(dir, std::string(c.name) + ".wav", c.layout);
 
   std::shared_ptr<AudioClip> clip = AudioClip::Load(path);
@@ -82,40 +82,40 @@ INSTANTIATE_TEST_SUITE_P(
 // Each bad file is written by a function of the test's folder and gives its path.
 struct BadFileCase {
   const char* name;
-  std::string (*make)(const AudioTempDir&);
+  std::string (*make)(const TempFolder&);
   const char* reason;
 };
 
-std::string MakeEmptyFile(const AudioTempDir& dir) {
+std::string MakeEmptyFile(const TempFolder& dir) {
   const std::string path = dir.File("empty.wav");
   test::WriteBytes(path, {});
   return path;
 }
 
-std::string MakeWavWithoutSamples(const AudioTempDir& dir) {
+std::string MakeWavWithoutSamples(const TempFolder& dir) {
   return test::WriteWav(dir, "silent.wav", {.seconds = 0.0});
 }
 
-std::string MakeWavCutInData(const AudioTempDir& dir) {
+std::string MakeWavCutInData(const TempFolder& dir) {
   const std::string path = test::WriteWav(dir, "cut.wav", {.seconds = 1.0});
   std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
   return path;
 }
 
-std::string MakeWavCutInHeader(const AudioTempDir& dir) {
+std::string MakeWavCutInHeader(const TempFolder& dir) {
   const std::string path = test::WriteWav(dir, "header.wav", {.seconds = 1.0});
   std::filesystem::resize_file(path, 30);
   return path;
 }
 
-std::string MakeTextFile(const AudioTempDir& dir) {
+std::string MakeTextFile(const TempFolder& dir) {
   const std::string path = dir.File("notes.ogg");
   const std::string text = "This is a shopping list, not a sound.\nEggs\nMilk\n";
   test::WriteBytes(path, std::vector<char>(text.begin(), text.end()));
   return path;
 }
 
-std::string MakeRandomBytes(const AudioTempDir& dir) {
+std::string MakeRandomBytes(const TempFolder& dir) {
   const std::string path = dir.File("noise.wav");
   std::mt19937 random(7);
   std::vector<char> bytes(4096);
@@ -125,7 +125,7 @@ std::string MakeRandomBytes(const AudioTempDir& dir) {
   return path;
 }
 
-std::string MakeMissingPath(const AudioTempDir& dir) {
+std::string MakeMissingPath(const TempFolder& dir) {
   return dir.File("missing.wav");
 }
 
@@ -133,7 +133,7 @@ class AudioClipBadFile : public ::testing::TestWithParam<BadFileCase> {};
 
 TEST_P(AudioClipBadFile, GivesNoClipAndOneErrorLine) {
   const BadFileCase& c = GetParam();
-  AudioTempDir dir;
+  TempFolder dir;
   const std::string path = c.make(dir);
   LogCapture log;
 
@@ -158,9 +158,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AudioClipOgg, DecodesVorbisMadeByTheFfmpegProgram) {
-  if (!test::HaveFfmpegProgram())
+  if (!testsupport::HaveFfmpegProgram())
     GTEST_SKIP() << "the ffmpeg program is not installed";
-  AudioTempDir dir;
+  TempFolder dir;
   const std::string path = dir.File("tone.ogg");
   const std::string command =
       "ffmpeg -v error -y -f lavfi -i sine=frequency=440:sample_rate=22050:duration=1.5 "
@@ -194,10 +194,10 @@ struct ForeignSoundCase {
 class AudioClipForeignSound : public ::testing::TestWithParam<ForeignSoundCase> {};
 
 TEST_P(AudioClipForeignSound, IsRefusedWithOneErrorLine) {
-  if (!test::HaveFfmpegProgram())
+  if (!testsupport::HaveFfmpegProgram())
     GTEST_SKIP() << "the ffmpeg program is not installed";
   const ForeignSoundCase& c = GetParam();
-  AudioTempDir dir;
+  TempFolder dir;
   const std::string path = dir.File(c.file);
   const std::string command =
       std::string(

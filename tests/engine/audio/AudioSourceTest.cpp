@@ -38,7 +38,7 @@ class AudioSourceTest : public ::testing::Test {
       engine.Step(kFrame);
   }
 
-  test::AudioTempDir dir;
+  testsupport::TempFolder dir;
   Engine engine;
   Scene* scene = nullptr;
   std::shared_ptr<AudioClip> twoSeconds;

@@ -1,10 +1,7 @@
 #pragma once
-// Files for the sound tests, made at run time: a fresh temporary folder per test, and WAV files
+// Files for the sound tests, made at run time in a fresh temporary folder per test: WAV files
 // written sample by sample so every test knows exactly what it decodes.
 
-#include <unistd.h>
-
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -14,29 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "support/FfmpegProgram.h"
+#include "support/TempFolder.h"
+
 namespace engine::test {
-
-class AudioTempDir {
- public:
-  AudioTempDir() {
-    static std::atomic<int> counter{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("bossdash-audio-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~AudioTempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  AudioTempDir(const AudioTempDir&) = delete;
-  AudioTempDir& operator=(const AudioTempDir&) = delete;
-
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
 
 // How the samples of a written WAV are stored.
 enum class WavEncoding { Pcm8, Pcm16, Pcm24, Float32 };
@@ -114,16 +92,11 @@ inline void WriteBytes(const std::string& path, const std::vector<char>& bytes) 
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-inline std::string WriteWav(const AudioTempDir& dir, const std::string& name,
+inline std::string WriteWav(const testsupport::TempFolder& dir, const std::string& name,
                             const WavLayout& layout) {
   const std::string path = dir.File(name);
   WriteBytes(path, WavBytes(layout));
   return path;
-}
-
-// True when the ffmpeg program can be run.
-inline bool HaveFfmpegProgram() {
-  return std::system("ffmpeg -version > /dev/null 2>&1") == 0;
 }
 
 }  // namespace engine::test

@@ -39,7 +39,7 @@ class SdlAudioTest : public ::testing::Test {
     return source;
   }
 
-  test::AudioTempDir dir;
+  testsupport::TempFolder dir;
   Engine engine;
   Scene* scene = nullptr;
   std::shared_ptr<AudioClip> clip;

@@ -12,9 +12,9 @@
 #include <iterator>
 #include <set>
 
-#include "TempDir.h"
 #include "engine/core/Log.h"
 #include "engine/io/DataDirectory.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -34,7 +34,7 @@ class FilesTest : public ::testing::Test {
   }
   fs::path Outside() const { return dir_.Path() / "outside"; }
 
-  test::TempDir dir_;
+  testsupport::TempFolder dir_;
   Files files_;
 };
 

@@ -7,8 +7,8 @@
 
 #include <fstream>
 
-#include "TempDir.h"
 #include "engine/core/Log.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -35,7 +35,7 @@ class ResourcesTest : public ::testing::Test {
     std::ofstream(file, std::ios::binary) << content;
   }
 
-  test::TempDir dir_;
+  testsupport::TempFolder dir_;
   Resources resources_;
 };
 

@@ -14,9 +14,9 @@
 #include <sstream>
 #include <thread>
 
-#include "TempDir.h"
 #include "engine/core/Log.h"
 #include "engine/io/SettingsStore.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -77,7 +77,7 @@ Reported ParseReports(const std::string& text) {
 }
 
 TEST(SettingsStoreCrashTest, EveryCommittedValueSurvivesSigkill) {
-  test::TempDir dir;
+  testsupport::TempFolder dir;
   const fs::path file = dir.Path() / "settings.db";
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));

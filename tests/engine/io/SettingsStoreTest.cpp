@@ -17,8 +17,8 @@
 #include <iterator>
 #include <random>
 
-#include "TempDir.h"
 #include "engine/core/Log.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -38,7 +38,7 @@ void WriteAll(const fs::path& path, std::string_view bytes) {
 class SettingsStoreTest : public ::testing::Test {
  protected:
   fs::path File() const { return dir_.Path() / "settings.db"; }
-  test::TempDir dir_;
+  testsupport::TempFolder dir_;
 };
 
 TEST_F(SettingsStoreTest, MissingKeysReadAsTheDefaultOfEachRead) {
@@ -255,7 +255,7 @@ const DamageCase kDamageCases[] = {
 class SettingsStoreDamageTest : public ::testing::TestWithParam<DamageCase> {
  protected:
   fs::path File() const { return dir_.Path() / "settings.db"; }
-  test::TempDir dir_;
+  testsupport::TempFolder dir_;
 };
 
 TEST_P(SettingsStoreDamageTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
@@ -394,7 +394,7 @@ class SettingsStoreLinkTest : public ::testing::Test {
   fs::path Data() const { return dir_.Path() / "data"; }
   fs::path Outside() const { return dir_.Path() / "outside"; }
   fs::path File() const { return Data() / "settings.db"; }
-  test::TempDir dir_;
+  testsupport::TempFolder dir_;
 };
 
 TEST_F(SettingsStoreLinkTest, ALinkOutOfTheFolderIsNotFollowed) {
@@ -481,7 +481,7 @@ std::string RunWithoutWriteRights(const std::function<void(std::FILE*)>& body) {
 }
 
 TEST(SettingsStoreReadOnly, AReadOnlyFolderShowsTheStoredValuesAndWritesNothing) {
-  test::TempDir dir;
+  testsupport::TempFolder dir;
   const fs::path folder = dir.Path() / "data";
   fs::create_directories(folder);
   const fs::path file = folder / "settings.db";

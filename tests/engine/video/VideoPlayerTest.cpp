@@ -39,7 +39,7 @@ struct EventCounter {
 class VideoPlayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!test::HaveFfmpegProgram())
+    if (!testsupport::HaveFfmpegProgram())
       GTEST_SKIP() << "the ffmpeg program is not installed";
     engine.Scenes().Registry().Register("T", [](Scene&) {});
     scene = engine.Scenes().LoadSceneNow("T");
@@ -58,7 +58,7 @@ class VideoPlayerTest : public ::testing::Test {
       e.Step(frame);
   }
 
-  test::VideoTempDir dir;
+  testsupport::TempFolder dir;
   Engine engine;
   Scene* scene = nullptr;
 };
@@ -241,10 +241,10 @@ TEST_F(VideoPlayerTest, DestroyingAPlayingPlayerIsSafe) {
 // Each bad file is written by a function of the test's folder and gives its path.
 struct NotAVideoCase {
   const char* name;
-  std::string (*make)(const test::VideoTempDir&);
+  std::string (*make)(const testsupport::TempFolder&);
 };
 
-std::string MakeRandomBytes(const test::VideoTempDir& dir) {
+std::string MakeRandomBytes(const testsupport::TempFolder& dir) {
   const std::string path = dir.File("noise.mp4");
   std::mt19937 random(11);
   std::string bytes(8192, '\0');
@@ -254,35 +254,35 @@ std::string MakeRandomBytes(const test::VideoTempDir& dir) {
   return path;
 }
 
-std::string MakeTextFile(const test::VideoTempDir& dir) {
+std::string MakeTextFile(const testsupport::TempFolder& dir) {
   const std::string path = dir.File("readme.txt");
   test::WriteText(path, "Boss Dash\nThis file is text, not a video.\n");
   return path;
 }
 
-std::string MakeEmptyFile(const test::VideoTempDir& dir) {
+std::string MakeEmptyFile(const testsupport::TempFolder& dir) {
   const std::string path = dir.File("empty.mp4");
   test::WriteText(path, "");
   return path;
 }
 
-std::string MakeTruncatedVideo(const test::VideoTempDir& dir) {
+std::string MakeTruncatedVideo(const testsupport::TempFolder& dir) {
   const std::string path = test::MakeVideo(dir, "cut.mp4", kTestPattern, 1.0);
   if (!path.empty())
     std::filesystem::resize_file(path, std::filesystem::file_size(path) / 3);
   return path;
 }
 
-std::string MakeSoundOnly(const test::VideoTempDir& dir) {
+std::string MakeSoundOnly(const testsupport::TempFolder& dir) {
   return test::MakeVideo(dir, "tone.ogg", "sine=frequency=440:duration=1", 1.0, "-c:a libvorbis");
 }
 
 // A real video whose pictures are wider than any the player takes.
-std::string MakeOversized(const test::VideoTempDir& dir) {
+std::string MakeOversized(const testsupport::TempFolder& dir) {
   return test::MakeVideo(dir, "wide.mp4", "testsrc=size=2112x16:rate=5", 0.4);
 }
 
-std::string MakeMissingPath(const test::VideoTempDir& dir) {
+std::string MakeMissingPath(const testsupport::TempFolder& dir) {
   return dir.File("missing.mp4");
 }
 

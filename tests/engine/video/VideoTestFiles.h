@@ -2,45 +2,19 @@
 // Files for the video tests, made at run time in a fresh temporary folder: videos encoded by the
 // ffmpeg program from its built-in test sources, and files that are not videos.
 
-#include <unistd.h>
-
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "support/FfmpegProgram.h"
+#include "support/TempFolder.h"
+
 namespace engine::test {
-
-class VideoTempDir {
- public:
-  VideoTempDir() {
-    static std::atomic<int> counter{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("bossdash-video-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~VideoTempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  VideoTempDir(const VideoTempDir&) = delete;
-  VideoTempDir& operator=(const VideoTempDir&) = delete;
-
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
-
-inline bool HaveFfmpegProgram() {
-  return std::system("ffmpeg -version > /dev/null 2>&1") == 0;
-}
 
 // Encodes the lavfi source `source` (for example "testsrc=size=64x48:rate=10") for `seconds`
 // into `name` in `dir` with `codecArgs`; gives the path, or "" when ffmpeg fails.
-inline std::string MakeVideo(const VideoTempDir& dir, const std::string& name,
+inline std::string MakeVideo(const testsupport::TempFolder& dir, const std::string& name,
                              const std::string& source, double seconds,
                              const std::string& codecArgs = "-c:v libx264 -pix_fmt yuv420p") {
   const std::string path = dir.File(name);

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "../support/TestWorld.h"
-#include "TestServer.h"
 #include "engine/core/Scene.h"
 #include "engine/io/ImageCodec.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/render/Texture.h"
 #include "game/promo/MoreGamesSever.h"
+#include "support/TestServer.h"
 
 namespace promotest {
 

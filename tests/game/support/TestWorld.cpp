@@ -1,26 +1,13 @@
 #include "TestWorld.h"
 
 #include <fstream>
-#include <random>
 
 #include "engine/audio/AudioSystem.h"
 #include "game/shell/GameServices.h"
 
 namespace gametest {
-namespace {
-std::filesystem::path MakeTempDir() {
-  std::random_device rd;
-  for (int i = 0; i < 100; ++i) {
-    auto p = std::filesystem::temp_directory_path() /
-             ("bossdash-game-" + std::to_string(rd()) + "-" + std::to_string(i));
-    if (std::filesystem::create_directory(p))
-      return p;
-  }
-  return std::filesystem::temp_directory_path() / "bossdash-game-fallback";
-}
-}  // namespace
 
-TestWorld::TestWorld(std::filesystem::path assetsRoot) : dataDir_(MakeTempDir()) {
+TestWorld::TestWorld(std::filesystem::path assetsRoot) : dataDir_(folder_.Path()) {
   resourceDir_ = dataDir_ / "resources";
   std::filesystem::create_directories(resourceDir_);
   engine_ = std::make_unique<engine::Engine>();
@@ -31,9 +18,8 @@ TestWorld::TestWorld(std::filesystem::path assetsRoot) : dataDir_(MakeTempDir())
 }
 
 TestWorld::~TestWorld() {
+  // The engine closes its files before the folder goes.
   engine_.reset();
-  std::error_code ec;
-  std::filesystem::remove_all(dataDir_, ec);
 }
 
 void TestWorld::WriteResource(const std::string& relativePath, const std::string& text) {

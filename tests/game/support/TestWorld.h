@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "support/TempFolder.h"
 
 namespace gametest {
 
@@ -29,6 +30,7 @@ class TestWorld {
   engine::Scene& LoadScene(const std::string& name, std::function<void(engine::Scene&)> build);
 
  private:
+  testsupport::TempFolder folder_;
   std::filesystem::path dataDir_;
   std::filesystem::path resourceDir_;
   std::unique_ptr<engine::Engine> engine_;

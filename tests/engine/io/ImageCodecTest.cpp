@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
 #include "engine/core/Log.h"
+#include "support/TempFolder.h"
 
 namespace nettest {
 namespace {
@@ -81,7 +81,7 @@ TEST(ImageCodec, PngFileRowsRunTopDownAsImageFilesDo) {
 }
 
 TEST(ImageCodec, PngFileRoundTripLeavesOnlyTheFile) {
-  TempFolder folder;
+  testsupport::TempFolder folder;
   const auto original = Pattern(6, 2);
   const auto path = folder.Path() / "icon.png";
   ASSERT_TRUE(ImageCodec::EncodePngFile(*original, path));
@@ -184,7 +184,7 @@ TEST(ImageCodec, BadDataIsRefusedWithOneClearLineAndLeavesTheTextureAlone) {
 }
 
 TEST(ImageCodec, MissingFileAndEmptyTextureFailCleanly) {
-  TempFolder folder;
+  testsupport::TempFolder folder;
   engine::LogCapture log;
   EXPECT_EQ(ImageCodec::DecodeFile(folder.Path() / "absent.png"), nullptr);
   EXPECT_TRUE(log.Contains("cannot read absent.png"));
@@ -196,7 +196,7 @@ TEST(ImageCodec, MissingFileAndEmptyTextureFailCleanly) {
 }
 
 TEST(ImageCodec, PngFileIntoMissingFolderFailsWithoutLeavingParts) {
-  TempFolder folder;
+  testsupport::TempFolder folder;
   engine::LogCapture log;
   EXPECT_FALSE(ImageCodec::EncodePngFile(*Pattern(2, 2), folder.Path() / "no-such" / "a.png"));
   EXPECT_TRUE(log.Contains("PNG write failed"));

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "RawHttpServer.h"
-#include "TempFolder.h"
-#include "TestServer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/ImageCodec.h"
+#include "support/TempFolder.h"
+#include "support/TestServer.h"
 
 namespace nettest {
 namespace {
@@ -189,7 +189,7 @@ class HttpTest : public ::testing::Test {
   TestServer server;
   engine::Engine engine;
   Http& http = engine.Get<Http>();
-  TempFolder folder;
+  testsupport::TempFolder folder;
   const std::string blob = Blob(200'000);
   std::atomic<int> slowWrites{0};
   std::mutex mutex;
@@ -382,7 +382,7 @@ struct FileUrlCase {
 };
 
 TEST_F(HttpTest, FileUrlsAreReadOnlyWhenAllowedAndJudgedByTheTransfer) {
-  TempFolder source;
+  testsupport::TempFolder source;
   const auto present = source.Path() / "catalogue.json";
   std::ofstream(present) << "{\"updated\":3}";
   const std::vector<FileUrlCase> cases = {
@@ -402,7 +402,7 @@ TEST_F(HttpTest, FileUrlsAreReadOnlyWhenAllowedAndJudgedByTheTransfer) {
 }
 
 TEST_F(HttpTest, RedirectToAFileUrlIsRefusedEvenWhenFileUrlsAreAllowed) {
-  TempFolder source;
+  testsupport::TempFolder source;
   const auto secret = source.Path() / "private.txt";
   std::ofstream(secret) << "private";
   server.Server().Get("/to-file", [&](const httplib::Request&, httplib::Response& res) {

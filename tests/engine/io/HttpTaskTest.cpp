@@ -9,14 +9,14 @@
 #include <string>
 #include <thread>
 
-#include "TempFolder.h"
-#include "TestServer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/SceneScript.h"
 #include "engine/io/Http.h"
+#include "support/TempFolder.h"
+#include "support/TestServer.h"
 
 namespace nettest {
 namespace {
@@ -90,7 +90,7 @@ class HttpTaskTest : public ::testing::Test {
 
   TestServer server;
   engine::Engine engine;
-  TempFolder folder;
+  testsupport::TempFolder folder;
   std::atomic<int> slowWrites{0};
   engine::Scene* scene = nullptr;
   engine::SceneObject* object = nullptr;
