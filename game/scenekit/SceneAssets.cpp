@@ -101,10 +101,12 @@ void SceneAssets::StartDecode(const std::string& key, bool sheet, const std::str
 }
 
 void SceneAssets::Prefetch(const ScenePictures& list) {
-  for (const std::string& path : list.pictures)
-    StartDecode(path, false, path, {});
+  // Sheets first: they are the largest and slowest, and decoded while little else is held, their
+  // decoding memory (the inflated sheet before it is cut) does not stack on the level's pictures.
   for (const ScenePictures::Sheet& sheet : list.sheets)
     StartDecode(SheetKey(sheet.stem, sheet.pivotOffset), true, sheet.stem, sheet.pivotOffset);
+  for (const std::string& path : list.pictures)
+    StartDecode(path, false, path, {});
 }
 
 float SceneAssets::Progress(const ScenePictures& list) const {
@@ -141,11 +143,11 @@ float SceneAssets::WaitUntil(const ScenePictures& list, float share, double limi
     if (auto it = decoding_.find(key); it != decoding_.end())
       it->second.wait_until(deadline);
   };
-  // In the order given, which is the order the workers take them.
-  for (const std::string& path : list.pictures)
-    waitFor(path);
+  // In the order the workers take them.
   for (const ScenePictures::Sheet& sheet : list.sheets)
     waitFor(SheetKey(sheet.stem, sheet.pivotOffset));
+  for (const std::string& path : list.pictures)
+    waitFor(path);
   return Progress(list);
 }
 

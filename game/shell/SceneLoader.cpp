@@ -13,9 +13,10 @@
 namespace game {
 namespace {
 
-// A loading frame waits at most this long for its share of the decoding, so it stays under two
-// frames at 60 a second; the last one waits for whatever is left (a slow disk, a loaded machine).
-constexpr double FRAME_WAIT_SECONDS = 0.025;
+// A loading frame waits at most this long for its share of the decoding, so that with its own
+// work it stays under two frames at 60 a second; the last one waits for whatever is left (a slow
+// disk, a loaded machine).
+constexpr double FRAME_WAIT_SECONDS = 0.02;
 constexpr double LAST_FRAME_WAIT_SECONDS = 10.0;
 
 }  // namespace
