@@ -60,6 +60,12 @@ void AdsManager::OnAdsStarting() {
   iadTime_ = engine::DateTime::UtcNow();
 }
 
+// Any full-screen ad took the screen: the game is silent and the state says an ad is open.
+void AdsManager::FullScreenOpened() {
+  adState_ = 1;
+  CloseSound();
+}
+
 void AdsManager::CloseSound() {
   if (auto* sdk = engine_.Find<engine::Advertising>())
     sdk->SetListenerVolume(0.0f);
@@ -108,8 +114,7 @@ void AdsManager::OnAppActive(bool pause) {
 }
 
 void AdsManager::SadOnAdFullScreenContentOpened() {
-  adState_ = 1;
-  CloseSound();
+  FullScreenOpened();
 }
 
 void AdsManager::SadOnAdFullScreenContentClosed() {
@@ -145,8 +150,7 @@ void AdsManager::ShowInterstitial(int time, AdCallback onShow, AdCallback onClos
 }
 
 void AdsManager::IadOnAdFullScreenContentOpened() {
-  adState_ = 1;
-  CloseSound();
+  FullScreenOpened();
 }
 
 void AdsManager::IadOnAdFullScreenContentClosed() {
@@ -201,8 +205,7 @@ void AdsManager::RadOnAdFullScreenContentOpened() {
   } else {
     engine::Log::Info("==rad show");
   }
-  adState_ = 1;
-  CloseSound();
+  FullScreenOpened();
   if (onAdShow_)
     onAdShow_();
 }

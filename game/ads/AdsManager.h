@@ -112,6 +112,7 @@ class AdsManager {
   void LoadSad();
   void LoadRad();
   bool IsTimeToIad(int time) const;
+  void FullScreenOpened();
   void CloseSound();
   void OpenSound();
   void SadOnAdFullScreenContentOpened();
