@@ -7,11 +7,8 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/SceneScript.h"
-
-namespace engine {
-class SceneObject;
-}
 
 namespace game {
 

@@ -5,12 +5,9 @@
 // else ends it, and the best score is kept and posted.
 
 #include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/SceneScript.h"
 #include "game/chase/Man.h"
-
-namespace engine {
-class SceneObject;
-}
 
 namespace game {
 

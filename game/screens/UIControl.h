@@ -6,10 +6,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneScript.h"
-
-namespace engine {
-class Text;
-}
+#include "engine/ui/Text.h"
 
 namespace game {
 

@@ -95,8 +95,9 @@ TEST(InAppReviewTest, LaunchesTheFlowOnlyAfterASuccessfulRequest) {
     EXPECT_EQ(store.Calls().Count("review", "RequestReviewFlow"), 1u);
     const auto launches = store.Calls().Find("review", "LaunchReviewFlow");
     ASSERT_EQ(launches.size(), c.launches);
-    if (!launches.empty())
+    if (!launches.empty()) {
       EXPECT_NE(launches[0].args[0], "0") << "the flow is launched with the granted request";
+    }
   }
 }
 

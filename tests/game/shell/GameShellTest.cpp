@@ -104,8 +104,9 @@ TEST_F(GameShell, AMissingOrDamagedFirstScoreIsNoFirstLaunch) {
     EXPECT_EQ(g.GetScore(2), 22);
     EXPECT_EQ(g.GetScore(3), 33);
     EXPECT_EQ(store.HasKey("score0"), damaged);
-    if (damaged)
+    if (damaged) {
       EXPECT_EQ(store.GetString("score0", ""), "not a number");
+    }
   }
 }
 
