@@ -73,9 +73,9 @@ class AnimDataManager {
   static constexpr std::size_t kMaxFrames = 4096;
 
   // Parses the JSON text of a description and checks it against a sheet of sheetWidth x
-  // sheetHeight pixels, with arithmetic that cannot overflow whatever the numbers. Logs nothing:
-  // false, with the reason in `error`, for text that is not a description. Depends on nothing
-  // but its arguments, so it can be fed any bytes.
+  // sheetHeight pixels, with arithmetic that cannot overflow whatever the numbers. False, with
+  // the reason in `error`, for text that is not a description (only the JSON reader's own line is
+  // logged then). Depends on nothing but its arguments, so it can be fed any bytes.
   static bool ParseDescription(std::string_view text, int sheetWidth, int sheetHeight,
                                Description& out, std::string* error = nullptr);
 
