@@ -4,10 +4,10 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/ComponentFields.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/StateWriter.h"
 
 namespace engine {
 
@@ -95,13 +95,11 @@ std::optional<float> AudioSource::OutputGain() const {
   return system->AppliedGain(voice_);
 }
 
-void AudioSource::PublishFields(StateWriter& out) const {
-  out.Field("clip", clip_ ? std::string_view(clip_->Name()) : std::string_view());
-  out.Field("volume", volume_);
-  out.Field("mute", muted_);
-  out.Field("loop", loop_);
-  out.Field("playing", IsPlaying());
+std::string_view AudioSource::ClipName() const {
+  return clip_ ? std::string_view(clip_->Name()) : std::string_view();
 }
+
+ENGINE_FIELDS_OF(AudioSource)
 
 void AudioSource::OnActivate() {
   const bool asked = playPending_;

@@ -18,6 +18,7 @@ class AudioSystem;
 
 class AudioSource final : public Component {
   ENGINE_COMPONENT(AudioSource)
+  ENGINE_FIELDS
 
  public:
   AudioSource() = default;
@@ -51,13 +52,21 @@ class AudioSource final : public Component {
   // backend's rounding; nothing when not playing.
   std::optional<float> OutputGain() const;
 
-  void PublishFields(StateWriter& out) const override;
+  template <class V>
+  void Fields(V& v) {
+    v("clip", ClipName());
+    v("volume", volume_);
+    v("mute", muted_);
+    v("loop", loop_);
+    v("playing", IsPlaying());
+  }
 
  protected:
   void OnActivate() override;
   void OnDeactivate() override;
 
  private:
+  std::string_view ClipName() const;
   AudioSystem* System() const;
   float SourceGain() const { return muted_ ? 0.0f : volume_; }
 

@@ -22,10 +22,12 @@
 // A reference is a Ref<T> or a pointer to a component or scene object, or a container of them: on
 // clone, those that lead into the cloned subtree are pointed at the copies (the rest stay), and the
 // dump leaves every reference out. Anything else is a value: the dump writes it (bool, integers,
-// float, double, text, Vec2, Vec3, or a container of them as an array) and the clone passes over
-// it, since the copy constructor has copied it already.
+// float, double, text, Vec2, Vec3, a container of them as an array, or a std::optional of one,
+// left out when empty) and the clone passes over it, since the copy constructor has copied it
+// already.
 
 #include <concepts>
+#include <optional>
 #include <ranges>
 #include <string>
 #include <string_view>
@@ -70,8 +72,17 @@ void RemapReference(const CloneMap& map, C& references) {
 }
 
 template <class T>
+concept Optional = requires {
+  typename T::value_type;
+}
+&&std::is_same_v<T, std::optional<typename T::value_type>>;
+
+template <class T>
 void WriteValue(StateWriter& out, std::string_view name, const T& value) {
-  if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+  if constexpr (Optional<T>) {
+    if (value)
+      WriteValue(out, name, *value);
+  } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
     out.Field(name, std::string_view(value));
   } else if constexpr (std::ranges::range<T>) {
     out.BeginArray(name);

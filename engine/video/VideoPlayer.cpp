@@ -1,11 +1,11 @@
 #include "engine/video/VideoPlayer.h"
+#include "engine/core/ComponentFields.h"
 
 #include <algorithm>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/StateWriter.h"
 #include "engine/render/Texture.h"
 #include "engine/video/VideoStream.h"
 #include "engine/video/VideoSystem.h"
@@ -114,11 +114,7 @@ void VideoPlayer::Advance(double seconds, std::uint64_t frame) {
   ended.Invoke(*this);
 }
 
-void VideoPlayer::PublishFields(StateWriter& out) const {
-  out.Field("url", std::string_view(url_));
-  out.Field("playing", IsPlaying());
-  out.Field("looping", IsLooping());
-}
+ENGINE_FIELDS_OF(VideoPlayer)
 
 void VideoPlayer::OnDeactivate() {
   Stop();

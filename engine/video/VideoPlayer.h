@@ -25,6 +25,7 @@ enum class VideoLoop { Once, Loop };
 
 class VideoPlayer final : public Component {
   ENGINE_COMPONENT(VideoPlayer)
+  ENGINE_FIELDS
 
  public:
   VideoPlayer();
@@ -61,7 +62,12 @@ class VideoPlayer final : public Component {
   Event<VideoPlayer&> started;
   Event<VideoPlayer&> ended;
 
-  void PublishFields(StateWriter& out) const override;
+  template <class V>
+  void Fields(V& v) {
+    v("url", url_);
+    v("playing", IsPlaying());
+    v("looping", IsLooping());
+  }
 
  protected:
   void OnDeactivate() override;
