@@ -10,6 +10,12 @@
 
 namespace game {
 
+std::optional<float> HouseManager::FirstX() const {
+  if (!m_houses.empty() && m_houses.front())
+    return m_houses.front()->GetTransform().LocalPosition().x;
+  return std::nullopt;
+}
+
 ENGINE_FIELDS_OF(HouseManager)
 
 float HouseManager::WidthOf(engine::SceneObject& house) {

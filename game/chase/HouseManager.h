@@ -4,6 +4,7 @@
 // one side moves to the other end of the row. The row's parent lies at the origin, unscaled, so
 // local x and the drawn (world) bounds agree.
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -26,8 +27,7 @@ class HouseManager : public engine::SceneScript {
   template <class V>
   void Fields(V& v) {
     v("houses", static_cast<int>(m_houses.size()));
-    if (!m_houses.empty() && m_houses.front())
-      v("firstX", m_houses.front()->GetTransform().LocalPosition().x);
+    v("firstX", FirstX());
     v("m_houses", m_houses);
   }
 
@@ -35,6 +35,8 @@ class HouseManager : public engine::SceneScript {
   void OnBegin() override;
 
  private:
+  // Where the first house stands (local x), when there is one.
+  std::optional<float> FirstX() const;
   // The house's drawn width; 0 (logged once) for a house without a picture.
   float WidthOf(engine::SceneObject& house);
   bool loggedMissing = false;

@@ -19,6 +19,10 @@ namespace game {
 
 ENGINE_FIELDS_OF(Level)
 
+bool Level::WarningShown() const {
+  return m_warnTips && m_warnTips->ActiveSelf();
+}
+
 void Level::OnCreate() {
   game = RunningGame();
   if (game)

@@ -62,7 +62,7 @@ class Level : public engine::SceneScript {
     v("speedRate", speedRate);
     v("changeSpeedTime", changeSpeedTime);
     v("hiding", curObstacle.Get() != nullptr);
-    v("warning", m_warnTips && m_warnTips->ActiveSelf());
+    v("warning", WarningShown());
     v("m_levelFailedUI", m_levelFailedUI);
     v("m_player", m_player);
     v("m_playerFlyTemplate", m_playerFlyTemplate);
@@ -80,6 +80,7 @@ class Level : public engine::SceneScript {
   void Tick() override;
 
  private:
+  bool WarningShown() const;
   void Fail();
   engine::TimedTask DelayChangeState();
   engine::TimedTask LevelFailed(int best);
