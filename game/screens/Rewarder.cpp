@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/core/CloneMap.h"
+#include "engine/core/ComponentFields.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/StateWriter.h"
 #include "engine/core/Transform.h"
 
 namespace game {
@@ -49,14 +48,6 @@ void Rewarder::Tick() {
   ratio = ratios[static_cast<std::size_t>(std::max(i, 0))];
 }
 
-void Rewarder::RemapReferences(const engine::CloneMap& map) {
-  map.Remap(m_arrow);
-}
-
-void Rewarder::PublishFields(engine::StateWriter& out) const {
-  out.Field("ratio", ratio);
-  out.Field("isPause", isPause);
-  out.Field("dirX", dirX);
-}
+ENGINE_FIELDS_OF(Rewarder)
 
 }  // namespace game

@@ -17,6 +17,7 @@ namespace game {
 
 class Rewarder : public engine::SceneScript {
   ENGINE_COMPONENT(Rewarder)
+  ENGINE_FIELDS
  public:
   static constexpr int SEGMENTS = 7;
 
@@ -41,8 +42,13 @@ class Rewarder : public engine::SceneScript {
   float ratio = 1.5f;
   bool isPause = false;
 
-  void RemapReferences(const engine::CloneMap& map) override;
-  void PublishFields(engine::StateWriter& out) const override;
+  template <class V>
+  void Fields(V& v) {
+    v("ratio", ratio);
+    v("isPause", isPause);
+    v("dirX", dirX);
+    v("m_arrow", m_arrow);
+  }
 
  protected:
   void OnCreate() override;

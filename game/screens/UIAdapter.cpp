@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/ComponentFields.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -78,5 +79,7 @@ void UIAdapter::OnBegin() {
   rectTransform->SetOffsetMin(offsets.lowerLeft);
   rectTransform->SetOffsetMax(offsets.upperRight);
 }
+
+ENGINE_FIELDS_OF(UIAdapter)
 
 }  // namespace game

@@ -17,6 +17,7 @@ namespace game {
 
 class UIAdapter : public engine::SceneScript {
   ENGINE_COMPONENT(UIAdapter)
+  ENGINE_FIELDS
  public:
   // Which edges follow the safe area. Left and right follow it in landscape only, since a
   // portrait phone's notch and bars sit at the top and bottom.
@@ -51,6 +52,11 @@ class UIAdapter : public engine::SceneScript {
 
   // Scene field.
   AdapterMode m_mode = AdapterMode::all;
+
+  template <class V>
+  void Fields(V& v) {
+    v("rectTransform", rectTransform);
+  }
 
  protected:
   void OnBegin() override;

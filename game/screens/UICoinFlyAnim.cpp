@@ -3,9 +3,8 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/core/CloneMap.h"
+#include "engine/core/ComponentFields.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/StateWriter.h"
 #include "engine/core/Transform.h"
 
 namespace game {
@@ -88,21 +87,15 @@ int UICoinFlyAnim::FlyShownCoins(float dt) {
   return shown;
 }
 
-void UICoinFlyAnim::RemapReferences(const engine::CloneMap& map) {
-  map.Remap(m_listContent);
-  for (auto& coin : m_coinList)
-    map.Remap(coin);
-}
-
-void UICoinFlyAnim::PublishFields(engine::StateWriter& out) const {
-  out.Field("num", num);
-  out.Field("delayTime", delayTime);
+int UICoinFlyAnim::CoinsShown() const {
   int shown = 0;
   for (const auto& ref : m_coinList) {
     if (const engine::SceneObject* coin = ref.Get(); coin && coin->ActiveSelf())
       ++shown;
   }
-  out.Field("coinsShown", shown);
+  return shown;
 }
+
+ENGINE_FIELDS_OF(UICoinFlyAnim)
 
 }  // namespace game

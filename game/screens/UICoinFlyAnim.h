@@ -18,6 +18,7 @@ namespace game {
 
 class UICoinFlyAnim : public engine::SceneScript {
   ENGINE_COMPONENT(UICoinFlyAnim)
+  ENGINE_FIELDS
  public:
   using Action = engine::Callback<void()>;
 
@@ -47,8 +48,14 @@ class UICoinFlyAnim : public engine::SceneScript {
   float delayTime = 0.0f;
   Action callback;
 
-  void RemapReferences(const engine::CloneMap& map) override;
-  void PublishFields(engine::StateWriter& out) const override;
+  template <class V>
+  void Fields(V& v) {
+    v("num", num);
+    v("delayTime", delayTime);
+    v("coinsShown", CoinsShown());
+    v("m_listContent", m_listContent);
+    v("m_coinList", m_coinList);
+  }
 
  protected:
   void OnCreate() override;
@@ -57,6 +64,7 @@ class UICoinFlyAnim : public engine::SceneScript {
 
  private:
   int CoinCount() const { return static_cast<int>(m_coinList.size()); }
+  int CoinsShown() const;
   // Moves every shown coin one step; returns how many were shown before the step.
   int FlyShownCoins(float dt);
 };

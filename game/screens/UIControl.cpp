@@ -66,6 +66,12 @@ void UIControl::BackTitle() {
   loader->Load("UI");
 }
 
+std::optional<std::string> UIControl::ScoreTextShown() const {
+  if (const engine::Text* text = m_scoreText.Get())
+    return text->text;
+  return std::nullopt;
+}
+
 ENGINE_FIELDS_OF(UIControl)
 
 }  // namespace game

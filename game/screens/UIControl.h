@@ -2,6 +2,7 @@
 // UIControl: the in-level display: the running score of the level followed by the game's unit, and
 // the button back to the title screen.
 
+#include <optional>
 #include <string>
 
 #include "engine/core/Ref.h"
@@ -27,8 +28,7 @@ class UIControl : public engine::SceneScript {
   template <class V>
   void Fields(V& v) {
     v("scoreUnit", scoreUnit);
-    if (const engine::Text* text = m_scoreText.Get())
-      v("scoreText", text->text);
+    v("scoreText", ScoreTextShown());
     v("m_scoreText", m_scoreText);
     v("game", game);
   }
@@ -41,6 +41,8 @@ class UIControl : public engine::SceneScript {
   void Tick() override;
 
  private:
+  // What the text shows, when there is one.
+  std::optional<std::string> ScoreTextShown() const;
   void UpdateText();
   void OnUpdateInfoText(const GameMsg& msg);
 

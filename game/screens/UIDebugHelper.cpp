@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "engine/core/CloneMap.h"
+#include "engine/core/ComponentFields.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -57,8 +57,6 @@ void UIDebugHelper::Tick() {
                           engine::MemoryCounters::ResidentBytes());
 }
 
-void UIDebugHelper::RemapReferences(const engine::CloneMap& map) {
-  map.Remap(m_text);
-}
+ENGINE_FIELDS_OF(UIDebugHelper)
 
 }  // namespace game

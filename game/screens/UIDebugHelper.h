@@ -15,6 +15,7 @@ namespace game {
 
 class UIDebugHelper : public engine::SceneScript {
   ENGINE_COMPONENT(UIDebugHelper)
+  ENGINE_FIELDS
  public:
   // The line for a smoothed frame time of `time` seconds and the two memory figures in bytes.
   // Every number is a single-precision float written without trailing zeros; the frame rate is
@@ -27,7 +28,10 @@ class UIDebugHelper : public engine::SceneScript {
   // first lines overstate the frame rate until it settles.
   float time = 0.0f;
 
-  void RemapReferences(const engine::CloneMap& map) override;
+  template <class V>
+  void Fields(V& v) {
+    v("m_text", m_text);
+  }
 
  protected:
   void Tick() override;

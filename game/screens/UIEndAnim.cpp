@@ -1,6 +1,6 @@
 #include "game/screens/UIEndAnim.h"
 
-#include "engine/core/CloneMap.h"
+#include "engine/core/ComponentFields.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/AnimatorState.h"
 #include "game/anim/Clip.h"
@@ -23,8 +23,6 @@ void UIEndAnim::Tick() {
     Object().SetActive(false);
 }
 
-void UIEndAnim::RemapReferences(const engine::CloneMap& map) {
-  map.Remap(m_endAnim);
-}
+ENGINE_FIELDS_OF(UIEndAnim)
 
 }  // namespace game

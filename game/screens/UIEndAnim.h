@@ -11,6 +11,7 @@ class Clip;
 
 class UIEndAnim : public engine::SceneScript {
   ENGINE_COMPONENT(UIEndAnim)
+  ENGINE_FIELDS
  public:
   // Shows the screen with the win picture (frame 0) or the lose picture (frame 1).
   void PlayEndAnim(bool isWin);
@@ -18,7 +19,10 @@ class UIEndAnim : public engine::SceneScript {
   // Scene field: the picture; its object also carries the animation state machine.
   engine::Ref<Clip> m_endAnim;
 
-  void RemapReferences(const engine::CloneMap& map) override;
+  template <class V>
+  void Fields(V& v) {
+    v("m_endAnim", m_endAnim);
+  }
 
  protected:
   void Tick() override;

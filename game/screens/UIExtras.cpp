@@ -1,9 +1,8 @@
 #include "game/screens/UIExtras.h"
 
-#include "engine/core/CloneMap.h"
+#include "engine/core/ComponentFields.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/StateWriter.h"
 #include "game/screens/UIEndAnim.h"
 #include "game/screens/UILevelEnd.h"
 #include "game/shell/App.h"
@@ -69,19 +68,6 @@ void UIExtras::BackTitle() {
   }
 }
 
-void UIExtras::RemapReferences(const engine::CloneMap& map) {
-  map.Remap(m_levelComplete);
-  map.Remap(m_levelFailed);
-  map.Remap(m_levelCompleted);
-  map.Remap(m_endAnim);
-  map.Remap(m_timeOffer);
-  map.Remap(m_gallery);
-  map.Remap(m_toyBox);
-  map.Remap(m_toyBoxUI);
-}
-
-void UIExtras::PublishFields(engine::StateWriter& out) const {
-  out.Field("nextEndIsWin", nextEndIsWin);
-}
+ENGINE_FIELDS_OF(UIExtras)
 
 }  // namespace game

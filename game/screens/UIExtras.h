@@ -17,6 +17,7 @@ class UILevelEnd;
 
 class UIExtras : public engine::SceneScript {
   ENGINE_COMPONENT(UIExtras)
+  ENGINE_FIELDS
  public:
   // Card actions.
   void OpenLevelComplete();
@@ -43,8 +44,18 @@ class UIExtras : public engine::SceneScript {
 
   bool nextEndIsWin = true;
 
-  void RemapReferences(const engine::CloneMap& map) override;
-  void PublishFields(engine::StateWriter& out) const override;
+  template <class V>
+  void Fields(V& v) {
+    v("nextEndIsWin", nextEndIsWin);
+    v("m_levelComplete", m_levelComplete);
+    v("m_levelFailed", m_levelFailed);
+    v("m_levelCompleted", m_levelCompleted);
+    v("m_endAnim", m_endAnim);
+    v("m_timeOffer", m_timeOffer);
+    v("m_gallery", m_gallery);
+    v("m_toyBox", m_toyBox);
+    v("m_toyBoxUI", m_toyBoxUI);
+  }
 
  private:
   void OpenLevelEnd(UILevelEnd* screen);

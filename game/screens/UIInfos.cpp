@@ -1,6 +1,6 @@
 #include "game/screens/UIInfos.h"
 
-#include "engine/core/CloneMap.h"
+#include "engine/core/ComponentFields.h"
 #include "engine/ui/Text.h"
 #include "game/shell/App.h"
 #include "game/shell/Game.h"
@@ -31,8 +31,6 @@ void UIInfos::OnUpdateInfoText(const GameMsg& msg) {
   (void)msg;
 }
 
-void UIInfos::RemapReferences(const engine::CloneMap& map) {
-  map.Remap(m_coinText);
-}
+ENGINE_FIELDS_OF(UIInfos)
 
 }  // namespace game

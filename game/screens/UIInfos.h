@@ -16,11 +16,16 @@ class GameMsg;
 
 class UIInfos : public engine::SceneScript {
   ENGINE_COMPONENT(UIInfos)
+  ENGINE_FIELDS
  public:
   // Scene field.
   engine::Ref<engine::Text> m_coinText;
 
-  void RemapReferences(const engine::CloneMap& map) override;
+  template <class V>
+  void Fields(V& v) {
+    v("m_coinText", m_coinText);
+    v("game", game);
+  }
 
  protected:
   void OnCreate() override;

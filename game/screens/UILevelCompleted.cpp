@@ -1,5 +1,6 @@
 #include "game/screens/UILevelCompleted.h"
 
+#include "engine/core/ComponentFields.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "game/shell/App.h"
@@ -19,5 +20,7 @@ void UILevelCompleted::NextLevel() {
   if (Game* g = game.Get())
     g->NextLevel();
 }
+
+ENGINE_FIELDS_OF(UILevelCompleted)
 
 }  // namespace game

@@ -10,9 +10,15 @@ class Game;
 
 class UILevelCompleted : public engine::SceneScript {
   ENGINE_COMPONENT(UILevelCompleted)
+  ENGINE_FIELDS
  public:
   // Closes the screen and goes on to the next level (Game.NextLevel).
   void NextLevel();
+
+  template <class V>
+  void Fields(V& v) {
+    v("game", game);
+  }
 
  protected:
   void OnCreate() override;

@@ -1,10 +1,9 @@
 #include "game/screens/UILevelEnd.h"
 
-#include "engine/core/CloneMap.h"
+#include "engine/core/ComponentFields.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/StateWriter.h"
 #include "engine/core/Transform.h"
 #include "game/screens/Rewarder.h"
 #include "game/screens/ScreenServices.h"
@@ -78,24 +77,6 @@ void UILevelEnd::Restart() {
     g->CreateLevel();
 }
 
-void UILevelEnd::RemapReferences(const engine::CloneMap& map) {
-  map.Remap(m_coinFlyUI);
-  map.Remap(m_rewarder);
-  map.Remap(m_rewardButton);
-  map.Remap(m_coinInfo);
-  map.Remap(m_winTitle);
-  map.Remap(m_failedTitle);
-  map.Remap(m_ratioNumText);
-  map.Remap(m_rewardCoinText);
-  map.Remap(m_noThanksButton);
-  map.Remap(m_coinImg);
-  map.Remap(m_itemImg);
-  map.Remap(m_itemBlackImgMask);
-  map.Remap(m_itemBlackImg);
-}
-
-void UILevelEnd::PublishFields(engine::StateWriter& out) const {
-  out.Field("type", m_type == Types::LevelComplete ? "LevelComplete" : "LevelFailed");
-}
+ENGINE_FIELDS_OF(UILevelEnd)
 
 }  // namespace game

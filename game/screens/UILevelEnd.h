@@ -20,6 +20,7 @@ class UICoinFlyAnim;
 
 class UILevelEnd : public engine::SceneScript {
   ENGINE_COMPONENT(UILevelEnd)
+  ENGINE_FIELDS
  public:
   enum class Types { LevelComplete = 0, LevelFailed = 1 };
 
@@ -51,8 +52,24 @@ class UILevelEnd : public engine::SceneScript {
   engine::Ref<engine::SceneObject> m_itemBlackImgMask;
   engine::Ref<engine::SceneObject> m_itemBlackImg;
 
-  void RemapReferences(const engine::CloneMap& map) override;
-  void PublishFields(engine::StateWriter& out) const override;
+  template <class V>
+  void Fields(V& v) {
+    v("type", m_type == Types::LevelComplete ? "LevelComplete" : "LevelFailed");
+    v("m_coinFlyUI", m_coinFlyUI);
+    v("m_rewarder", m_rewarder);
+    v("m_rewardButton", m_rewardButton);
+    v("m_coinInfo", m_coinInfo);
+    v("m_winTitle", m_winTitle);
+    v("m_failedTitle", m_failedTitle);
+    v("m_ratioNumText", m_ratioNumText);
+    v("m_rewardCoinText", m_rewardCoinText);
+    v("m_noThanksButton", m_noThanksButton);
+    v("m_coinImg", m_coinImg);
+    v("m_itemImg", m_itemImg);
+    v("m_itemBlackImgMask", m_itemBlackImgMask);
+    v("m_itemBlackImg", m_itemBlackImg);
+    v("game", game);
+  }
 
  protected:
   void OnCreate() override;

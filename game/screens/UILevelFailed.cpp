@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/core/CloneMap.h"
+#include "engine/core/ComponentFields.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/StateWriter.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/ui/Text.h"
 #include "game/screens/ScoreText.h"
@@ -114,19 +113,12 @@ void UILevelFailed::Leaderboard() {
     g->ShowLeaderboard();
 }
 
-void UILevelFailed::RemapReferences(const engine::CloneMap& map) {
-  map.Remap(m_bestScoreText);
-  map.Remap(m_SpyonText);
-  map.Remap(m_runText);
-  map.Remap(m_backText);
-  map.Remap(m_leaderboardButton);
+std::optional<std::string> UILevelFailed::BestScoreTextShown() const {
+  if (const engine::Text* text = m_bestScoreText.Get())
+    return text->text;
+  return std::nullopt;
 }
 
-void UILevelFailed::PublishFields(engine::StateWriter& out) const {
-  out.Field("score", score);
-  out.Field("scoreUnit", scoreUnit);
-  if (const engine::Text* text = m_bestScoreText.Get())
-    out.Field("bestScoreText", text->text);
-}
+ENGINE_FIELDS_OF(UILevelFailed)
 
 }  // namespace game

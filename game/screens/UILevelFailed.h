@@ -4,6 +4,7 @@
 // Each showing either asks for an in-app review or requests an interstitial, by a counter kept in
 // the settings ("rate").
 
+#include <optional>
 #include <string>
 
 #include "engine/core/Ref.h"
@@ -20,6 +21,7 @@ class Game;
 
 class UILevelFailed : public engine::SceneScript {
   ENGINE_COMPONENT(UILevelFailed)
+  ENGINE_FIELDS
  public:
   static constexpr const char* RATE_KEY = "rate";
   // The failure counts (the stored "rate" before the showing) that ask for a review.
@@ -49,14 +51,26 @@ class UILevelFailed : public engine::SceneScript {
   // The best score to show; written by the level before it activates the screen.
   int score = 0;
 
-  void RemapReferences(const engine::CloneMap& map) override;
-  void PublishFields(engine::StateWriter& out) const override;
+  template <class V>
+  void Fields(V& v) {
+    v("score", score);
+    v("scoreUnit", scoreUnit);
+    v("bestScoreText", BestScoreTextShown());
+    v("m_bestScoreText", m_bestScoreText);
+    v("m_SpyonText", m_SpyonText);
+    v("m_runText", m_runText);
+    v("m_backText", m_backText);
+    v("m_leaderboardButton", m_leaderboardButton);
+    v("game", game);
+  }
 
  protected:
   void OnCreate() override;
   void OnActivate() override;
 
  private:
+  // What the text shows, when there is one.
+  std::optional<std::string> BestScoreTextShown() const;
   void ShowNextGameLabel(int gameLevel);
   void AskForReviewOrInterstitial();
 

@@ -1,6 +1,6 @@
 #include "game/screens/UILevelSelected.h"
 
-#include "engine/core/CloneMap.h"
+#include "engine/core/ComponentFields.h"
 #include "engine/core/SceneObject.h"
 #include "game/screens/UIInfos.h"
 
@@ -10,8 +10,6 @@ void UILevelSelected::Close() {
   Object().SetActive(false);
 }
 
-void UILevelSelected::RemapReferences(const engine::CloneMap& map) {
-  map.Remap(m_infosUI);
-}
+ENGINE_FIELDS_OF(UILevelSelected)
 
 }  // namespace game

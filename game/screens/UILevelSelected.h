@@ -11,6 +11,7 @@ class UIInfos;
 
 class UILevelSelected : public engine::SceneScript {
   ENGINE_COMPONENT(UILevelSelected)
+  ENGINE_FIELDS
  public:
   // Button action: hides the panel.
   void Close();
@@ -18,7 +19,10 @@ class UILevelSelected : public engine::SceneScript {
   // Scene field.
   engine::Ref<UIInfos> m_infosUI;
 
-  void RemapReferences(const engine::CloneMap& map) override;
+  template <class V>
+  void Fields(V& v) {
+    v("m_infosUI", m_infosUI);
+  }
 };
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #include "game/screens/UIRewardCoin.h"
 
-#include "engine/core/CloneMap.h"
+#include "engine/core/ComponentFields.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -67,12 +67,6 @@ void UIRewardCoin::OnBackTitle(const GameMsg&) {
   Close();
 }
 
-void UIRewardCoin::RemapReferences(const engine::CloneMap& map) {
-  map.Remap(m_coinText);
-  map.Remap(m_coinFlyUI);
-  map.Remap(m_coinInfoUI);
-  map.Remap(m_coinInfo);
-  map.Remap(m_rewardButton);
-}
+ENGINE_FIELDS_OF(UIRewardCoin)
 
 }  // namespace game

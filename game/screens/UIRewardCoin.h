@@ -20,6 +20,7 @@ class UIInfos;
 
 class UIRewardCoin : public engine::SceneScript {
   ENGINE_COMPONENT(UIRewardCoin)
+  ENGINE_FIELDS
  public:
   // The offer's button: shows a ready rewarded ad, or starts loading one.
   void RequestReward();
@@ -34,7 +35,15 @@ class UIRewardCoin : public engine::SceneScript {
   engine::Ref<engine::SceneObject> m_coinInfo;
   engine::Ref<engine::SceneObject> m_rewardButton;
 
-  void RemapReferences(const engine::CloneMap& map) override;
+  template <class V>
+  void Fields(V& v) {
+    v("m_coinText", m_coinText);
+    v("m_coinFlyUI", m_coinFlyUI);
+    v("m_coinInfoUI", m_coinInfoUI);
+    v("m_coinInfo", m_coinInfo);
+    v("m_rewardButton", m_rewardButton);
+    v("game", game);
+  }
 
  protected:
   void OnCreate() override;

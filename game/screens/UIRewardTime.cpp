@@ -1,6 +1,6 @@
 #include "game/screens/UIRewardTime.h"
 
-#include "engine/core/CloneMap.h"
+#include "engine/core/ComponentFields.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -53,8 +53,6 @@ void UIRewardTime::OnBackTitle(const GameMsg&) {
   Close();
 }
 
-void UIRewardTime::RemapReferences(const engine::CloneMap& map) {
-  map.Remap(m_rewardButton);
-}
+ENGINE_FIELDS_OF(UIRewardTime)
 
 }  // namespace game

@@ -17,6 +17,7 @@ class GameMsg;
 
 class UIRewardTime : public engine::SceneScript {
   ENGINE_COMPONENT(UIRewardTime)
+  ENGINE_FIELDS
  public:
   // The offer's button: shows a ready rewarded ad, or starts loading one.
   void RequestReward();
@@ -26,7 +27,11 @@ class UIRewardTime : public engine::SceneScript {
   // Scene field.
   engine::Ref<engine::SceneObject> m_rewardButton;
 
-  void RemapReferences(const engine::CloneMap& map) override;
+  template <class V>
+  void Fields(V& v) {
+    v("m_rewardButton", m_rewardButton);
+    v("game", game);
+  }
 
  protected:
   void OnCreate() override;

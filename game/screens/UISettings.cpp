@@ -1,6 +1,6 @@
 #include "game/screens/UISettings.h"
 
-#include "engine/core/CloneMap.h"
+#include "engine/core/ComponentFields.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -105,10 +105,6 @@ void UISettings::BackTitle() {
     g->msgManager.Send(GameMsg(GameMsg::BACK_TITLE_UI));
 }
 
-void UISettings::RemapReferences(const engine::CloneMap& map) {
-  map.Remap(m_buttonSound);
-  map.Remap(m_privacyButton);
-  map.Remap(m_buttonMusic);
-}
+ENGINE_FIELDS_OF(UISettings)
 
 }  // namespace game

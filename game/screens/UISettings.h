@@ -16,6 +16,7 @@ class Game;
 
 class UISettings : public engine::SceneScript {
   ENGINE_COMPONENT(UISettings)
+  ENGINE_FIELDS
  public:
   // Button actions.
   // Flips the sound effects (music is left alone); the switch is stored.
@@ -34,7 +35,13 @@ class UISettings : public engine::SceneScript {
   // The music button's picture: frame 0 music on, frame 1 muted.
   engine::Ref<Clip> m_buttonMusic;
 
-  void RemapReferences(const engine::CloneMap& map) override;
+  template <class V>
+  void Fields(V& v) {
+    v("m_buttonSound", m_buttonSound);
+    v("m_privacyButton", m_privacyButton);
+    v("m_buttonMusic", m_buttonMusic);
+    v("game", game);
+  }
 
  protected:
   void OnCreate() override;

@@ -1,10 +1,9 @@
 #include "game/screens/UITips.h"
 
-#include "engine/core/CloneMap.h"
+#include "engine/core/ComponentFields.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/StateWriter.h"
 #include "engine/device/Device.h"
 #include "engine/input/Pointer.h"
 #include "engine/ui/Text.h"
@@ -88,14 +87,6 @@ void UITips::ChangeTip(int lv, int step) {
   }
 }
 
-void UITips::RemapReferences(const engine::CloneMap& map) {
-  map.Remap(m_keysText);
-  for (auto& tip : m_tips)
-    map.Remap(tip);
-}
-
-void UITips::PublishFields(engine::StateWriter& out) const {
-  out.Field("shownTip", shownTip);
-}
+ENGINE_FIELDS_OF(UITips)
 
 }  // namespace game

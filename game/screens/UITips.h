@@ -20,6 +20,7 @@ class Game;
 
 class UITips : public engine::SceneScript {
   ENGINE_COMPONENT(UITips)
+  ENGINE_FIELDS
  public:
   // Shows tip tipValues[lv][step] and hides the others; a negative lv or step, or a step the game
   // has no tip for, hides them all.
@@ -38,8 +39,13 @@ class UITips : public engine::SceneScript {
   // The tip shown now, or -1.
   int ShownTip() const { return shownTip; }
 
-  void RemapReferences(const engine::CloneMap& map) override;
-  void PublishFields(engine::StateWriter& out) const override;
+  template <class V>
+  void Fields(V& v) {
+    v("shownTip", shownTip);
+    v("m_keysText", m_keysText);
+    v("m_tips", m_tips);
+    v("game", game);
+  }
 
  protected:
   void OnCreate() override;

@@ -1,9 +1,8 @@
 #include "game/screens/UITitle.h"
 
-#include "engine/core/CloneMap.h"
+#include "engine/core/ComponentFields.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/StateWriter.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/screens/ScoreText.h"
@@ -102,26 +101,21 @@ void UITitle::OnScrollViewUp() {
   scrollDir = 0;
 }
 
-void UITitle::RemapReferences(const engine::CloneMap& map) {
-  map.Remap(m_scoreText0);
-  map.Remap(m_scoreText1);
-  map.Remap(m_scoreText2);
-  map.Remap(m_scoreText3);
-  map.Remap(m_scrollRect);
-  map.Remap(m_leaderboardButton);
-  map.Remap(m_settingsUI);
-}
-
-void UITitle::PublishFields(engine::StateWriter& out) const {
-  out.Field("scrollDir", scrollDir);
-  if (const engine::ScrollRect* scroll = m_scrollRect.Get())
-    out.Field("scrollPosition", scroll->NormalizedPosition());
-  out.BeginArray("scoreTexts");
+std::vector<std::string> UITitle::ScoreTexts() const {
+  std::vector<std::string> texts;
   for (const auto* text :
        {m_scoreText0.Get(), m_scoreText1.Get(), m_scoreText2.Get(), m_scoreText3.Get()}) {
-    out.Field("", text ? std::string_view(text->text) : std::string_view());
+    texts.push_back(text ? text->text : std::string());
   }
-  out.EndArray();
+  return texts;
 }
+
+std::optional<float> UITitle::ScrollPosition() const {
+  if (const engine::ScrollRect* scroll = m_scrollRect.Get())
+    return scroll->NormalizedPosition();
+  return std::nullopt;
+}
+
+ENGINE_FIELDS_OF(UITitle)
 
 }  // namespace game

@@ -3,6 +3,10 @@
 // scrolling list, the two arrows that scroll it while held, and the leaderboard and settings
 // buttons. Picking a card starts that game.
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "engine/core/Ref.h"
 #include "engine/core/SceneScript.h"
 
@@ -19,6 +23,7 @@ class GameMsg;
 
 class UITitle : public engine::SceneScript {
   ENGINE_COMPONENT(UITitle)
+  ENGINE_FIELDS
  public:
   // Canvas units per second while an arrow is held.
   static constexpr float SCROLL_SPEED = 1000.0f;
@@ -44,8 +49,20 @@ class UITitle : public engine::SceneScript {
 
   int scrollDir = 0;
 
-  void RemapReferences(const engine::CloneMap& map) override;
-  void PublishFields(engine::StateWriter& out) const override;
+  template <class V>
+  void Fields(V& v) {
+    v("scrollDir", scrollDir);
+    v("scrollPosition", ScrollPosition());
+    v("scoreTexts", ScoreTexts());
+    v("m_scoreText0", m_scoreText0);
+    v("m_scoreText1", m_scoreText1);
+    v("m_scoreText2", m_scoreText2);
+    v("m_scoreText3", m_scoreText3);
+    v("m_scrollRect", m_scrollRect);
+    v("m_leaderboardButton", m_leaderboardButton);
+    v("m_settingsUI", m_settingsUI);
+    v("game", game);
+  }
 
  protected:
   void OnCreate() override;
@@ -55,6 +72,9 @@ class UITitle : public engine::SceneScript {
 
  private:
   void UpdateTexts();
+  // What the four best-score texts show, for the state dump.
+  std::vector<std::string> ScoreTexts() const;
+  std::optional<float> ScrollPosition() const;
   void OnUpdateInfoText(const GameMsg& msg);
 
   engine::Ref<Game> game;
