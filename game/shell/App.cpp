@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/core/CloneMap.h"
+#include "engine/core/ComponentFields.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
@@ -36,13 +36,7 @@ void App::OnRemove() {
     Instance().Reset();
 }
 
-void App::RemapReferences(const engine::CloneMap& map) {
-  map.Remap(m_game);
-  map.Remap(m_sceneLoader);
-  map.Remap(m_audioManager);
-  map.Remap(m_audioList);
-  map.Remap(text);
-}
+ENGINE_FIELDS_OF(App)
 
 bool App::IsChineseLanguageCode(const std::string& code) {
   std::string lower = code;

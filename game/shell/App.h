@@ -20,6 +20,7 @@ class SceneLoader;
 
 class App : public engine::SceneScript {
   ENGINE_COMPONENT(App)
+  ENGINE_FIELDS
  public:
   enum class Languages { AUTO = 0, EN = 1, CN = 2 };
 
@@ -49,7 +50,14 @@ class App : public engine::SceneScript {
   engine::Ref<AudioClipList> m_audioList;
   engine::Ref<engine::Text> text;
 
-  void RemapReferences(const engine::CloneMap& map) override;
+  template <class V>
+  void Fields(V& v) {
+    v("m_game", m_game);
+    v("m_sceneLoader", m_sceneLoader);
+    v("m_audioManager", m_audioManager);
+    v("m_audioList", m_audioList);
+    v("text", text);
+  }
 
  protected:
   void OnCreate() override;

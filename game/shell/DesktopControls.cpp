@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/ComponentFields.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/StateWriter.h"
 #include "engine/input/PressHandlers.h"
 #include "engine/input/PressRouter.h"
 #include "engine/render/Camera.h"
@@ -321,10 +321,6 @@ void DesktopControls::FeedDue() {
   }
 }
 
-void DesktopControls::PublishFields(engine::StateWriter& out) const {
-  out.Field("inLevelPlay", InLevelPlay());
-  out.Field("swinging", swinging_);
-  out.Field("plannedSteps", static_cast<int>(planned_.size()));
-}
+ENGINE_FIELDS_OF(DesktopControls)
 
 }  // namespace game

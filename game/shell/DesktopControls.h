@@ -26,6 +26,7 @@ class Game;
 
 class DesktopControls : public engine::SceneScript {
   ENGINE_UNIQUE_COMPONENT(DesktopControls)
+  ENGINE_FIELDS
  public:
   // Swipes move the pointer this fraction of the screen's height: far past the levels' swipe
   // thresholds at any window size.
@@ -40,7 +41,13 @@ class DesktopControls : public engine::SceneScript {
   // True while a level is played with nothing over it: the keys then play the level.
   bool InLevelPlay() const;
 
-  void PublishFields(engine::StateWriter& out) const override;
+  template <class V>
+  void Fields(V& v) {
+    v("inLevelPlay", InLevelPlay());
+    v("swinging", swinging_);
+    v("plannedSteps", static_cast<int>(planned_.size()));
+    v("game", game);
+  }
 
  protected:
   void OnCreate() override;

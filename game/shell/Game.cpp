@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/core/ComponentFields.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/StateWriter.h"
@@ -34,13 +35,7 @@ void Game::OnCreate() {
   }
 }
 
-void Game::PublishFields(engine::StateWriter& out) const {
-  out.Field("gameLevel", gameLevel);
-  out.Field("levelScore", levelScore);
-  out.Field("isPause", isPause);
-  out.Field("isLeveEnd", isLeveEnd);
-  out.Field("isShowNativeView", isShowNativeView);
-}
+ENGINE_FIELDS_OF(Game)
 
 void Game::OnBegin() {
   Authenticate();

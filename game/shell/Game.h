@@ -18,6 +18,7 @@ class Level3;
 
 class Game : public engine::SceneScript {
   ENGINE_UNIQUE_COMPONENT(Game)
+  ENGINE_FIELDS
  public:
   Game() = default;
   Game(const Game&) = delete;
@@ -64,7 +65,16 @@ class Game : public engine::SceneScript {
   // The player left for a platform screen (leaderboard, review) and has not come back yet.
   bool isShowNativeView = false;
 
-  void PublishFields(engine::StateWriter& out) const override;
+  template <class V>
+  void Fields(V& v) {
+    v("gameLevel", gameLevel);
+    v("levelScore", levelScore);
+    v("isPause", isPause);
+    v("isLeveEnd", isLeveEnd);
+    v("isShowNativeView", isShowNativeView);
+    // The levels register themselves in level..level3 while they run; a Game is never cloned,
+    // so those references are left out here.
+  }
 
  protected:
   void OnCreate() override;

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/core/CloneMap.h"
+#include "engine/core/ComponentFields.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/StateWriter.h"
 #include "game/scenekit/SceneAssets.h"
 #include "game/scenes/GameScenes.h"
 #include "game/shell/UILoader.h"
@@ -117,13 +116,6 @@ void SceneLoader::Unload() {
     GetEngine().Scenes().UnloadSceneAsync(curScene);
 }
 
-void SceneLoader::RemapReferences(const engine::CloneMap& map) {
-  map.Remap(loaderUI);
-}
-
-void SceneLoader::PublishFields(engine::StateWriter& out) const {
-  out.Field("curScene", curScene.Name());
-  out.Field("loading", ao != nullptr);
-}
+ENGINE_FIELDS_OF(SceneLoader)
 
 }  // namespace game

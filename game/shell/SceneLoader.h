@@ -16,6 +16,7 @@ class UILoader;
 
 class SceneLoader : public engine::SceneScript {
   ENGINE_COMPONENT(SceneLoader)
+  ENGINE_FIELDS
  public:
   // Both loads do nothing but log a line for a name no scene is registered under.
   // Loads `sceneName` additively and synchronously, the overlay at full progress until it is in.
@@ -30,8 +31,12 @@ class SceneLoader : public engine::SceneScript {
   // The asynchronous load in progress.
   std::shared_ptr<engine::SceneLoadOperation> ao;
 
-  void RemapReferences(const engine::CloneMap& map) override;
-  void PublishFields(engine::StateWriter& out) const override;
+  template <class V>
+  void Fields(V& v) {
+    v("curScene", curScene.Name());
+    v("loading", ao != nullptr);
+    v("loaderUI", loaderUI);
+  }
 
  protected:
   void OnActivate() override;

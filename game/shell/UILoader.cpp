@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/CloneMap.h"
+#include "engine/core/ComponentFields.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 
@@ -24,8 +24,6 @@ void UILoader::SetProgress(float value) {
   t.SetLocalPosition({value * width - width, p.y, 0.0f});
 }
 
-void UILoader::RemapReferences(const engine::CloneMap& map) {
-  map.Remap(m_bar);
-}
+ENGINE_FIELDS_OF(UILoader)
 
 }  // namespace game

@@ -13,6 +13,7 @@ namespace game {
 
 class UILoader : public engine::SceneScript {
   ENGINE_COMPONENT(UILoader)
+  ENGINE_FIELDS
  public:
   // Places the fill for a progress, clamped to 0..1; does nothing before the bar is known.
   void SetProgress(float value);
@@ -21,7 +22,11 @@ class UILoader : public engine::SceneScript {
   engine::Ref<engine::SceneObject> m_bar;
 
   float Width() const { return width; }
-  void RemapReferences(const engine::CloneMap& map) override;
+  template <class V>
+  void Fields(V& v) {
+    v("m_bar", m_bar);
+    v("bar", bar);
+  }
 
  protected:
   void OnCreate() override;
