@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/ComponentFields.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/StateWriter.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "game/shell/FuncUtils.h"
@@ -71,11 +71,6 @@ void Basketball::Tick() {
     Object().Destroy();
 }
 
-void Basketball::PublishFields(engine::StateWriter& out) const {
-  out.Field("step", step);
-  out.Field("hitFly", hitFly);
-  out.Field("dirX", dirX);
-  out.Field("speed", m_speed);
-}
+ENGINE_FIELDS_OF(Basketball)
 
 }  // namespace game

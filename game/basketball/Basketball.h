@@ -16,6 +16,7 @@ namespace game {
 
 class Basketball : public engine::SceneScript {
   ENGINE_COMPONENT(Basketball)
+  ENGINE_FIELDS
  public:
   // Curve progress per 1/100 s: 0.004 reaches the target in 2.5 s.
   static constexpr float DEFAULT_SPEED = 0.004f;
@@ -48,7 +49,14 @@ class Basketball : public engine::SceneScript {
   // Scene field.
   float m_speed = DEFAULT_SPEED;
 
-  void PublishFields(engine::StateWriter& out) const override;
+  template <class V>
+  void Fields(V& v) {
+    v("step", step);
+    v("hitFly", hitFly);
+    v("dirX", dirX);
+    v("speed", m_speed);
+    v("body", body);
+  }
 
  protected:
   void OnCreate() override;

@@ -2,11 +2,10 @@
 
 #include <cmath>
 
-#include "engine/core/CloneMap.h"
+#include "engine/core/ComponentFields.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/StateWriter.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/render/Camera.h"
 #include "game/audio/AudioClipList.h"
@@ -183,18 +182,6 @@ engine::TimedTask Level2::DelayShowTip() {
   }
 }
 
-void Level2::RemapReferences(const engine::CloneMap& map) {
-  map.Remap(m_levelFailedUI);
-  map.Remap(m_player);
-  map.Remap(m_basketballTemplate);
-  map.Remap(m_tipsUI);
-}
-
-void Level2::PublishFields(engine::StateWriter& out) const {
-  out.Field("type", type == Types::front ? "front" : "back");
-  out.Field("time", time);
-  out.Field("hitNum", hitNum);
-  out.Field("mouseDown", mouseDown);
-}
+ENGINE_FIELDS_OF(Level2)
 
 }  // namespace game

@@ -18,6 +18,7 @@ class UITips;
 
 class Level2 : public engine::SceneScript {
   ENGINE_COMPONENT(Level2)
+  ENGINE_FIELDS
  public:
   enum class Types { front = 0, back = 1 };
 
@@ -56,8 +57,18 @@ class Level2 : public engine::SceneScript {
   // Balls hit in the current mode.
   int hitNum = 0;
 
-  void RemapReferences(const engine::CloneMap& map) override;
-  void PublishFields(engine::StateWriter& out) const override;
+  template <class V>
+  void Fields(V& v) {
+    v("type", type == Types::front ? "front" : "back");
+    v("time", time);
+    v("hitNum", hitNum);
+    v("mouseDown", mouseDown);
+    v("m_levelFailedUI", m_levelFailedUI);
+    v("m_player", m_player);
+    v("m_basketballTemplate", m_basketballTemplate);
+    v("m_tipsUI", m_tipsUI);
+    v("game", game);
+  }
 
  protected:
   void OnCreate() override;

@@ -4,11 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/CloneMap.h"
+#include "engine/core/ComponentFields.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/StateWriter.h"
 #include "engine/physics2d/CircleCollider2D.h"
 #include "engine/physics2d/Contact2D.h"
 #include "engine/render/Camera.h"
@@ -220,21 +219,6 @@ void Level2Player::SetLife(int value) {
   }
 }
 
-void Level2Player::RemapReferences(const engine::CloneMap& map) {
-  SpriteClip::RemapReferences(map);
-  map.Remap(attackCollider);
-  map.Remap(stand0Collider);
-  map.Remap(stand1Collider);
-  map.Remap(m_hand);
-  map.Remap(m_palm);
-}
-
-void Level2Player::PublishFields(engine::StateWriter& out) const {
-  SpriteClip::PublishFields(out);
-  out.Field("state", StateName(m_state));
-  out.Field("life", m_life);
-  out.Field("scaleX", scaleX());
-  out.Field("time", time);
-}
+ENGINE_FIELDS_OF(Level2Player)
 
 }  // namespace game

@@ -22,6 +22,7 @@ class Level2;
 
 class Level2Player : public SpriteClip {
   ENGINE_COMPONENT(Level2Player)
+  ENGINE_FIELDS
  public:
   enum class States { stand0 = 0, attack = 1, dance = 2, stand1 = 3, hurt0 = 4, hurt1 = 5 };
   static const char* StateName(States s);
@@ -62,8 +63,21 @@ class Level2Player : public SpriteClip {
   // Hurt countdown in seconds; 0 when not hurt.
   float time = 0.0f;
 
-  void RemapReferences(const engine::CloneMap& map) override;
-  void PublishFields(engine::StateWriter& out) const override;
+  template <class V>
+  void Fields(V& v) {
+    engine::BaseFields<SpriteClip>(*this, v);
+    v("state", StateName(m_state));
+    v("life", m_life);
+    v("scaleX", scaleX());
+    v("time", time);
+    v("attackCollider", attackCollider);
+    v("stand0Collider", stand0Collider);
+    v("stand1Collider", stand1Collider);
+    v("m_hand", m_hand);
+    v("m_palm", m_palm);
+    v("game", game);
+    v("level2", level2);
+  }
 
  protected:
   void OnBegin() override;

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "engine/core/ComponentFields.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/StateWriter.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Pointer.h"
 #include "engine/physics3d/Physics3DWorld.h"
@@ -97,10 +97,7 @@ void DragDrop::OnDrop() {
     dropAction(*this);
 }
 
-void DragDrop::PublishFields(engine::StateWriter& out) const {
-  out.Field("isOnCar", onCar);
-  out.Field("isDraing", isDraing);
-}
+ENGINE_FIELDS_OF(DragDrop)
 
 engine::Camera* DragDrop::MainCamera() {
   engine::Camera* camera = engine::Camera::Main(GetEngine());

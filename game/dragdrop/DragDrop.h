@@ -19,6 +19,7 @@ namespace game {
 
 class DragDrop : public engine::SceneScript {
   ENGINE_COMPONENT(DragDrop)
+  ENGINE_FIELDS
  public:
   using Action = engine::Callback<void(DragDrop&)>;
 
@@ -42,7 +43,12 @@ class DragDrop : public engine::SceneScript {
   // the x-y plane, so it closes in on the pointer and keeps its depth.
   virtual void OnDrag();
 
-  void PublishFields(engine::StateWriter& out) const override;
+  template <class V>
+  void Fields(V& v) {
+    v("isOnCar", onCar);
+    v("isDraing", isDraing);
+    v("body", body);
+  }
 
  protected:
   void OnCreate() override;

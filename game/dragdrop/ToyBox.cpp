@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "engine/core/CloneMap.h"
-#include "engine/core/StateWriter.h"
+#include "engine/core/ComponentFields.h"
 #include "engine/ui/Text.h"
 #include "game/dragdrop/DragDrop.h"
 #include "game/shell/App.h"
@@ -33,15 +32,6 @@ void ToyBox::ShowCount() {
   }
 }
 
-void ToyBox::RemapReferences(const engine::CloneMap& map) {
-  for (auto& crate : m_crates)
-    map.Remap(crate);
-  map.Remap(m_countText);
-}
-
-void ToyBox::PublishFields(engine::StateWriter& out) const {
-  out.Field("onCar", onCar);
-  out.Field("crates", static_cast<int>(m_crates.size()));
-}
+ENGINE_FIELDS_OF(ToyBox)
 
 }  // namespace game

@@ -17,6 +17,7 @@ class DragDrop;
 
 class ToyBox : public engine::SceneScript {
   ENGINE_COMPONENT(ToyBox)
+  ENGINE_FIELDS
  public:
   // Scene fields: the crates and the text that shows how many are on the truck.
   std::vector<engine::Ref<DragDrop>> m_crates;
@@ -24,8 +25,13 @@ class ToyBox : public engine::SceneScript {
 
   int onCar = 0;
 
-  void RemapReferences(const engine::CloneMap& map) override;
-  void PublishFields(engine::StateWriter& out) const override;
+  template <class V>
+  void Fields(V& v) {
+    v("onCar", onCar);
+    v("crates", static_cast<int>(m_crates.size()));
+    v("m_crates", m_crates);
+    v("m_countText", m_countText);
+  }
 
  protected:
   void OnActivate() override;

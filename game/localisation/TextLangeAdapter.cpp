@@ -1,8 +1,8 @@
 #include "game/localisation/TextLangeAdapter.h"
 
+#include "engine/core/ComponentFields.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/StateWriter.h"
 #include "engine/ui/Text.h"
 #include "game/shell/App.h"
 
@@ -46,9 +46,6 @@ std::string TextLangeAdapter::text() const {
   return t ? t->text : std::string();
 }
 
-void TextLangeAdapter::PublishFields(engine::StateWriter& out) const {
-  out.Field("index", m_index);
-  out.Field("text", text());
-}
+ENGINE_FIELDS_OF(TextLangeAdapter)
 
 }  // namespace game

@@ -17,6 +17,7 @@ namespace game {
 
 class TextLangeAdapter : public engine::SceneScript {
   ENGINE_COMPONENT(TextLangeAdapter)
+  ENGINE_FIELDS
  public:
   // Shows text `i` of the current language's list; an index outside the list only records `i`.
   void GotoFrame(int i);
@@ -31,7 +32,12 @@ class TextLangeAdapter : public engine::SceneScript {
   std::vector<std::string> m_cnStrings;
   std::vector<std::string> m_enStrings;
 
-  void PublishFields(engine::StateWriter& out) const override;
+  template <class V>
+  void Fields(V& v) {
+    v("index", m_index);
+    v("text", text());
+    v("tmpText", tmpText);
+  }
 
  protected:
   void OnCreate() override;

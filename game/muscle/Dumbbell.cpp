@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/CloneMap.h"
+#include "engine/core/ComponentFields.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/StateWriter.h"
 
 namespace game {
 
@@ -27,13 +26,6 @@ void Dumbbell::ChangeIronSheets() {
   }
 }
 
-void Dumbbell::RemapReferences(const engine::CloneMap& map) {
-  for (auto& sheet : m_ironSheets)
-    map.Remap(sheet);
-}
-
-void Dumbbell::PublishFields(engine::StateWriter& out) const {
-  out.Field("mass", m_mass);
-}
+ENGINE_FIELDS_OF(Dumbbell)
 
 }  // namespace game

@@ -15,6 +15,7 @@ namespace game {
 
 class Dumbbell : public engine::SceneScript {
   ENGINE_COMPONENT(Dumbbell)
+  ENGINE_FIELDS
  public:
   // Disc scale at no mass; every unit of mass adds 0.03, without a cap.
   static constexpr float SCALE = 0.3f;
@@ -29,8 +30,11 @@ class Dumbbell : public engine::SceneScript {
   std::vector<engine::Ref<engine::SceneObject>> m_ironSheets;
   float m_mass = MIN_MASS;
 
-  void RemapReferences(const engine::CloneMap& map) override;
-  void PublishFields(engine::StateWriter& out) const override;
+  template <class V>
+  void Fields(V& v) {
+    v("mass", m_mass);
+    v("m_ironSheets", m_ironSheets);
+  }
 
  protected:
   void OnBegin() override;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/CloneMap.h"
+#include "engine/core/ComponentFields.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Pointer.h"
@@ -43,9 +43,6 @@ engine::TimedTask Level3::LevelFailedIEtor(int best) {
   UILevelFailed::ShowLevelEnd(GAME_INDEX, best, m_levelFailedUI.Get());
 }
 
-void Level3::RemapReferences(const engine::CloneMap& map) {
-  map.Remap(m_levelFailedUI);
-  map.Remap(m_player);
-}
+ENGINE_FIELDS_OF(Level3)
 
 }  // namespace game

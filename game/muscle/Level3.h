@@ -14,6 +14,7 @@ class UILevelFailed;
 
 class Level3 : public engine::SceneScript {
   ENGINE_COMPONENT(Level3)
+  ENGINE_FIELDS
  public:
   static constexpr int GAME_INDEX = 3;
   // Degrees one press turns the arms by (negative lifts).
@@ -27,7 +28,12 @@ class Level3 : public engine::SceneScript {
   engine::Ref<UILevelFailed> m_levelFailedUI;
   engine::Ref<Level3Player> m_player;
 
-  void RemapReferences(const engine::CloneMap& map) override;
+  template <class V>
+  void Fields(V& v) {
+    v("m_levelFailedUI", m_levelFailedUI);
+    v("m_player", m_player);
+    v("game", game);
+  }
 
  protected:
   void OnCreate() override;

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/core/CloneMap.h"
+#include "engine/core/ComponentFields.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/StateWriter.h"
 #include "engine/render/Camera.h"
 #include "game/audio/AudioClipList.h"
 #include "game/audio/AudioManager.h"
@@ -162,27 +161,6 @@ void Level3Player::EnterFrame() {
     GotoAndPlay(range->second.first);
 }
 
-void Level3Player::RemapReferences(const engine::CloneMap& map) {
-  SpriteClip::RemapReferences(map);
-  map.Remap(m_face);
-  for (auto& o : m_hands)
-    map.Remap(o);
-  for (auto& o : m_muscles)
-    map.Remap(o);
-  for (auto& d : m_standDumbbells)
-    map.Remap(d);
-  for (auto& d : m_hurtDumbbells)
-    map.Remap(d);
-  for (auto& a : m_arrows)
-    map.Remap(a);
-}
-
-void Level3Player::PublishFields(engine::StateWriter& out) const {
-  SpriteClip::PublishFields(out);
-  out.Field("state", m_state == States::stand ? "stand" : "hurt");
-  out.Field("dirY", dirY);
-  out.Field("handAngle", HandAngle());
-  out.Field("mass", StandMass());
-}
+ENGINE_FIELDS_OF(Level3Player)
 
 }  // namespace game

@@ -24,6 +24,7 @@ class Level3;
 
 class Level3Player : public SpriteClip {
   ENGINE_COMPONENT(Level3Player)
+  ENGINE_FIELDS
  public:
   enum class States { stand = 0, hurt = 1 };
 
@@ -68,8 +69,22 @@ class Level3Player : public SpriteClip {
   // -1: a lift to the top is awaited; +1: the arms must first sink to the lower mark.
   int dirY = -1;
 
-  void RemapReferences(const engine::CloneMap& map) override;
-  void PublishFields(engine::StateWriter& out) const override;
+  template <class V>
+  void Fields(V& v) {
+    engine::BaseFields<SpriteClip>(*this, v);
+    v("state", m_state == States::stand ? "stand" : "hurt");
+    v("dirY", dirY);
+    v("handAngle", HandAngle());
+    v("mass", StandMass());
+    v("m_face", m_face);
+    v("m_hands", m_hands);
+    v("m_muscles", m_muscles);
+    v("m_standDumbbells", m_standDumbbells);
+    v("m_hurtDumbbells", m_hurtDumbbells);
+    v("m_arrows", m_arrows);
+    v("game", game);
+    v("level3", level3);
+  }
 
  protected:
   void OnBegin() override;

@@ -2,11 +2,10 @@
 
 #include <string>
 
-#include "engine/core/CloneMap.h"
+#include "engine/core/ComponentFields.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/StateWriter.h"
 #include "engine/device/Device.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
@@ -170,18 +169,6 @@ void MoreGamesManager::Tick() {
     scroll->SetVelocity({static_cast<float>(scrollDir) * SCROLL_SPEED, 0.0f});
 }
 
-void MoreGamesManager::RemapReferences(const engine::CloneMap& map) {
-  for (auto& child : m_childs)
-    map.Remap(child);
-  map.Remap(m_scrollRect);
-  map.Remap(m_listContent);
-  map.Remap(m_iconTemplate);
-}
-
-void MoreGamesManager::PublishFields(engine::StateWriter& out) const {
-  out.Field("icons", static_cast<int>(ranArr.size()));
-  out.Field("scrollDir", scrollDir);
-  out.Field("games", static_cast<int>(ranList.size()));
-}
+ENGINE_FIELDS_OF(MoreGamesManager)
 
 }  // namespace game

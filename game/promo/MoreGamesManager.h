@@ -23,6 +23,7 @@ class MoreGamesSever;
 
 class MoreGamesManager : public engine::SceneScript {
   ENGINE_COMPONENT(MoreGamesManager)
+  ENGINE_FIELDS
  public:
   // Canvas units per second while an arrow is held.
   static constexpr float SCROLL_SPEED = 1000.0f;
@@ -53,8 +54,18 @@ class MoreGamesManager : public engine::SceneScript {
   engine::Ref<engine::SceneObject> m_listContent;
   engine::Ref<engine::SceneObject> m_iconTemplate;
 
-  void RemapReferences(const engine::CloneMap& map) override;
-  void PublishFields(engine::StateWriter& out) const override;
+  template <class V>
+  void Fields(V& v) {
+    v("icons", static_cast<int>(ranArr.size()));
+    v("scrollDir", scrollDir);
+    v("games", static_cast<int>(ranList.size()));
+    v("m_childs", m_childs);
+    v("m_scrollRect", m_scrollRect);
+    v("m_listContent", m_listContent);
+    v("m_iconTemplate", m_iconTemplate);
+    v("ranArr", ranArr);
+    v("sever", sever);
+  }
 
  protected:
   void OnCreate() override;

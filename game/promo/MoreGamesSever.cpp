@@ -3,10 +3,10 @@
 #include <cctype>
 #include <utility>
 
+#include "engine/core/ComponentFields.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/StateWriter.h"
 #include "engine/device/Device.h"
 #include "engine/io/Files.h"
 #include "engine/io/Http.h"
@@ -417,11 +417,6 @@ engine::TimedTask MoreGamesSever::DownOrLoadVideo(std::string videoURL, std::str
   loadVideoCompletedEvent.Invoke(path, id);
 }
 
-void MoreGamesSever::PublishFields(engine::StateWriter& out) const {
-  out.Field("platform", static_cast<int>(m_platform));
-  out.Field("games", static_cast<int>(moreGamesList().size()));
-  out.Field("videoNum", videoNum);
-  out.Field("isVideoLoading", isVideoLoading);
-}
+ENGINE_FIELDS_OF(MoreGamesSever)
 
 }  // namespace game

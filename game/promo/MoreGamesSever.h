@@ -33,6 +33,7 @@ namespace game {
 
 class MoreGamesSever : public engine::SceneScript {
   ENGINE_COMPONENT(MoreGamesSever)
+  ENGINE_FIELDS
  public:
   // The store a build is published on; it picks the catalogue file and the store of the links.
   enum class Platforms {
@@ -121,7 +122,13 @@ class MoreGamesSever : public engine::SceneScript {
   // A base URL set on the scene object, used before SEVER_URL when not empty.
   std::string m_severUrl;
 
-  void PublishFields(engine::StateWriter& out) const override;
+  template <class V>
+  void Fields(V& v) {
+    v("platform", static_cast<int>(m_platform));
+    v("games", static_cast<int>(moreGamesList().size()));
+    v("videoNum", videoNum);
+    v("isVideoLoading", isVideoLoading);
+  }
 
  protected:
   void OnCreate() override;

@@ -1,9 +1,8 @@
 #include "game/promo/MoreGamesVideo.h"
 
-#include "engine/core/CloneMap.h"
+#include "engine/core/ComponentFields.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/StateWriter.h"
 #include "engine/ui/RawImage.h"
 #include "engine/video/VideoPlayer.h"
 #include "engine/video/VideoSystem.h"
@@ -95,15 +94,6 @@ void MoreGamesVideo::OnRemove() {
   sever.Reset();
 }
 
-void MoreGamesVideo::RemapReferences(const engine::CloneMap& map) {
-  map.Remap(m_video);
-  map.Remap(m_videoRenderImg);
-}
-
-void MoreGamesVideo::PublishFields(engine::StateWriter& out) const {
-  out.Field("id", std::string_view(id.value_or(std::string())));
-  out.Field("videoUrl", std::string_view(videoUrl ? videoUrl->substr(videoUrl->rfind('/') + 1)
-                                                  : std::string()));
-}
+ENGINE_FIELDS_OF(MoreGamesVideo)
 
 }  // namespace game

@@ -22,6 +22,7 @@ class MoreGamesSever;
 
 class MoreGamesVideo : public engine::SceneScript {
   ENGINE_COMPONENT(MoreGamesVideo)
+  ENGINE_FIELDS
  public:
   MoreGamesVideo() = default;
   MoreGamesVideo(const MoreGamesVideo& other)
@@ -39,8 +40,15 @@ class MoreGamesVideo : public engine::SceneScript {
   engine::Ref<engine::VideoPlayer> m_video;
   engine::Ref<engine::RawImage> m_videoRenderImg;
 
-  void RemapReferences(const engine::CloneMap& map) override;
-  void PublishFields(engine::StateWriter& out) const override;
+  template <class V>
+  void Fields(V& v) {
+    v("id", id.value_or(std::string()));
+    // The file name alone: the folder is the machine's.
+    v("videoUrl", videoUrl ? videoUrl->substr(videoUrl->rfind('/') + 1) : std::string());
+    v("m_video", m_video);
+    v("m_videoRenderImg", m_videoRenderImg);
+    v("sever", sever);
+  }
 
  protected:
   void OnCreate() override;
