@@ -107,8 +107,11 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
       if (ready > 0 && SawMarker(watch, marker)) {
         result.markerMs = MsSince(start);
       } else if (ready == 0) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG | WNOWAIT) == pid)
+        // A child that ended without the marker will never write it; it stays waitable (WNOWAIT)
+        // for the wait below, which reads its status and resource use.
+        siginfo_t info{};
+        if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            info.si_pid == pid)
           break;
       }
     }
