@@ -2,7 +2,7 @@
 // Assets: the generators, one per family of files. Each writes its files through the Output and
 // depends on nothing another one makes, so they run side by side on worker threads.
 
-#include "Output.h"
+#include "tools/assetgen/Output.h"
 
 namespace assetgen {
 

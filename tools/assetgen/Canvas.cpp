@@ -1,4 +1,4 @@
-#include "Canvas.h"
+#include "tools/assetgen/Canvas.h"
 
 #include <algorithm>
 #include <utility>

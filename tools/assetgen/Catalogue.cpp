@@ -12,12 +12,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Assets.h"
-#include "Figure.h"
-#include "Scenery.h"
-#include "Texts.h"
-#include "VideoEncoder.h"
-#include "Widgets.h"
+#include "tools/assetgen/Assets.h"
+#include "tools/assetgen/Figure.h"
+#include "tools/assetgen/Scenery.h"
+#include "tools/assetgen/Texts.h"
+#include "tools/assetgen/VideoEncoder.h"
+#include "tools/assetgen/Widgets.h"
 
 namespace assetgen {
 

@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "Assets.h"
-#include "Figure.h"
-#include "Paint.h"
-#include "SpriteSheet.h"
+#include "tools/assetgen/Assets.h"
+#include "tools/assetgen/Figure.h"
+#include "tools/assetgen/Paint.h"
+#include "tools/assetgen/SpriteSheet.h"
 
 namespace assetgen {
 
@@ -248,15 +248,21 @@ void GenerateBoss(Output& output) {
     add(pose, 1, none);
   }
   // Frames 57-62, attack: a three-frame wind-up, then a swipe with its trail.
-  const double windSwing[] = {-60, -110, -150, 60, 105, 50};
-  const double windBend[] = {30, 40, 50, 10, 0, 25};
-  const double windLean[] = {-4, -9, -12, 14, 20, 10};
+  struct Swipe {
+    double swing, bend;  // The front arm.
+    double lean;         // The torso.
+  };
+  const Swipe swipes[] = {
+      {.swing = -60, .bend = 30, .lean = -4},   {.swing = -110, .bend = 40, .lean = -9},
+      {.swing = -150, .bend = 50, .lean = -12}, {.swing = 60, .bend = 10, .lean = 14},
+      {.swing = 105, .bend = 0, .lean = 20},    {.swing = 50, .bend = 25, .lean = 10},
+  };
   for (int i = 0; i < 6; ++i) {
     SidePose pose;
     pose.face = i < 3 ? Face::Angry : Face::Shout;
     pose.steam = true;
-    pose.lean = windLean[i];
-    pose.armFront = {windSwing[i], windBend[i]};
+    pose.lean = swipes[i].lean;
+    pose.armFront = {swipes[i].swing, swipes[i].bend};
     pose.armBack = {-20 - 10.0 * (i < 3 ? i : 2 - (i - 3)), 40};
     pose.legFront = {i < 3 ? 10.0 : 28.0, 10};
     pose.legBack = {i < 3 ? -12.0 : -26.0, 12};
@@ -264,7 +270,7 @@ void GenerateBoss(Output& output) {
       if (i >= 3) {
         // Trail from overhead down to the hand, in screen angles (0 = right, up positive).
         const double reach = 28 + 26 + 6;
-        const double end = windSwing[i] - 90;
+        const double end = swipes[i].swing - 90;
         DrawMotionArc(cr, fx + 6, shoulderY, reach + 6, 120, end, 16 - 3.0 * (i - 3));
       }
     });

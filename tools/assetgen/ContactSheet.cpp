@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Assets.h"
-#include "Paint.h"
+#include "tools/assetgen/Assets.h"
+#include "tools/assetgen/Paint.h"
 
 namespace assetgen {
 

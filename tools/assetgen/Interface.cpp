@@ -5,10 +5,10 @@
 #include <cmath>
 #include <string>
 
-#include "Assets.h"
-#include "Figure.h"
-#include "Scenery.h"
-#include "Widgets.h"
+#include "tools/assetgen/Assets.h"
+#include "tools/assetgen/Figure.h"
+#include "tools/assetgen/Scenery.h"
+#include "tools/assetgen/Widgets.h"
 
 namespace assetgen {
 

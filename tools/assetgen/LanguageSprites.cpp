@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "Assets.h"
-#include "SpriteSheet.h"
-#include "Widgets.h"
+#include "tools/assetgen/Assets.h"
+#include "tools/assetgen/SpriteSheet.h"
+#include "tools/assetgen/Widgets.h"
 
 namespace assetgen {
 

@@ -18,8 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Assets.h"
-#include "Paint.h"
+#include "tools/assetgen/Assets.h"
+#include "tools/assetgen/Paint.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Output.h"
+#include "tools/assetgen/Output.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Canvas.h"
+#include "tools/assetgen/Canvas.h"
 
 namespace assetgen {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "Palette.h"
+#include "tools/assetgen/Palette.h"
 
 namespace assetgen {
 

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "Assets.h"
-#include "Figure.h"
-#include "Paint.h"
-#include "SpriteSheet.h"
+#include "tools/assetgen/Assets.h"
+#include "tools/assetgen/Figure.h"
+#include "tools/assetgen/Paint.h"
+#include "tools/assetgen/SpriteSheet.h"
 
 namespace assetgen {
 
@@ -115,33 +115,46 @@ void GenerateBasketballPlayer(Output& output) {
   stand.face = Face::Smile;
   add(View::Front, stand, none);
   // 1-3 attack: a swat to the right over three frames, with its trail.
-  const double swing[] = {165, 110, 55};
-  const double tilt[] = {-8, 2, 10};
+  struct Swat {
+    double swing;  // The right arm.
+    double tilt;   // The upper body.
+  };
+  const Swat swats[] = {
+      {.swing = 165, .tilt = -8},
+      {.swing = 110, .tilt = 2},
+      {.swing = 55, .tilt = 10},
+  };
   for (int i = 0; i < 3; ++i) {
     FrontPose pose = stand;
     pose.face = Face::Determined;
     pose.headTurn = 0.7;
-    pose.tilt = tilt[i];
-    pose.armRight = {swing[i], 5};
+    pose.tilt = swats[i].tilt;
+    pose.armRight = {swats[i].swing, 5};
     pose.armLeft = {35, 40};
     add(View::Front, pose, [&](cairo_t* cr, int layer) {
       if (layer == 0 && i > 0) {
-        DrawMotionArc(cr, fx + FRONT_SHOULDER_X, shoulderY, 58, 80, swing[i] - 80, 16);
+        DrawMotionArc(cr, fx + FRONT_SHOULDER_X, shoulderY, 58, 80, swats[i].swing - 80, 16);
       }
     });
   }
   // 4-7 dance: a four-frame wiggle after a mode change.
-  const double hips[] = {-7, 0, 7, 0};
-  const double tilts[] = {7, 0, -7, 0};
-  const Limb left[] = {{165, 10}, {140, 10}, {40, 60}, {95, 70}};
-  const Limb right[] = {{40, 60}, {140, 10}, {165, 10}, {95, 70}};
+  struct DanceStep {
+    double hipShift, tilt;
+    Limb armLeft, armRight;
+  };
+  const DanceStep steps[] = {
+      {.hipShift = -7, .tilt = 7, .armLeft = {165, 10}, .armRight = {40, 60}},
+      {.hipShift = 0, .tilt = 0, .armLeft = {140, 10}, .armRight = {140, 10}},
+      {.hipShift = 7, .tilt = -7, .armLeft = {40, 60}, .armRight = {165, 10}},
+      {.hipShift = 0, .tilt = 0, .armLeft = {95, 70}, .armRight = {95, 70}},
+  };
   for (int i = 0; i < 4; ++i) {
     FrontPose pose;
     pose.face = Face::Happy;
-    pose.hipShift = hips[i];
-    pose.tilt = tilts[i];
-    pose.armLeft = left[i];
-    pose.armRight = right[i];
+    pose.hipShift = steps[i].hipShift;
+    pose.tilt = steps[i].tilt;
+    pose.armLeft = steps[i].armLeft;
+    pose.armRight = steps[i].armRight;
     pose.legLeft = {i == 0 ? 12.0 : 4.0, 0};
     pose.legRight = {i == 2 ? 12.0 : 4.0, 0};
     pose.bob = i % 2 == 1 ? 5 : 0;

@@ -1,8 +1,8 @@
-#include "Scenery.h"
+#include "tools/assetgen/Scenery.h"
 
 #include <cmath>
 
-#include "Paint.h"
+#include "tools/assetgen/Paint.h"
 
 namespace assetgen {
 

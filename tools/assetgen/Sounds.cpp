@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Assets.h"
-#include "Synth.h"
+#include "tools/assetgen/Assets.h"
+#include "tools/assetgen/Synth.h"
 
 namespace assetgen {
 

@@ -1,4 +1,4 @@
-#include "SpriteSheet.h"
+#include "tools/assetgen/SpriteSheet.h"
 
 #include <algorithm>
 #include <cmath>

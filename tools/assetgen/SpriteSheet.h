@@ -14,8 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Canvas.h"
-#include "Output.h"
+#include "tools/assetgen/Canvas.h"
+#include "tools/assetgen/Output.h"
 
 namespace assetgen {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "Assets.h"
-#include "Paint.h"
-#include "Scenery.h"
-#include "Widgets.h"
+#include "tools/assetgen/Assets.h"
+#include "tools/assetgen/Paint.h"
+#include "tools/assetgen/Scenery.h"
+#include "tools/assetgen/Widgets.h"
 
 namespace assetgen {
 
@@ -42,11 +42,17 @@ void DrawWarningSign(cairo_t* cr, double cx, double cy, double size) {
 void GenerateStreet(Output& output) {
   // Six houses, 260 to 420 px wide and 300 to 420 px tall, edge to edge without margins; together
   // they are far wider than the view plus one house, so the scrolling row never shows a gap.
-  const int widths[] = {300, 380, 260, 420, 340, 320};
-  const int heights[] = {340, 400, 300, 420, 360, 380};
+  struct House {
+    int width, height;
+  };
+  const House houses[] = {
+      {.width = 300, .height = 340}, {.width = 380, .height = 400}, {.width = 260, .height = 300},
+      {.width = 420, .height = 420}, {.width = 340, .height = 360}, {.width = 320, .height = 380},
+  };
   for (int i = 0; i < 6; ++i) {
-    Canvas house(widths[i], heights[i]);
-    DrawHouse(house.Cr(), 1.5, heights[i], widths[i] - 3, heights[i] - 1.5, i);
+    const House& size = houses[i];
+    Canvas house(size.width, size.height);
+    DrawHouse(house.Cr(), 1.5, size.height, size.width - 3, size.height - 1.5, i);
     output.WritePng("props/house_" + std::to_string(i) + ".png", house, "image");
   }
   Canvas street(1280, static_cast<int>(STREET_HEIGHT));

@@ -1,4 +1,4 @@
-#include "Synth.h"
+#include "tools/assetgen/Synth.h"
 
 #include <algorithm>
 #include <cmath>

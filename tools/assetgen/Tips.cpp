@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "Assets.h"
-#include "Widgets.h"
+#include "tools/assetgen/Assets.h"
+#include "tools/assetgen/Widgets.h"
 
 namespace assetgen {
 

@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "Assets.h"
-#include "Paint.h"
-#include "Widgets.h"
+#include "tools/assetgen/Assets.h"
+#include "tools/assetgen/Paint.h"
+#include "tools/assetgen/Widgets.h"
 
 namespace assetgen {
 

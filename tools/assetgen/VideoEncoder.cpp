@@ -1,4 +1,4 @@
-#include "VideoEncoder.h"
+#include "tools/assetgen/VideoEncoder.h"
 
 #include <fcntl.h>
 #include <spawn.h>

@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "Canvas.h"
+#include "tools/assetgen/Canvas.h"
 
 namespace assetgen {
 

@@ -1,4 +1,4 @@
-#include "Widgets.h"
+#include "tools/assetgen/Widgets.h"
 
 #include <cmath>
 

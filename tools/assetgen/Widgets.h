@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Paint.h"
-#include "Texts.h"
+#include "tools/assetgen/Paint.h"
+#include "tools/assetgen/Texts.h"
 
 namespace assetgen {
 

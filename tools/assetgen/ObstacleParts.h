@@ -1,0 +1,20 @@
+#pragma once
+// ObstacleParts: what the spy-on hiding places and the escape blockers share: the square they
+// are drawn in, the grass they stand on and the dog (a kennel's guard in one game, a piece the
+// boss kicks in the other).
+
+#include <cairo.h>
+
+namespace assetgen::obstacle {
+
+inline constexpr int SIZE = 150;
+inline constexpr double BASE = 146;  // The ground line.
+inline constexpr double MID = SIZE / 2.0;
+
+// A tuft of grass `w` wide under a piece centred on `cx`.
+void Grass(cairo_t* cr, double cx, double w);
+// The dog with its feet at (cx, footY): `mood` 0 sleeping (lying down), 1 barking (standing),
+// 2 dizzy (knocked out).
+void Dog(cairo_t* cr, double cx, double footY, int mood);
+
+}  // namespace assetgen::obstacle
