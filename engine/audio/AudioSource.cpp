@@ -30,7 +30,7 @@ void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
     return;
   Stop();
   clip_ = std::move(clip);
-  warnedNoClip_ = false;
+  noClipLog_.Reset();
 }
 
 void AudioSource::SetVolume(float volume) {
@@ -58,9 +58,7 @@ void AudioSource::Play() {
     return;
   }
   if (!clip_) {
-    if (!warnedNoClip_)
-      Log::Warning("AudioSource on '" + Object().Name() + "': no clip to play");
-    warnedNoClip_ = true;
+    noClipLog_.Warning("AudioSource on '" + Object().Name() + "': no clip to play");
     return;
   }
   AudioSystem* system = System();

@@ -10,6 +10,7 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Component.h"
+#include "engine/core/LogOnce.h"
 
 namespace engine {
 
@@ -78,7 +79,7 @@ class AudioSource final : public Component {
   VoiceId voice_ = VoiceId::None;
   // Play was asked before the source came alive.
   bool playPending_ = false;
-  bool warnedNoClip_ = false;
+  LogOnce noClipLog_;
 };
 
 }  // namespace engine

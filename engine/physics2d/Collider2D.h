@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/LogOnce.h"
 #include "engine/core/Vec.h"
 
 class b2Body;
@@ -83,7 +84,7 @@ class Collider2D : public Component {
     Vec2 builtHalfSize;
     float builtRadius = 0.0f;
     bool shapeDirty = false;
-    bool badShapeLogged = false;
+    LogOnce badShapeLog;
     // The pose of ownBody's object as last pushed to Box2D.
     Vec3 pushedPosition;
     float pushedAngle = 0.0f;

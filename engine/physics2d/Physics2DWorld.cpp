@@ -447,20 +447,16 @@ std::optional<BodyShape> Physics2DWorld::Impl::ShapeOf(Collider2D& collider, Rig
   const std::string& name = collider.Object().Name();
   if (!Finite(s.center) || !Finite(s.halfSize) || !std::isfinite(s.radius) ||
       !std::isfinite(s.angle)) {
-    if (!link.badShapeLogged)
-      Log::Warning(std::string(collider.TypeName()) + " on '" + name +
-                   "': its transform is not finite; it collides with nothing.");
-    link.badShapeLogged = true;
+    link.badShapeLog.Warning(std::string(collider.TypeName()) + " on '" + name +
+                             "': its transform is not finite; it collides with nothing.");
     return std::nullopt;
   }
   bool tooSmall = s.shape == ColliderShape2D::Box
                       ? (s.halfSize.x < kMinExtent || s.halfSize.y < kMinExtent)
                       : s.radius < kMinExtent;
   if (tooSmall) {
-    if (!link.badShapeLogged)
-      Log::Warning(std::string(collider.TypeName()) + " on '" + name +
-                   "': scaled to almost nothing; using the smallest size Box2D handles.");
-    link.badShapeLogged = true;
+    link.badShapeLog.Warning(std::string(collider.TypeName()) + " on '" + name +
+                             "': scaled to almost nothing; using the smallest size Box2D handles.");
     s.halfSize = {std::max(s.halfSize.x, kMinExtent), std::max(s.halfSize.y, kMinExtent)};
     s.radius = std::max(s.radius, kMinExtent);
   }

@@ -5,6 +5,7 @@
 // its lossy scale.
 
 #include "engine/core/Component.h"
+#include "engine/core/LogOnce.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vec.h"
 
@@ -56,8 +57,7 @@ class Collider3D : public Component {
     Quaternion builtRotation;
     Vec3 builtHalfSize;
     bool shapeDirty = false;
-    bool badShapeLogged = false;
-    bool badLayerLogged = false;
+    LogOnce badShapeLog;
     Vec3 pushedPosition;
     Quaternion pushedRotation;
   };

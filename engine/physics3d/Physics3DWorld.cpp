@@ -389,18 +389,14 @@ std::optional<BodyBox> Physics3DWorld::Impl::BoxOf(Collider3D& collider, Rigidbo
                   std::abs(size.z * scale.z) * 0.5f};
   Collider3D::Link& link = collider.link_;
   if (!Finite(box.center) || !Finite(box.halfSize)) {
-    if (!link.badShapeLogged)
-      Log::Warning(std::string(collider.TypeName()) + " on '" + collider.Object().Name() +
-                   "': its transform is not finite; it collides with nothing.");
-    link.badShapeLogged = true;
+    link.badShapeLog.Warning(std::string(collider.TypeName()) + " on '" + collider.Object().Name() +
+                             "': its transform is not finite; it collides with nothing.");
     return std::nullopt;
   }
   if (box.halfSize.x < kMinHalfExtent || box.halfSize.y < kMinHalfExtent ||
       box.halfSize.z < kMinHalfExtent) {
-    if (!link.badShapeLogged)
-      Log::Warning(std::string(collider.TypeName()) + " on '" + collider.Object().Name() +
-                   "': scaled to almost nothing; using the smallest size it can have.");
-    link.badShapeLogged = true;
+    link.badShapeLog.Warning(std::string(collider.TypeName()) + " on '" + collider.Object().Name() +
+                             "': scaled to almost nothing; using the smallest size it can have.");
     box.halfSize = {std::max(box.halfSize.x, kMinHalfExtent),
                     std::max(box.halfSize.y, kMinHalfExtent),
                     std::max(box.halfSize.z, kMinHalfExtent)};

@@ -43,11 +43,8 @@ const AnimatorStateDef* AnimatorState::Current() const {
 
 AnimatorStateInfo AnimatorState::CurrentStateInfo(int layer) const {
   if (layer != 0) {
-    if (!badLayerLogged_) {
-      badLayerLogged_ = true;
-      Log::Warning("AnimatorState on '" + Object().Name() + "': there is no layer " +
-                   std::to_string(layer));
-    }
+    badLayerLog_.Warning("AnimatorState on '" + Object().Name() + "': there is no layer " +
+                         std::to_string(layer));
     return {};
   }
   const AnimatorStateDef* state = Current();

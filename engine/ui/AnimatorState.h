@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/LogOnce.h"
 #include "engine/core/Vec.h"
 
 namespace engine {
@@ -76,7 +77,7 @@ class AnimatorState final : public Component {
   std::vector<AnimatorStateDef> states_;
   int current_ = -1;
   float elapsed_ = 0.0f;
-  mutable bool badLayerLogged_ = false;
+  mutable LogOnce badLayerLog_;
 };
 
 }  // namespace engine

@@ -13,12 +13,10 @@ float Canvas::ScaleFactor() const {
   const float screenHeight = GetEngine().ScreenSize().y;
   if (screenHeight > 0.0f && referenceResolution.y > 0.0f)
     return screenHeight / referenceResolution.y;
-  if (!badSizeLogged_) {
-    badSizeLogged_ = true;
-    Log::Warning("Canvas '" + Object().Name() + "': screen height " + std::to_string(screenHeight) +
-                 " or reference height " + std::to_string(referenceResolution.y) +
-                 " is not positive; drawing at scale 1");
-  }
+  badSizeLog_.Warning("Canvas '" + Object().Name() + "': screen height " +
+                      std::to_string(screenHeight) + " or reference height " +
+                      std::to_string(referenceResolution.y) +
+                      " is not positive; drawing at scale 1");
   return 1.0f;
 }
 

@@ -8,6 +8,7 @@
 // plain part of the outer one. Registers with the UiSystem while active.
 
 #include "engine/core/Component.h"
+#include "engine/core/LogOnce.h"
 #include "engine/core/Vec.h"
 
 namespace engine {
@@ -37,7 +38,7 @@ class Canvas final : public Component {
   void OnDeactivate() override;
 
  private:
-  mutable bool badSizeLogged_ = false;
+  mutable LogOnce badSizeLog_;
 };
 
 }  // namespace engine

@@ -92,10 +92,8 @@ float ScrollRect::NormalizedPosition() const {
 
 void ScrollRect::SetNormalizedPosition(float value) {
   if (std::isnan(value)) {
-    if (!badValueLogged_) {
-      badValueLogged_ = true;
-      Log::Warning("ScrollRect '" + Object().Name() + "': normalised position is not a number");
-    }
+    badValueLog_.Warning("ScrollRect '" + Object().Name() +
+                         "': normalised position is not a number");
     return;
   }
   RectTransform* c = content.Get();

@@ -17,6 +17,7 @@
 // of the button it began on. Registers with the UiSystem while active.
 
 #include "engine/core/Component.h"
+#include "engine/core/LogOnce.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vec.h"
 
@@ -84,7 +85,7 @@ class ScrollRect final : public Component {
   float dragStartPointer_ = 0.0f;  // screen x
   float dragStartContent_ = 0.0f;  // anchored x
   float dragPointer_ = 0.0f;       // screen x
-  bool badValueLogged_ = false;
+  LogOnce badValueLog_;
 };
 
 }  // namespace engine

@@ -22,10 +22,7 @@ float HouseManager::WidthOf(engine::SceneObject& house) {
   const auto* renderer = house.GetComponent<engine::SpriteRenderer>();
   if (renderer && renderer->HasPicture())
     return renderer->Bounds().width;
-  if (!loggedMissing) {
-    loggedMissing = true;
-    engine::Log::Warning("HouseManager: house '" + house.Name() + "' has no picture; width 0");
-  }
+  missingPictureLog.Warning("HouseManager: house '" + house.Name() + "' has no picture; width 0");
   return 0.0f;
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/LogOnce.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/SceneScript.h"
@@ -39,7 +40,7 @@ class HouseManager : public engine::SceneScript {
   std::optional<float> FirstX() const;
   // The house's drawn width; 0 (logged once) for a house without a picture.
   float WidthOf(engine::SceneObject& house);
-  bool loggedMissing = false;
+  engine::LogOnce missingPictureLog;
 };
 
 }  // namespace game

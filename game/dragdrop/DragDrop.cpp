@@ -101,11 +101,9 @@ ENGINE_FIELDS_OF(DragDrop)
 
 engine::Camera* DragDrop::MainCamera() {
   engine::Camera* camera = engine::Camera::Main(GetEngine());
-  if (!camera && !noCameraLogged) {
-    noCameraLogged = true;
-    engine::Log::Warning("DragDrop on '" + Object().Name() +
-                         "': no main camera, so the pointer cannot reach the body");
-  }
+  if (!camera)
+    noCameraLog.Warning("DragDrop on '" + Object().Name() +
+                        "': no main camera, so the pointer cannot reach the body");
   return camera;
 }
 

@@ -7,6 +7,7 @@
 // dragAction and dropAction.
 
 #include "engine/core/Callback.h"
+#include "engine/core/LogOnce.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneScript.h"
 
@@ -66,7 +67,7 @@ class DragDrop : public engine::SceneScript {
   void CheckRest(engine::Rigidbody3D& rigidbody);
 
   bool onCar = false;
-  bool noCameraLogged = false;
+  engine::LogOnce noCameraLog;
 };
 
 }  // namespace game

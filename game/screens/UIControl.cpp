@@ -49,11 +49,9 @@ void UIControl::UpdateText() {
   engine::Text* text = m_scoreText.Get();
   if (!g || !text)
     return;
-  if (!IsShowableScore(g->levelScore) && !badScoreLogged) {
-    engine::Log::Warning("UIControl: level score " + std::to_string(g->levelScore) +
-                         " cannot be shown; showing the nearest whole number");
-    badScoreLogged = true;
-  }
+  if (!IsShowableScore(g->levelScore))
+    badScoreLog.Warning("UIControl: level score " + std::to_string(g->levelScore) +
+                        " cannot be shown; showing the nearest whole number");
   text->text = ScoreText(TruncatedScore(g->levelScore), scoreUnit);
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/LogOnce.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneScript.h"
 #include "engine/ui/Text.h"
@@ -47,7 +48,7 @@ class UIControl : public engine::SceneScript {
   void OnUpdateInfoText(const GameMsg& msg);
 
   engine::Ref<Game> game;
-  bool badScoreLogged = false;
+  engine::LogOnce badScoreLog;
 };
 
 }  // namespace game

@@ -46,11 +46,8 @@ void UIDebugHelper::Tick() {
   time += (GetTime().UnscaledDeltaTime() - time) * SMOOTHING;
   engine::Text* text = m_text.Get();
   if (!text) {
-    if (!missingTextLogged) {
-      missingTextLogged = true;
-      engine::Log::Warning("UIDebugHelper on '" + Object().Name() +
+    missingTextLog.Warning("UIDebugHelper on '" + Object().Name() +
                            "' has no text element; the overlay shows nothing");
-    }
     return;
   }
   text->text = FormatLine(time, engine::MemoryCounters::HeapInUseBytes(),

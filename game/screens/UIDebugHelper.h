@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/core/LogOnce.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneScript.h"
 
@@ -37,7 +38,7 @@ class UIDebugHelper : public engine::SceneScript {
   void Tick() override;
 
  private:
-  bool missingTextLogged = false;
+  engine::LogOnce missingTextLog;
 };
 
 }  // namespace game

@@ -13,10 +13,8 @@ void NullRenderBackend::Submit(const DrawList& list) {
 bool NullRenderBackend::Capture(const DrawList& frame, Texture& out) {
   (void)frame;
   (void)out;
-  if (!captureRefusalLogged_) {
-    captureRefusalLogged_ = true;
-    Log::Error("Screenshot refused: the null render backend draws no pixels (run with a window).");
-  }
+  captureRefusalLog_.Error(
+      "Screenshot refused: the null render backend draws no pixels (run with a window).");
   return false;
 }
 

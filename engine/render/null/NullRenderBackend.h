@@ -2,6 +2,7 @@
 // NullRenderBackend: the backend of headless runs and tests. It draws nothing but keeps a copy of
 // the last submitted DrawList, so tests can inspect exactly what a window would have drawn.
 
+#include "engine/core/LogOnce.h"
 #include "engine/render/RenderBackend.h"
 
 namespace engine {
@@ -25,7 +26,7 @@ class NullRenderBackend final : public RenderBackend {
   DrawList last_;
   int framesBegun_ = 0;
   int framesSubmitted_ = 0;
-  bool captureRefusalLogged_ = false;
+  LogOnce captureRefusalLog_;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/LogOnce.h"
 #include "engine/render/QuadGeometry.h"
 #include "engine/render/sdl/SdlContext.h"
 #include "engine/render/sdl/SdlTextRenderer.h"
@@ -46,7 +47,7 @@ struct SdlRenderBackend::State {
   std::uint64_t frames = 0;
   int targetHeight = 0;
   int targetWidth = 0;
-  bool oversizeLogged = false;
+  LogOnce uploadFailureLog;
   // The clip in effect while a list is drawn.
   bool clipping = false;
   SDL_Rect clip{};
@@ -78,11 +79,8 @@ Upload* SdlRenderBackend::State::UploadFor(const std::shared_ptr<Texture>& textu
     SDL_Texture* created =
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!created) {
-      if (!oversizeLogged) {
-        oversizeLogged = true;
-        Log::Error("Drawing: cannot upload texture '" + texture->name + "' (" + std::to_string(w) +
-                   "x" + std::to_string(h) + "): " + SDL_GetError());
-      }
+      uploadFailureLog.Error("Drawing: cannot upload texture '" + texture->name + "' (" +
+                             std::to_string(w) + "x" + std::to_string(h) + "): " + SDL_GetError());
       if (it != uploads.end())
         uploads.erase(it);
       return nullptr;

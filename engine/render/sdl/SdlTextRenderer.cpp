@@ -84,10 +84,7 @@ TTF_Font* SdlTextRenderer::FontFor(int pixelSize) {
   // SDL_ttf sizes are points at 72 dots an inch: one point is one pixel, the em height.
   TTF_Font* font = TTF_OpenFontIndex(face->file.c_str(), pixelSize, face->index);
   if (!font) {
-    if (!fontMissingLogged_) {
-      fontMissingLogged_ = true;
-      Log::Error("Text: cannot open font " + face->file + ": " + TTF_GetError());
-    }
+    fontMissingLog_.Error("Text: cannot open font " + face->file + ": " + TTF_GetError());
     return nullptr;
   }
   fonts_[pixelSize].reset(font);

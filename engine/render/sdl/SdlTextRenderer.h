@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/LogOnce.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/sdl/LruCache.h"
 
@@ -47,7 +48,7 @@ class SdlTextRenderer {
 
   SDL_Renderer* renderer_;
   bool ttfReady_ = false;
-  bool fontMissingLogged_ = false;
+  LogOnce fontMissingLog_;
   std::map<int, std::unique_ptr<TTF_Font, FontDeleter>> fonts_;
   LruCache<std::vector<std::string>> layouts_;
   LruCache<LineTexture> lines_;
