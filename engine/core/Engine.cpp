@@ -5,6 +5,9 @@
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneScript.h"
+#include "engine/input/ButtonInput.h"
+#include "engine/input/InputEvent.h"
+#include "engine/input/Pointer.h"
 
 namespace engine {
 namespace {
@@ -15,6 +18,9 @@ constexpr int kMaxFixedStepsPerFrame = 8;
 Engine::Engine(EngineConfig config)
     : config_(config),
       random_(config.seed),
+      pointer_(std::make_unique<Pointer>()),
+      keyboard_(std::make_unique<ButtonInput>()),
+      gamepad_(std::make_unique<ButtonInput>()),
       screenSize_(config.screenSize),
       tasks_(std::make_unique<TaskScheduler>(time_)),
       scenes_(std::make_unique<SceneManager>(*this)) {}
@@ -108,25 +114,25 @@ void Engine::FeedInput(const InputEvent& event) {
   using Kind = InputEvent::Kind;
   switch (event.kind) {
     case Kind::PointerDown:
-      pointer_.Press(event.position);
+      pointer_->Press(event.position);
       break;
     case Kind::PointerMove:
-      pointer_.Move(event.position);
+      pointer_->Move(event.position);
       break;
     case Kind::PointerUp:
-      pointer_.Release(event.position);
+      pointer_->Release(event.position);
       break;
     case Kind::KeyDown:
-      keyboard_.Down(event.name);
+      keyboard_->Down(event.name);
       break;
     case Kind::KeyUp:
-      keyboard_.Up(event.name);
+      keyboard_->Up(event.name);
       break;
     case Kind::ButtonDown:
-      gamepad_.Down(event.name);
+      gamepad_->Down(event.name);
       break;
     case Kind::ButtonUp:
-      gamepad_.Up(event.name);
+      gamepad_->Up(event.name);
       break;
     case Kind::Suspend:
       Suspend(true);
@@ -146,16 +152,16 @@ void Engine::FeedInput(const InputEvent& event) {
 void Engine::Step(double seconds) {
   inFrame_ = true;
   time_.BeginFrame(seconds);
-  pointer_.BeginFrame();
-  keyboard_.BeginFrame();
-  gamepad_.BeginFrame();
+  pointer_->BeginFrame();
+  keyboard_->BeginFrame();
+  gamepad_->BeginFrame();
   polling_ = true;
   for (std::size_t i = 0; i < modules_.size(); ++i)
     modules_[i]->PollEvents();
   polling_ = false;
-  pointer_.ApplyQueued();
-  keyboard_.ApplyQueued();
-  gamepad_.ApplyQueued();
+  pointer_->ApplyQueued();
+  keyboard_->ApplyQueued();
+  gamepad_->ApplyQueued();
 
   RunPendingBegins();
   RunFixedSteps();

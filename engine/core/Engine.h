@@ -24,13 +24,13 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/TaskScheduler.h"
 #include "engine/core/Time.h"
-#include "engine/input/ButtonInput.h"
-#include "engine/input/InputEvent.h"
-#include "engine/input/Pointer.h"
 
 namespace engine {
 
+class ButtonInput;
+class Pointer;
 class SceneScript;
+struct InputEvent;
 
 struct EngineConfig {
   std::uint64_t seed = 1;
@@ -47,10 +47,10 @@ class Engine {
   Time& GetTime() { return time_; }
   const Time& GetTime() const { return time_; }
   Random& GetRandom() { return random_; }
-  Pointer& GetPointer() { return pointer_; }
+  Pointer& GetPointer() { return *pointer_; }
   // The keyboard's keys and the game controllers' buttons (all controllers as one).
-  ButtonInput& GetKeyboard() { return keyboard_; }
-  ButtonInput& GetGamepad() { return gamepad_; }
+  ButtonInput& GetKeyboard() { return *keyboard_; }
+  ButtonInput& GetGamepad() { return *gamepad_; }
   SceneManager& Scenes() { return *scenes_; }
   TaskScheduler& Tasks() { return *tasks_; }
 
@@ -154,9 +154,11 @@ class Engine {
   EngineConfig config_;
   Time time_;
   Random random_;
-  Pointer pointer_;
-  ButtonInput keyboard_;
-  ButtonInput gamepad_;
+  // Held by pointer so that this header need not include the input headers (input builds on
+  // the engine core, not the other way round).
+  std::unique_ptr<Pointer> pointer_;
+  std::unique_ptr<ButtonInput> keyboard_;
+  std::unique_ptr<ButtonInput> gamepad_;
   InputObserver inputObserver_;
   Vec2 screenSize_;
   std::vector<std::unique_ptr<EngineModule>> modules_;

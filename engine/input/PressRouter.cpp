@@ -7,11 +7,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/input/Collider2DHitTest.h"
+#include "engine/input/Pointer.h"
 #include "engine/input/PointerLayer.h"
 #include "engine/input/PressHandlers.h"
-#include "engine/input/SpriteHitTest.h"
+#include "engine/input/WorldHitTest.h"
+#include "engine/physics2d/Collider2DHitTest.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteHitTest.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/ViewMath.h"
 
@@ -49,11 +51,25 @@ std::vector<PressHandlers*> HandlersFor(SceneObject& object) {
   return {};
 }
 
+// The router's own world hit tests: the sprite and collider hit tests live with the renderer and
+// the 2D physics, which know nothing of input; this puts them behind the router's interface.
+template <class HitTest>
+class OwnHitTest final : public WorldHitTest {
+ public:
+  explicit OwnHitTest(Engine& engine) : hitTest_(engine) {}
+  void ObjectsAt(Vec2 world, std::vector<SceneObject*>& out) const override {
+    hitTest_.ObjectsAt(world, out);
+  }
+
+ private:
+  HitTest hitTest_;
+};
+
 }  // namespace
 
 PressRouter::PressRouter(Engine& engine) : engine_(engine) {
-  ownHitTests_.push_back(std::make_unique<SpriteHitTest>(engine));
-  ownHitTests_.push_back(std::make_unique<Collider2DHitTest>(engine));
+  ownHitTests_.push_back(std::make_unique<OwnHitTest<SpriteHitTest>>(engine));
+  ownHitTests_.push_back(std::make_unique<OwnHitTest<Collider2DHitTest>>(engine));
   for (const auto& hitTest : ownHitTests_)
     hitTests_.push_back(hitTest.get());
 }

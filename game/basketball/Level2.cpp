@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/input/Pointer.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/render/Camera.h"
 #include "game/audio/AudioClipList.h"

@@ -7,6 +7,8 @@
 #include "engine/core/ComponentFields.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/input/ButtonInput.h"
+#include "engine/input/Pointer.h"
 #include "engine/input/PressHandlers.h"
 #include "engine/input/PressRouter.h"
 #include "engine/render/Camera.h"

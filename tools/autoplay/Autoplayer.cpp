@@ -7,6 +7,7 @@
 #include "MusclePlayer.h"
 #include "SpyOnPlayer.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Pointer.h"
 
 namespace autoplay {
 namespace {

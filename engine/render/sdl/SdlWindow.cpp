@@ -9,6 +9,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/ButtonInput.h"
+#include "engine/input/InputEvent.h"
 #include "engine/render/sdl/SdlContext.h"
 #include "engine/render/sdl/SdlRenderBackend.h"
 

@@ -6,6 +6,8 @@
 #include "../support/TestWorld.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputEvent.h"
+#include "engine/input/Pointer.h"
 #include "engine/render/Camera.h"
 #include "engine/sdk/fake/FakeGameServices.h"
 #include "game/basketball/Level2.h"

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/input/Pointer.h"
 #include "engine/physics3d/BoxCollider3D.h"
 #include "engine/physics3d/Rigidbody3D.h"
 #include "engine/render/Camera.h"

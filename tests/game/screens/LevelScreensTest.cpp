@@ -5,6 +5,7 @@
 
 #include "ScreensWorld.h"
 #include "engine/device/Device.h"
+#include "engine/input/Pointer.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/sdk/SdkCallLog.h"
 #include "engine/sdk/fake/FakeGameServices.h"

@@ -1,4 +1,4 @@
-#include "engine/input/SpriteHitTest.h"
+#include "engine/render/SpriteHitTest.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "engine/input/Collider2DHitTest.h"
+#include "engine/physics2d/Collider2DHitTest.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
