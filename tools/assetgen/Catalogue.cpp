@@ -249,11 +249,14 @@ void GenerateCatalogueIcons(Output& output) {
     cairo_clip(cr);
     FillPath(
         cr, [](cairo_t* c) { cairo_rectangle(c, 0, 0, 300, 300); }, backs[i]);
+    cairo_save(cr);
     cairo_translate(cr, 6, 40);
     DrawPromo(cr, static_cast<int>(i), 288, 190, -1);
     cairo_restore(cr);
+    // The title band lies inside the rounded corners too, or its square ends stick out of them.
     FillPath(
         cr, [](cairo_t* c) { cairo_rectangle(c, 6, 226, 288, 68); }, backs[i]);
+    cairo_restore(cr);
     DrawTextFit(
         cr, Games()[i].title, 150, 258, 260,
         TextStyle{.size = 40, .fill = palette::WHITE, .outline = palette::INK, .outlineWidth = 3});

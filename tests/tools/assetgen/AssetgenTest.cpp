@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -447,6 +448,12 @@ TEST_F(AssetgenTest, CatalogueIsLaidOutAsTheServerFolder) {
       const Image image = LoadPng(app / icon);
       EXPECT_EQ(image.width, 300) << icon;
       EXPECT_EQ(image.height, 300) << icon;
+      // The icon is a rounded square: nothing of it lies beyond the rounded corners, where a
+      // panel's background shows through.
+      if (image.width == 300 && image.height == 300) {
+        for (const auto& [x, y] : {std::pair{8, 8}, {291, 8}, {8, 291}, {291, 291}})
+          EXPECT_EQ(image.Alpha(x, y), 0) << icon << " at " << x << "," << y;
+      }
       if (item.contains("videoURL")) {
         ++videos;
         const std::vector<std::uint8_t> video =
