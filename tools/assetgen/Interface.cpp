@@ -173,28 +173,8 @@ void GenerateTitleScreen(Output& output) {
       x += w;
     }
     DrawStreetBand(cr, 1280, 470);
-    Scaled(cr, 330, 660, 1.0, [&] {
-      SidePose run;
-      run.legFront = {40, 15};
-      run.legBack = {-40, 70};
-      run.armFront = {-35, 80};
-      run.armBack = {35, 80};
-      run.lean = 10;
-      run.face = Face::Angry;
-      run.steam = true;
-      DrawSideFigure(cr, Build::Boss, run, 0, 0, 1);
-    });
-    Scaled(cr, 900, 640, 1.0, [&] {
-      SidePose run;
-      run.legFront = {-35, 60};
-      run.legBack = {40, 20};
-      run.armFront = {35, 80};
-      run.armBack = {-35, 80};
-      run.lean = 10;
-      run.face = Face::Scared;
-      run.sweat = true;
-      DrawSideFigure(cr, Build::Runner, run, 0, 0, 1);
-    });
+    // No figures on this street: the game cards, which show them, cover all of the street but a
+    // strip below them, where only the figures' shoes would show.
     output.WritePng("ui/title_bg.png", bg, "image");
   }
   for (Lang lang : LANGS) {
