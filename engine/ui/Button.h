@@ -4,7 +4,8 @@
 // while it is interactable, active and enabled; onClick then runs once, after onPointerUp.
 // onPointerDown runs when a press lands on it and onPointerUp when that press ends, wherever the
 // pointer is then (arrow controls that scroll while held bind these). A non-interactable button
-// still hides what lies under it from the pointer, but calls nothing.
+// still hides what lies under it from the pointer, but calls nothing; it draws faded, with
+// everything on it.
 //
 // The press lands on the topmost raycast-target graphic and goes up to the nearest Button on that
 // object or an ancestor. While held over it, the button and everything under it draw 4 reference

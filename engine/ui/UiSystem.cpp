@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <variant>
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -18,6 +19,11 @@
 
 namespace engine {
 namespace {
+
+// A button that takes no presses is drawn greyer and half see-through, as toolkits draw them.
+Color DimmedColor(Color c) {
+  return {c.r * 0.78f, c.g * 0.78f, c.b * 0.78f, c.a * 0.5f};
+}
 
 Rect Intersect(const std::optional<Rect>& clip, Rect r) {
   if (!clip)
@@ -124,7 +130,7 @@ std::vector<UiSystem::Element> UiSystem::Layout(const Canvas& canvas) const {
   return out;
 }
 
-void UiSystem::Walk(SceneObject& object, float scale, Vec2 drawOffset, std::optional<Rect> clip,
+void UiSystem::Walk(SceneObject& object, float scale, ButtonLook look, std::optional<Rect> clip,
                     std::vector<const void*> viewports, std::vector<Element>& out) const {
   if (!object.ActiveSelf())
     return;
@@ -148,11 +154,13 @@ void UiSystem::Walk(SceneObject& object, float scale, Vec2 drawOffset, std::opti
       clip = Intersect(clip, screenRect);
     const Button* button = object.GetComponent<Button>();
     if (button && button->IsHeldDown())
-      drawOffset.y -= Button::PRESSED_OFFSET * scale;
-    out.push_back({&object, screenRect, scale, drawOffset, clip});
+      look.drawOffset.y -= Button::PRESSED_OFFSET * scale;
+    if (button && !button->interactable)
+      look.dimmed = true;
+    out.push_back({&object, screenRect, scale, look, clip});
   }
   for (std::size_t i = 0; i < object.ChildCount(); ++i)
-    Walk(*object.Child(i), scale, drawOffset, clip, viewports, out);
+    Walk(*object.Child(i), scale, look, clip, viewports, out);
 }
 
 SceneObject* UiSystem::Raycast(Vec2 screen) const {
@@ -284,13 +292,20 @@ void UiSystem::AppendDrawItems(DrawList& list) {
   for (const Canvas* canvas : Canvases()) {
     for (const Element& e : Layout(*canvas)) {
       UiPlacement placement{e.screenRect, e.scale, e.clip};
-      placement.screenRect.x += e.drawOffset.x;
-      placement.screenRect.y += e.drawOffset.y;
+      placement.screenRect.x += e.look.drawOffset.x;
+      placement.screenRect.y += e.look.drawOffset.y;
       if (placement.clip && (placement.clip->width <= 0.0f || placement.clip->height <= 0.0f))
         continue;
+      const std::size_t first = list.items.size();
       for (const Graphic* g : e.object->GetComponents<Graphic>()) {
         if (g->IsEnabled())
           g->AppendDrawItems(list, placement);
+      }
+      if (e.look.dimmed) {
+        // A button that takes no presses must not look like one that does.
+        for (std::size_t i = first; i < list.items.size(); ++i)
+          std::visit([](auto& shape) { shape.color = DimmedColor(shape.color); },
+                     list.items[i].shape);
       }
     }
   }

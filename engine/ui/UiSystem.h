@@ -81,16 +81,21 @@ class UiSystem final : public EngineModule, public DrawSource, public PointerLay
   void OnPointerUp(Vec2 screen) override;
 
  private:
+  // How the buttons an object lies on show their state, passed down to everything under them.
+  struct ButtonLook {
+    Vec2 drawOffset;      // a held button draws lower
+    bool dimmed = false;  // a button that is not interactable draws faded
+  };
   // One interface object as laid out for this frame.
   struct Element {
     SceneObject* object;
     Rect screenRect;
     float scale;
-    Vec2 drawOffset;  // a held button draws lower, with everything under it
+    ButtonLook look;
     std::optional<Rect> clip;
   };
   std::vector<Element> Layout(const Canvas& canvas) const;
-  void Walk(SceneObject& object, float scale, Vec2 drawOffset, std::optional<Rect> clip,
+  void Walk(SceneObject& object, float scale, ButtonLook look, std::optional<Rect> clip,
             std::vector<const void*> viewports, std::vector<Element>& out) const;
   void ResetPress();
 

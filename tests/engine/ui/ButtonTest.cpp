@@ -189,5 +189,35 @@ TEST_F(ButtonTest, AHeldButtonDrawsFourReferencePixelsLower) {
   EXPECT_NEAR(quadY(), resting, 1e-3f);
 }
 
+// A button that takes no presses (the privacy button while no privacy options are required) is
+// drawn faded with everything on it, so that it does not look like one that does; buttons beside
+// it keep their colours, and it looks as before once it takes presses again.
+TEST_F(ButtonTest, AButtonThatTakesNoPressesDrawsFadedWithItsLabel) {
+  engine::Button& button = MakeButton(*canvasObject, "b", {300, 200});
+  MakeRect(button.Object(), "label", {}).Object().AddComponent<engine::Text>("Privacy options");
+  MakeButton(*canvasObject, "beside", {700, 200});
+  auto& renderer = engine.Get<engine::Renderer>();
+  auto colours = [&]() {
+    std::vector<engine::Color> out;
+    for (const engine::DrawItem& item : renderer.BuildFrame().items)
+      std::visit([&](const auto& shape) { out.push_back(shape.color); }, item.shape);
+    return out;
+  };
+  const std::vector<engine::Color> normal = colours();
+  ASSERT_EQ(normal.size(), 3u) << "the button, its label, the button beside it";
+  button.interactable = false;
+  const std::vector<engine::Color> faded = colours();
+  ASSERT_EQ(faded.size(), 3u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_LT(faded[i].a, normal[i].a * 0.75f);
+    EXPECT_LT(faded[i].r + faded[i].g + faded[i].b,
+              normal[i].r + normal[i].g + normal[i].b + 1e-3f);
+  }
+  EXPECT_EQ(faded[2], normal[2]) << "the button beside it is untouched";
+  button.interactable = true;
+  EXPECT_EQ(colours(), normal);
+}
+
 }  // namespace
 }  // namespace enginetest
