@@ -174,7 +174,7 @@ engine::SceneObject& BuildSettings(engine::SceneObject& canvas, SceneAssets& ass
 
   engine::SceneObject& back =
       kit::MakeButton(board, "ButtonBackTitle", assets.Sprite(asset::UI_BUTTON_PRIMARY),
-                      kit::CENTER, {0.0f, -150.0f}, {280.0f, 105.0f});
+                      kit::CENTER, {80.0f, -150.0f}, {280.0f, 105.0f});
   OnClick(back, Action::Bind<&UISettings::BackTitle>(&settings));
   MakeLangText(back, "BackTitleLabel", "Back to title", "返回主页", 30.0f, kit::CENTER,
                {0.0f, 4.0f}, {260.0f, 60.0f}, ON_BUTTON);
@@ -184,10 +184,11 @@ engine::SceneObject& BuildSettings(engine::SceneObject& canvas, SceneAssets& ass
                       {290.0f, 200.0f}, {84.0f, 92.0f});
   OnClick(close, Action::Bind<&UISettings::Close>(&settings));
 
-  // The gallery of every screen and the toy box.
+  // The gallery of every screen and the toy box, left of the back button: the two are centred
+  // on the board together.
   engine::SceneObject& extras =
       kit::MakeButton(board, "ButtonExtras", assets.Sprite(asset::UI_BUTTON_SECONDARY), kit::CENTER,
-                      {-232.0f, -150.0f}, {140.0f, 80.0f});
+                      {-150.0f, -150.0f}, {140.0f, 80.0f});
   OnClick(extras, Action::From([ref = engine::Ref<UISettings>(&settings)] {
             if (UISettings* s = ref.Get())
               s->Close();
