@@ -184,8 +184,11 @@ ScriptParse ParseScript(const std::string& text, const std::string& fileName) {
 }
 
 ScriptPlayer::ScriptPlayer(engine::Engine& engine, std::vector<ScriptAction> actions,
-                           DumpWriter dump)
-    : engine_(engine), actions_(std::move(actions)), dump_(std::move(dump)) {}
+                           DumpWriter dump, Resizer resize)
+    : engine_(engine),
+      actions_(std::move(actions)),
+      dump_(std::move(dump)),
+      resize_(std::move(resize)) {}
 
 void ScriptPlayer::PollEvents() {
   using Kind = engine::InputEvent::Kind;
@@ -261,7 +264,10 @@ void ScriptPlayer::PollEvents() {
         feed(Kind::ButtonUp, {}, a.name);
         break;
       case ActionKind::Resize:
-        feed(Kind::Resize, a.position);
+        if (resize_)
+          resize_(a.position);
+        else
+          feed(Kind::Resize, a.position);
         break;
       case ActionKind::Suspend:
         feed(Kind::Suspend);

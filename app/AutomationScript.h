@@ -77,7 +77,12 @@ ScriptParse ParseScript(const std::string& text, const std::string& fileName);
 class ScriptPlayer : public engine::EngineModule {
  public:
   using DumpWriter = std::function<bool(const std::string& file)>;
-  ScriptPlayer(engine::Engine& engine, std::vector<ScriptAction> actions, DumpWriter dump);
+  // Carries out a scripted resize to a width and height in pixels. A window resizes itself, so
+  // that the picture and the screen size the game lays out for stay one; without a window (none
+  // given) the game is told the new screen size.
+  using Resizer = std::function<void(engine::Vec2 size)>;
+  ScriptPlayer(engine::Engine& engine, std::vector<ScriptAction> actions, DumpWriter dump,
+               Resizer resize = {});
 
   void PollEvents() override;
   void Draw() override;
@@ -90,6 +95,7 @@ class ScriptPlayer : public engine::EngineModule {
   std::vector<ScriptAction> actions_;
   std::size_t next_ = 0;
   DumpWriter dump_;
+  Resizer resize_;
   // Releases planned by tap, click, key and pad: the frame, and the action that ends the gesture.
   std::vector<std::pair<long long, ScriptAction>> pendingReleases_;
   std::vector<std::string> dumpsThisFrame_;

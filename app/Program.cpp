@@ -168,9 +168,16 @@ int Run(const Options& options) {
   long long clockStartMs = 0;
   ScriptPlayer* player = nullptr;
   if (!actions.empty()) {
+    ScriptPlayer::Resizer resize;
+    if (window) {
+      resize = [window](engine::Vec2 size) {
+        window->SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
+      };
+    }
     player = &engine.Add(std::make_unique<ScriptPlayer>(
         engine, std::move(actions),
-        [&engine](const std::string& file) { return WriteStateFile(engine, file); }));
+        [&engine](const std::string& file) { return WriteStateFile(engine, file); },
+        std::move(resize)));
   }
 
   // A headless run lives on its own clock: every frame lasts --dt, and the date-time that timed

@@ -145,6 +145,32 @@ TEST(Window, F11TogglesFullScreen) {
   }
 }
 
+// A scripted resize resizes the window, in a real one as in the hidden one a headless picture is
+// drawn in: the picture has the new size, instead of the game laid out for the new size inside a
+// picture of the old one.
+TEST(Window, AScriptedResizeResizesTheWindow) {
+  for (const bool real : {false, true}) {
+    SCOPED_TRACE(real ? "under Xvfb" : "headless");
+    if (real && !HaveXvfb())
+      GTEST_SKIP() << "xvfb-run is not installed";
+    TempDir dir;
+    WriteFile(dir / "resize.jsonl",
+              "{\"at\": 5, \"do\": \"resize\", \"width\": 1000, "
+              "\"height\": 1000}\n");
+    std::vector<std::string> args = {
+        "--frames", "40",       "--data-dir",         dir / "data",   "--window",
+        "1280x720", "--script", dir / "resize.jsonl", "--screenshot", dir / "shot.png"};
+    if (!real)
+      args.insert(args.begin(), "--headless");
+    RunResult r = RunBossDash(args, /*underXvfb=*/real);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    PngSize size = ReadPngSize(dir / "shot.png");
+    ASSERT_TRUE(size.valid) << "no PNG written";
+    EXPECT_EQ(size.width, 1000u);
+    EXPECT_EQ(size.height, 1000u);
+  }
+}
+
 TEST(Window, HeadlessRunsTakeScreenshotsWithoutADisplay) {
   TempDir dir;
   RunResult r = RunBossDash({"--headless", "--frames", "10", "--data-dir", dir / "data", "--window",

@@ -235,6 +235,13 @@ SDL_Renderer* SdlWindow::NativeRenderer() const {
   return context_->renderer;
 }
 
+void SdlWindow::SetSize(int width, int height) {
+  if (width <= 0 || height <= 0)
+    return;
+  SDL_SetWindowSize(context_->window, width, height);
+  UpdateScreenSize();
+}
+
 void SdlWindow::SetFullScreen(bool fullScreen) {
   if (fullScreen == IsFullScreen())
     return;

@@ -93,6 +93,10 @@ class SdlWindow final : public EngineModule {
   // The SDL renderer, for benchmarks that compare against bare SDL calls.
   SDL_Renderer* NativeRenderer() const;
 
+  // Asks for a window of `width` x `height` pixels, as a drag of its border does; the game hears
+  // of the new size as of any resize, once the window has it.
+  void SetSize(int width, int height);
+
   // Full screen (the desktop's size) or a window; a change arrives as a resize.
   void SetFullScreen(bool fullScreen);
   bool IsFullScreen() const;
