@@ -1,52 +1,22 @@
 #include "engine/video/FfmpegLibraries.h"
 
-#include <dlfcn.h>
-
 #include <array>
 #include <map>
 #include <mutex>
+#include <optional>
+
+#include "engine/core/SharedLibraries.h"
 
 namespace engine {
 namespace {
 
-// Looks `name` up in the open libraries and stores it in `slot`; false when no library has it.
-template <typename Function>
-bool Resolve(const std::vector<void*>& handles, const char* name, Function& slot) {
-  for (void* handle : handles) {
-    if (void* symbol = dlsym(handle, name)) {
-      slot = reinterpret_cast<Function>(symbol);
-      return true;
-    }
-  }
-  return false;
-}
-
 std::shared_ptr<const FfmpegLibraries> Open(const std::vector<std::string>& files,
                                             std::string& error) {
-  std::vector<void*> handles;
-  for (const std::string& file : files) {
-    // The libraries stay loaded for the rest of the process: decoders may keep threads and
-    // tables that outlive any one video, and unloading them buys nothing in a game.
-    void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-      const char* reason = dlerror();
-      error = "cannot load " + file + " (" + (reason ? reason : "unknown reason") + ")";
-      for (void* opened : handles)
-        dlclose(opened);
-      return nullptr;
-    }
-    handles.push_back(handle);
-  }
+  std::optional<SharedLibraries> libraries = SharedLibraries::Open(files, error);
+  if (!libraries)
+    return nullptr;
   auto av = std::make_shared<FfmpegLibraries>();
-  bool ok = true;
-  std::string missing;
-  const auto need = [&](const char* name, auto& slot) {
-    if (!Resolve(handles, name, slot)) {
-      ok = false;
-      missing += missing.empty() ? name : std::string(", ") + name;
-    }
-  };
-#define BOSSDASH_RESOLVE(name) need(#name, av->name)
+#define BOSSDASH_RESOLVE(name) libraries->Find(#name, av->name)
   BOSSDASH_RESOLVE(av_log_set_level);
   BOSSDASH_RESOLVE(av_strerror);
   BOSSDASH_RESOLVE(av_strdup);
@@ -76,10 +46,9 @@ std::shared_ptr<const FfmpegLibraries> Open(const std::vector<std::string>& file
   BOSSDASH_RESOLVE(sws_scale);
   BOSSDASH_RESOLVE(sws_freeContext);
 #undef BOSSDASH_RESOLVE
-  if (!ok) {
-    error = "the FFmpeg libraries lack " + missing;
-    for (void* handle : handles)
-      dlclose(handle);
+  if (!libraries->Missing().empty()) {
+    error = "the FFmpeg libraries lack " + libraries->Missing();
+    libraries->Close();
     return nullptr;
   }
   // FFmpeg's own console chatter (probe scores, missing atoms) would drown the one line the

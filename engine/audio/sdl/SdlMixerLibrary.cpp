@@ -1,9 +1,9 @@
 #include "engine/audio/sdl/SdlMixerLibrary.h"
 
-#include <dlfcn.h>
-
 #include <mutex>
 #include <optional>
+
+#include "engine/core/SharedLibraries.h"
 
 namespace engine {
 namespace {
@@ -14,22 +14,11 @@ constexpr const char* kLibraryFile = "libSDL2_mixer-2.0.so.0";
 // The library stays loaded for the rest of the process: the mixer's thread and decoders may
 // outlive any one backend, and unloading buys nothing in a game.
 std::optional<SdlMixerLibrary> Open(std::string& error) {
-  void* handle = dlopen(kLibraryFile, RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    const char* reason = dlerror();
-    error = std::string("cannot load ") + kLibraryFile + " (" +
-            (reason ? reason : "unknown reason") + ")";
+  std::optional<SharedLibraries> library = SharedLibraries::Open({kLibraryFile}, error);
+  if (!library)
     return std::nullopt;
-  }
   SdlMixerLibrary mix;
-  std::string missing;
-  const auto need = [&](const char* name, auto& slot) {
-    if (void* symbol = dlsym(handle, name))
-      slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(symbol);
-    else
-      missing += missing.empty() ? name : std::string(", ") + name;
-  };
-#define BOSSDASH_RESOLVE(name) need(#name, mix.name)
+#define BOSSDASH_RESOLVE(name) library->Find(#name, mix.name)
   BOSSDASH_RESOLVE(Mix_OpenAudio);
   BOSSDASH_RESOLVE(Mix_CloseAudio);
   BOSSDASH_RESOLVE(Mix_QuerySpec);
@@ -43,9 +32,9 @@ std::optional<SdlMixerLibrary> Open(std::string& error) {
   BOSSDASH_RESOLVE(Mix_Resume);
   BOSSDASH_RESOLVE(Mix_Playing);
 #undef BOSSDASH_RESOLVE
-  if (!missing.empty()) {
-    error = std::string(kLibraryFile) + " lacks " + missing;
-    dlclose(handle);
+  if (!library->Missing().empty()) {
+    error = std::string(kLibraryFile) + " lacks " + library->Missing();
+    library->Close();
     return std::nullopt;
   }
   return mix;

@@ -1,0 +1,38 @@
+#include "engine/core/SharedLibraries.h"
+
+#include <dlfcn.h>
+
+namespace engine {
+
+std::optional<SharedLibraries> SharedLibraries::Open(const std::vector<std::string>& files,
+                                                     std::string& error) {
+  std::vector<void*> handles;
+  for (const std::string& file : files) {
+    void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+      const char* reason = dlerror();
+      error = "cannot load " + file + " (" + (reason ? reason : "unknown reason") + ")";
+      for (void* opened : handles)
+        dlclose(opened);
+      return std::nullopt;
+    }
+    handles.push_back(handle);
+  }
+  return SharedLibraries(std::move(handles));
+}
+
+void* SharedLibraries::Symbol(const char* name) const {
+  for (void* handle : handles_) {
+    if (void* symbol = dlsym(handle, name))
+      return symbol;
+  }
+  return nullptr;
+}
+
+void SharedLibraries::Close() {
+  for (void* handle : handles_)
+    dlclose(handle);
+  handles_.clear();
+}
+
+}  // namespace engine
