@@ -45,9 +45,13 @@ constexpr float TRUCK_X = 4.0f;
 constexpr float TRUCK_Y = FLOOR_TOP + 1.16f;
 constexpr float BED_TOP = TRUCK_Y + 0.08f;
 constexpr float DEPTH = 6.0f;
-// The crate picture is 1.5 units; crates are drawn and collide at 0.8 of it.
+// The crate picture is 1.5 units; crates are drawn and collide at 0.8 of it. The crate in it is
+// 0.98 units square, its centre 0.215 below the picture's (the shadow under it fills the rest):
+// the box collides as the crate drawn, so that a crate lying on its side or on another rests on
+// what it lies on instead of above it.
 constexpr float CRATE_SCALE = 0.8f;
-constexpr float CRATE_PICTURE = 1.5f;
+constexpr float CRATE_SIDE = 0.98f;
+constexpr float CRATE_DROP = 0.215f;
 constexpr float CRATE_XS[] = {-7.0f, -5.3f, -3.6f};
 
 SceneObject& MakeLangText(SceneObject& parent, const std::string& name, const std::string& en,
@@ -165,7 +169,7 @@ ToyBox& BuildToyBoxWorld(engine::Scene& scene, SceneAssets& assets) {
     SceneObject& crate = root.CreateChild("Crate" + std::to_string(i));
     crate.layer = DragDrop::PICK_LAYER;
     crate.GetTransform().SetPosition(
-        {CRATE_XS[i], FLOOR_TOP + CRATE_PICTURE * CRATE_SCALE / 2.0f, 0.0f});
+        {CRATE_XS[i], FLOOR_TOP + (CRATE_SIDE / 2.0f + CRATE_DROP) * CRATE_SCALE, 0.0f});
     crate.GetTransform().SetLocalScale({CRATE_SCALE, CRATE_SCALE, CRATE_SCALE});
     crate.AddComponent<engine::SpriteRenderer>(assets.Sprite(asset::PROP_ESCAPE_CENTER_0))
         .sortingOrder = 5;
@@ -173,8 +177,8 @@ ToyBox& BuildToyBoxWorld(engine::Scene& scene, SceneAssets& assets) {
     // always shows them as they lie.
     crate.AddComponent<engine::Rigidbody3D>(engine::Rigidbody3DDef{
         .linearFactor = {1.0f, 1.0f, 0.0f}, .angularFactor = {0.0f, 0.0f, 1.0f}});
-    crate.AddComponent<engine::BoxCollider3D>(
-        engine::BoxCollider3DDef{.size = {CRATE_PICTURE, CRATE_PICTURE, CRATE_PICTURE}});
+    crate.AddComponent<engine::BoxCollider3D>(engine::BoxCollider3DDef{
+        .size = {CRATE_SIDE, CRATE_SIDE, CRATE_SIDE}, .center = {0.0f, -CRATE_DROP, 0.0f}});
     toyBox.m_crates.emplace_back(&crate.AddComponent<DragDrop>());
   }
 

@@ -303,6 +303,27 @@ class OfferPause : public RewardScreens,
   }
 };
 
+// However a toy-box crate lies (a dropped crate tumbles), the crate drawn rests on the floor: its
+// lowest edge is the floor's top, not a margin of its picture above it. The crate fills 0.98 of
+// the picture's 1.5 units, its centre 0.215 below the picture's (the shadow is under it), all at
+// the crates' scale of 0.8; the floor's top is at y = -3.5.
+TEST_F(RewardScreens, AToyBoxCrateRestsOnTheFloorHoweverItLies) {
+  OpenExtras();
+  Click("CardToyBox");
+  world.Frames(30);
+  SceneObject* crate = Active("Crate1");
+  ASSERT_NE(crate, nullptr);
+  for (const float turn : {0.0f, 90.0f, 180.0f, 270.0f}) {
+    SCOPED_TRACE(turn);
+    crate->GetTransform().SetPosition({-5.3f, 0.0f, 0.0f});
+    crate->GetTransform().SetLocalEulerAngles({0.0f, 0.0f, turn});
+    world.Frames(240);
+    const float angle = crate->GetTransform().LocalEulerAngles().z * 3.14159265f / 180.0f;
+    const float drawnCentreY = crate->GetTransform().Position().y - 0.215f * 0.8f * std::cos(angle);
+    EXPECT_NEAR(drawnCentreY - 0.98f * 0.8f / 2.0f, -3.5f, 0.02f);
+  }
+}
+
 TEST_P(OfferPause, TheTimeOfferPausesWhileOpenAndAlwaysClearsThePause) {
   const auto [how, pausedBefore] = GetParam();
   OpenExtras();
