@@ -59,16 +59,23 @@ std::string SceneAssets::SheetKey(const std::string& stem, engine::Vec2 pivotOff
   return "sheet:" + stem + offset;
 }
 
-SceneAssets::Decoded SceneAssets::DecodePicture(const std::string& path) const {
+std::optional<std::filesystem::path> SceneAssets::FileOf(const std::string& path,
+                                                         const char* kind) const {
   const auto* resources = engine_.Find<engine::Resources>();
   std::optional<std::filesystem::path> full =
       resources ? resources->FullPath(path) : std::optional<std::filesystem::path>();
   if (!full) {
-    engine::Log::Error("picture '" + path + "' is missing from the assets");
+    engine::Log::Error(std::string(kind) + " '" + path + "' is missing from the assets");
     if (resources)
       resources->NoteMissing(path);
-    return {};
   }
+  return full;
+}
+
+SceneAssets::Decoded SceneAssets::DecodePicture(const std::string& path) const {
+  const std::optional<std::filesystem::path> full = FileOf(path, "picture");
+  if (!full)
+    return {};
   std::shared_ptr<engine::Texture> texture = engine::ImageCodec::DecodeFile(*full);
   if (texture)
     texture->name = path;
@@ -257,16 +264,8 @@ std::shared_ptr<const engine::AudioClip> SceneAssets::Sound(const std::string& p
   if (auto it = sounds_.find(path); it != sounds_.end())
     return it->second;
   std::shared_ptr<const engine::AudioClip> clip;
-  const auto* resources = engine_.Find<engine::Resources>();
-  std::optional<std::filesystem::path> full =
-      resources ? resources->FullPath(path) : std::optional<std::filesystem::path>();
-  if (!full) {
-    engine::Log::Error("sound '" + path + "' is missing from the assets");
-    if (resources)
-      resources->NoteMissing(path);
-  } else {
+  if (const std::optional<std::filesystem::path> full = FileOf(path, "sound"))
     clip = engine::AudioClip::Load(full->string());
-  }
   sounds_[path] = clip;
   return clip;
 }

@@ -10,10 +10,12 @@
 // are let go, the longest unused first, once the kept bytes pass the budget.
 
 #include <cstddef>
+#include <filesystem>
 #include <future>
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,9 @@ class SceneAssets {
   };
 
   static std::string SheetKey(const std::string& stem, engine::Vec2 pivotOffset);
+  // The file of `path` under the assets; nothing, with a log line naming its `kind` ("picture",
+  // "sound") and a note in the resources' missed paths, when there is none.
+  std::optional<std::filesystem::path> FileOf(const std::string& path, const char* kind) const;
   // The work that makes a picture or a sheet's frames, run on a worker or, when nothing was
   // prefetched, on the frame loop.
   Decoded DecodePicture(const std::string& path) const;
