@@ -18,7 +18,7 @@ namespace engine {
 namespace {
 
 // A WAV writer that streams leaves the data size at this value because it never knew the length.
-constexpr std::uint32_t kStreamingDataSize = 0xFFFFFFFFu;
+constexpr std::uint32_t STREAMING_DATA_SIZE = 0xFFFFFFFFu;
 
 std::uint32_t ReadLittleEndian32(const unsigned char* bytes) {
   return static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
@@ -57,7 +57,7 @@ std::optional<std::string> FindWavDamage(const std::string& path, std::uintmax_t
       if (!sawFormat)
         return "damaged WAV: the data chunk comes before the format chunk";
       const std::uintmax_t present = fileSize - bodyStart;
-      if (size != kStreamingDataSize && size > present) {
+      if (size != STREAMING_DATA_SIZE && size > present) {
         return "truncated WAV: the data chunk declares " + std::to_string(size) +
                " bytes but the file holds " + std::to_string(present);
       }
@@ -185,8 +185,8 @@ std::optional<Decoded> DecodeOggVorbis(const std::string& path, std::string& err
   }
   // A block of a few thousand frames at a time: the length the file declares is not trusted
   // for the allocation, since a damaged last page can claim anything.
-  constexpr int kBlockFrames = 4096;
-  std::vector<short> block(static_cast<std::size_t>(kBlockFrames) * out.channels);
+  constexpr int BLOCK_FRAMES = 4096;
+  std::vector<short> block(static_cast<std::size_t>(BLOCK_FRAMES) * out.channels);
   while (true) {
     const int frames = stb_vorbis_get_samples_short_interleaved(
         vorbis.file, out.channels, block.data(), static_cast<int>(block.size()));

@@ -11,7 +11,7 @@
 
 namespace engine {
 namespace {
-constexpr int kMaxFixedStepsPerFrame = 8;
+constexpr int MAX_FIXED_STEPS_PER_FRAME = 8;
 
 }  // namespace
 
@@ -198,10 +198,10 @@ void Engine::RunPendingBegins() {
 }
 
 void Engine::RunFixedSteps() {
-  const double step = Time::kFixedDeltaTime;
+  const double step = Time::FIXED_DELTA_TIME;
   fixedAccumulator_ += time_.DeltaTime();
   int steps = 0;
-  while (fixedAccumulator_ + 1e-7 >= step && steps < kMaxFixedStepsPerFrame) {
+  while (fixedAccumulator_ + 1e-7 >= step && steps < MAX_FIXED_STEPS_PER_FRAME) {
     fixedAccumulator_ -= step;
     ++steps;
     time_.SetInFixedStep(true);
@@ -211,7 +211,7 @@ void Engine::RunFixedSteps() {
         s->FixedTick();
     }
     for (std::size_t i = 0; i < modules_.size(); ++i)
-      modules_[i]->FixedStep(Time::kFixedDeltaTime);
+      modules_[i]->FixedStep(Time::FIXED_DELTA_TIME);
     time_.SetInFixedStep(false);
   }
   // After a long stall, drop the backlog instead of spiralling.

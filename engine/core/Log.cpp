@@ -65,7 +65,7 @@ void Log::Write(LogLevel level, std::string_view text) {
       s.file->flush();
     }
     s.recent.push_back(line);
-    while (s.recent.size() > kRecentCapacity)
+    while (s.recent.size() > RECENT_CAPACITY)
       s.recent.pop_front();
     for (auto& [id, sink] : s.sinks)
       sinks.push_back(sink);

@@ -26,9 +26,9 @@ class Log {
   static void Error(std::string_view text);
   static void Write(LogLevel level, std::string_view text);
 
-  // The most recent lines, oldest first (at most kRecentCapacity).
+  // The most recent lines, oldest first (at most RECENT_CAPACITY).
   static std::vector<LogLine> Recent();
-  static constexpr std::size_t kRecentCapacity = 200;
+  static constexpr std::size_t RECENT_CAPACITY = 200;
 
   // Mirrors every line into a file (appended); an empty path stops mirroring. Returns false when
   // the file cannot be opened.

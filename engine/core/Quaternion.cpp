@@ -6,8 +6,8 @@
 
 namespace engine {
 namespace {
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
-constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
+constexpr float DEG_TO_RAD = std::numbers::pi_v<float> / 180.0f;
+constexpr float RAD_TO_DEG = 180.0f / std::numbers::pi_v<float>;
 
 // Keeps an angle in [0, 360), as rotation values read back from a transform are.
 float Wrap360(float degrees) {
@@ -25,7 +25,7 @@ Quaternion Quaternion::AngleAxis(float degrees, Vec3 axis) {
   if (len == 0.0f)
     return {};
   axis = axis / len;
-  float half = degrees * kDegToRad * 0.5f;
+  float half = degrees * DEG_TO_RAD * 0.5f;
   float s = std::sin(half);
   return {axis.x * s, axis.y * s, axis.z * s, std::cos(half)};
 }
@@ -90,7 +90,7 @@ Vec3 Quaternion::Rotate(Vec3 v) const {
 
 Vec3 Quaternion::ToEuler() const {
   if (x == 0.0f && y == 0.0f) {
-    return {0.0f, 0.0f, Wrap360(2.0f * std::atan2(z, w) * kRadToDeg)};
+    return {0.0f, 0.0f, Wrap360(2.0f * std::atan2(z, w) * RAD_TO_DEG)};
   }
   // Inverse of Y * X * Z.
   float sinX = 2.0f * (w * x - y * z);
@@ -104,7 +104,7 @@ Vec3 Quaternion::ToEuler() const {
     ey = std::atan2(-2.0f * (x * z - w * y), 1.0f - 2.0f * (y * y + z * z));
     ez = 0.0f;
   }
-  return {Wrap360(ex * kRadToDeg), Wrap360(ey * kRadToDeg), Wrap360(ez * kRadToDeg)};
+  return {Wrap360(ex * RAD_TO_DEG), Wrap360(ey * RAD_TO_DEG), Wrap360(ez * RAD_TO_DEG)};
 }
 
 }  // namespace engine

@@ -22,9 +22,9 @@ float Random::Range(float a, float b) {
   if (a > b)
     std::swap(a, b);
   // 2^24 + 1 evenly spaced steps from a to b inclusive: both ends are reachable.
-  constexpr std::uint64_t kSteps = (1u << 24);
-  const std::uint64_t draw = generator_() % (kSteps + 1);
-  const double t = static_cast<double>(draw) / static_cast<double>(kSteps);
+  constexpr std::uint64_t STEPS = (1u << 24);
+  const std::uint64_t draw = generator_() % (STEPS + 1);
+  const double t = static_cast<double>(draw) / static_cast<double>(STEPS);
   float v = static_cast<float>(a + (static_cast<double>(b) - a) * t);
   return std::fmin(std::fmax(v, a), b);
 }

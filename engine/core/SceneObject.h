@@ -68,7 +68,7 @@ class SceneObject final : public Tracked {
   // lookups the interface layout and the scripts make every frame cost no cast.
   template <typename T>
   T* GetComponent() const {
-    const void* key = &kTypeKey<T>;
+    const void* key = &TYPE_KEY<T>;
     for (const Lookup& lookup : lookups_) {
       if (lookup.type == key)
         return static_cast<T*>(lookup.found);
@@ -170,7 +170,7 @@ class SceneObject final : public Tracked {
 
   // One address per component type, the key of the kept answers.
   template <typename T>
-  static constexpr char kTypeKey = 0;
+  static constexpr char TYPE_KEY = 0;
   struct Lookup {
     const void* type;
     void* found;  // a T*, or null when the object has no T

@@ -7,7 +7,7 @@ namespace engine {
 void Time::BeginFrame(double realSeconds) {
   realSeconds = std::max(realSeconds, 0.0);
   unscaledDeltaTime_ = static_cast<float>(realSeconds);
-  deltaTime_ = std::min(static_cast<float>(realSeconds), kMaxDeltaTime);
+  deltaTime_ = std::min(static_cast<float>(realSeconds), MAX_DELTA_TIME);
   time_ += deltaTime_;
   unscaledTime_ += realSeconds;
   ++frameCount_;

@@ -1,7 +1,7 @@
 #pragma once
 // Time: the frame clock. Scaled time drives play (the scale is always 1, but a long frame is
-// clamped to kMaxDeltaTime so that a stall never throws play forward); unscaled time is the real
-// frame length. Physics runs in fixed steps of kFixedDeltaTime, accumulated from scaled time.
+// clamped to MAX_DELTA_TIME so that a stall never throws play forward); unscaled time is the real
+// frame length. Physics runs in fixed steps of FIXED_DELTA_TIME, accumulated from scaled time.
 
 #include <cstdint>
 
@@ -9,17 +9,17 @@ namespace engine {
 
 class Time {
  public:
-  static constexpr float kFixedDeltaTime = 0.02f;
-  static constexpr float kMaxDeltaTime = 1.0f / 3.0f;
+  static constexpr float FIXED_DELTA_TIME = 0.02f;
+  static constexpr float MAX_DELTA_TIME = 1.0f / 3.0f;
 
   // Scaled seconds of the current frame; inside a fixed step, the fixed step.
-  float DeltaTime() const { return inFixedStep_ ? kFixedDeltaTime : deltaTime_; }
+  float DeltaTime() const { return inFixedStep_ ? FIXED_DELTA_TIME : deltaTime_; }
   // Real seconds of the current frame.
   float UnscaledDeltaTime() const { return unscaledDeltaTime_; }
   // Scaled seconds since the engine started, at the start of the current frame.
   double TimeSinceStart() const { return time_; }
   double UnscaledTimeSinceStart() const { return unscaledTime_; }
-  float FixedDeltaTime() const { return kFixedDeltaTime; }
+  float FixedDeltaTime() const { return FIXED_DELTA_TIME; }
   float TimeScale() const { return 1.0f; }
   // Frames started so far; the first frame is 1.
   std::uint64_t FrameCount() const { return frameCount_; }

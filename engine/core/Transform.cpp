@@ -8,7 +8,7 @@ namespace engine {
 namespace {
 
 // Below this an axis counts as flattened away and has no direction.
-constexpr float kFlatAxis = 1e-12f;
+constexpr float FLAT_AXIS = 1e-12f;
 
 float Sign(float v) {
   return v < 0.0f ? -1.0f : 1.0f;
@@ -82,11 +82,11 @@ Quaternion Transform::Rotation() const {
   const Vec3 ax = m.x * signs.x;
   const Vec3 ay = m.y * signs.y;
   const float lx = Dot(ax, ax);
-  if (lx > kFlatAxis) {
+  if (lx > FLAT_AXIS) {
     const Vec3 rx = ax / std::sqrt(lx);
     const Vec3 py = ay - rx * Dot(rx, ay);
     const float ly = Dot(py, py);
-    if (ly > kFlatAxis) {
+    if (ly > FLAT_AXIS) {
       const Vec3 ry = py / std::sqrt(ly);
       return Quaternion::FromAxes(rx, ry, Cross(rx, ry));
     }

@@ -24,9 +24,9 @@ struct ScreenSize {
 
 class Device {
  public:
-  static constexpr std::string_view kDefaultPackageId = "com.example.bossdash";
+  static constexpr std::string_view DEFAULT_PACKAGE_ID = "com.example.bossdash";
   static constexpr ScreenSize kDefaultScreen{1280, 720};
-  static constexpr float kDefaultDpi = 96.0f;
+  static constexpr float DEFAULT_DPI = 96.0f;
 
   // Android (the game's first platform, so its services' simulators stand in by default), the
   // language of the environment, the default package identifier, a 1280 x 720 landscape screen
@@ -73,12 +73,12 @@ class Device {
  private:
   Platform platform_ = Platform::Android;
   std::string language_;
-  std::string packageId_{kDefaultPackageId};
+  std::string packageId_{DEFAULT_PACKAGE_ID};
   ScreenSize screen_ = kDefaultScreen;
   Rect safeArea_{0.0f, 0.0f, static_cast<float>(kDefaultScreen.width),
                  static_cast<float>(kDefaultScreen.height)};
   Orientation orientation_ = Orientation::LandscapeLeft;
-  float dpi_ = kDefaultDpi;
+  float dpi_ = DEFAULT_DPI;
 };
 
 }  // namespace engine

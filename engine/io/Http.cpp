@@ -22,8 +22,8 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kUserAgent = "BossDash/" BOSSDASH_VERSION;
-constexpr long kMaxRedirects = 5;
+constexpr const char* USER_AGENT = "BossDash/" BOSSDASH_VERSION;
+constexpr long MAX_REDIRECTS = 5;
 
 // The address as it may appear in the log: scheme, host, port and path, without user
 // information, query or fragment, which may carry credentials or tokens.
@@ -339,12 +339,12 @@ std::shared_ptr<HttpRequest> Http::Start(std::shared_ptr<HttpRequest> request,
   curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
   curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, ReadHeader);
   curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
-  curl_easy_setopt(e, CURLOPT_USERAGENT, kUserAgent);
+  curl_easy_setopt(e, CURLOPT_USERAGENT, USER_AGENT);
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
+  curl_easy_setopt(e, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR,
                    options.fileUrls == FileUrls::Allow ? "http,https,file" : "http,https");
   curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");

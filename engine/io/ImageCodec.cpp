@@ -16,7 +16,7 @@ namespace engine {
 namespace {
 
 // stb reads sizes as int; a buffer larger than that cannot be described to it.
-constexpr std::size_t kMaxInputBytes = 0x7fffffff;
+constexpr std::size_t MAX_INPUT_BYTES = 0x7fffffff;
 
 // Rows come out bottom row first, as textures keep them, for this thread's decodes only.
 struct FlipRows {
@@ -85,12 +85,12 @@ std::shared_ptr<Texture> ImageCodec::DecodeToFit(std::span<const std::uint8_t> b
     failure = "no data";
     return nullptr;
   }
-  if (bytes.size() > kMaxInputBytes) {
+  if (bytes.size() > MAX_INPUT_BYTES) {
     failure = std::to_string(bytes.size()) + " bytes is too large";
     return nullptr;
   }
   const int length = static_cast<int>(bytes.size());
-  const int limit = std::min(maxSide, kMaxSide);
+  const int limit = std::min(maxSide, MAX_SIDE);
   int width = 0, height = 0, channels = 0;
   if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels)) {
     failure = std::string("not a readable image (") + stbi_failure_reason() + ")";
@@ -144,7 +144,7 @@ bool ImageCodec::TryDecode(Texture& texture, std::span<const std::uint8_t> bytes
     failure = "no data";
     return false;
   }
-  if (bytes.size() > kMaxInputBytes) {
+  if (bytes.size() > MAX_INPUT_BYTES) {
     failure = std::to_string(bytes.size()) + " bytes is too large";
     return false;
   }
@@ -155,9 +155,9 @@ bool ImageCodec::TryDecode(Texture& texture, std::span<const std::uint8_t> bytes
     failure = std::string("not a readable image (") + stbi_failure_reason() + ")";
     return false;
   }
-  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
+  if (width <= 0 || height <= 0 || width > MAX_SIDE || height > MAX_SIDE) {
     failure = "size " + std::to_string(width) + " x " + std::to_string(height) + " is outside 1.." +
-              std::to_string(kMaxSide);
+              std::to_string(MAX_SIDE);
     return false;
   }
   // stb allocates with malloc, so its buffer becomes the texture's pixels without another copy.

@@ -20,7 +20,7 @@ class ImageCodec {
  public:
   // Pictures wider or taller than this many pixels are refused before any pixel memory is
   // allocated, so a hostile or damaged header cannot exhaust memory.
-  static constexpr int kMaxSide = 8192;
+  static constexpr int MAX_SIDE = 8192;
 
   // Decodes `bytes` into a new texture whose size is the picture's, with four channels forced.
   // When `failure` is given, the reason for a nullptr goes there instead of the log.

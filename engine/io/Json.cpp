@@ -41,8 +41,8 @@ std::optional<std::string> PrescanProblem(std::string_view text) {
     } else if (c == '"') {
       inString = true;
     } else if (c == '[' || c == '{') {
-      if (++depth > Json::kMaxDepth) {
-        return "nested deeper than " + std::to_string(Json::kMaxDepth) + " levels";
+      if (++depth > Json::MAX_DEPTH) {
+        return "nested deeper than " + std::to_string(Json::MAX_DEPTH) + " levels";
       }
     } else if (c == ']' || c == '}') {
       --depth;
@@ -126,27 +126,27 @@ long long JsonReadNode::ReadInt64() const {
     return 0;
   }
   const ReadJson& value = *AsRead(node_);
-  constexpr long long kMax = std::numeric_limits<long long>::max();
-  constexpr long long kMin = std::numeric_limits<long long>::min();
+  constexpr long long MAX = std::numeric_limits<long long>::max();
+  constexpr long long MIN = std::numeric_limits<long long>::min();
   switch (value.type()) {
     case ReadJson::value_t::number_integer:
       return value.get<long long>();
     case ReadJson::value_t::number_unsigned: {
       const auto number = value.get<unsigned long long>();
-      return number > static_cast<unsigned long long>(kMax) ? kMax : static_cast<long long>(number);
+      return number > static_cast<unsigned long long>(MAX) ? MAX : static_cast<long long>(number);
     }
     case ReadJson::value_t::number_float: {
       const double number = value.get<double>();
       // 2^63 is exact in a double; anything at or beyond it does not fit.
-      constexpr double kLimit = 9223372036854775808.0;
+      constexpr double LIMIT = 9223372036854775808.0;
       if (std::isnan(number)) {
         return 0;
       }
-      if (number >= kLimit) {
-        return kMax;
+      if (number >= LIMIT) {
+        return MAX;
       }
-      if (number < -kLimit) {
-        return kMin;
+      if (number < -LIMIT) {
+        return MIN;
       }
       return static_cast<long long>(number);
     }

@@ -15,7 +15,7 @@
 // these, std::vector of any of these, or another record. A missing member, or one of the wrong
 // kind, reads as 0, false, empty (or an empty optional); numbers beyond a member's range are
 // clamped to it and fractions are cut towards zero for integers. Text that is not JSON, or nests
-// deeper than kMaxDepth, is refused with one log line; nothing here throws.
+// deeper than MAX_DEPTH, is refused with one log line; nothing here throws.
 
 #include <concepts>
 #include <cstddef>
@@ -136,8 +136,8 @@ inline void ReadValue(JsonReadNode node, double& out) {
 inline void ReadValue(JsonReadNode node, float& out) {
   // Converting a double beyond float's range is undefined, so clamp first.
   const double value = node.ReadDouble();
-  constexpr double kMax = std::numeric_limits<float>::max();
-  out = static_cast<float>(value > kMax ? kMax : value < -kMax ? -kMax : value);
+  constexpr double MAX = std::numeric_limits<float>::max();
+  out = static_cast<float>(value > MAX ? MAX : value < -MAX ? -MAX : value);
 }
 template <Integer T>
 void ReadValue(JsonReadNode node, T& out) {
@@ -268,7 +268,7 @@ void WriteValue(JsonWriteNode node, const std::optional<T>& value) {
 class Json {
  public:
   // Documents nesting deeper than this are refused before parsing, so no reader recurses far.
-  static constexpr int kMaxDepth = 256;
+  static constexpr int MAX_DEPTH = 256;
 
   // Fills `value` from `text`. Returns false, with one log line and the reason in `error`, when
   // the text is not JSON or its top level is not of the kind `value` reads (an object for a

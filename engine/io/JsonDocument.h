@@ -18,7 +18,7 @@ namespace engine {
 using JsonDocument = nlohmann::ordered_json;
 
 // Parses `text`; nothing (with one log line and the reason in `error`) when it is not JSON or
-// nests deeper than Json::kMaxDepth.
+// nests deeper than Json::MAX_DEPTH.
 std::optional<JsonDocument> ParseJsonDocument(std::string_view text, std::string* error = nullptr);
 
 // The document as text; bytes that are not UTF-8 are replaced by U+FFFD instead of failing.

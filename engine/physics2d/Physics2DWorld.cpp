@@ -23,12 +23,12 @@
 
 namespace engine {
 namespace {
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float PI = std::numbers::pi_v<float>;
 // Differences below this (world units or radians) do not rebuild a fixture: rebuilding resets
 // Box2D's contacts, and transforms read back after a step carry rounding noise of about 1e-6.
-constexpr float kShapeTolerance = 1e-4f;
+constexpr float SHAPE_TOLERANCE = 1e-4f;
 // Box2D's linear slop: shapes thinner than this do not collide reliably.
-constexpr float kMinExtent = 0.005f;
+constexpr float MIN_EXTENT = 0.005f;
 
 b2Vec2 ToB2(Vec2 v) {
   return {v.x, v.y};
@@ -51,7 +51,7 @@ float AngleOf(const Quaternion& q) {
 }
 
 float WrapAngle(float radians) {
-  return std::remainder(radians, 2.0f * kPi);
+  return std::remainder(radians, 2.0f * PI);
 }
 
 Vec2 Rotate(Vec2 v, float radians) {
@@ -65,7 +65,7 @@ bool SameRotation(const Quaternion& a, const Quaternion& b) {
 }
 
 bool Near(Vec2 a, Vec2 b) {
-  return std::abs(a.x - b.x) <= kShapeTolerance && std::abs(a.y - b.y) <= kShapeTolerance;
+  return std::abs(a.x - b.x) <= SHAPE_TOLERANCE && std::abs(a.y - b.y) <= SHAPE_TOLERANCE;
 }
 
 b2BodyType ToB2(BodyType2D type) {
@@ -230,8 +230,8 @@ std::vector<Collider2D*> Physics2DWorld::OverlapPoint(Vec2 point) {
   impl_->SyncTransforms();
   FixtureQuery query;
   b2AABB box;
-  box.lowerBound = b2Vec2(point.x - kMinExtent, point.y - kMinExtent);
-  box.upperBound = b2Vec2(point.x + kMinExtent, point.y + kMinExtent);
+  box.lowerBound = b2Vec2(point.x - MIN_EXTENT, point.y - MIN_EXTENT);
+  box.upperBound = b2Vec2(point.x + MIN_EXTENT, point.y + MIN_EXTENT);
   impl_->world.QueryAABB(&query, box);
   for (b2Fixture* f : query.found) {
     Collider2D* c = ColliderOf(f);
@@ -253,7 +253,7 @@ void Physics2DWorld::AddBody(Rigidbody2D& body) {
   bd.position = b2Vec2(position.x, position.y);
   bd.angle = AngleOf(rotation);
   bd.linearVelocity = ToB2(d.velocity);
-  bd.angularVelocity = d.angularVelocity * kPi / 180.0f;
+  bd.angularVelocity = d.angularVelocity * PI / 180.0f;
   bd.linearDamping = d.linearDamping;
   bd.angularDamping = d.angularDamping;
   bd.gravityScale = d.gravityScale;
@@ -452,13 +452,13 @@ std::optional<BodyShape> Physics2DWorld::Impl::ShapeOf(Collider2D& collider, Rig
     return std::nullopt;
   }
   bool tooSmall = s.shape == ColliderShape2D::Box
-                      ? (s.halfSize.x < kMinExtent || s.halfSize.y < kMinExtent)
-                      : s.radius < kMinExtent;
+                      ? (s.halfSize.x < MIN_EXTENT || s.halfSize.y < MIN_EXTENT)
+                      : s.radius < MIN_EXTENT;
   if (tooSmall) {
     link.badShapeLog.Warning(std::string(collider.TypeName()) + " on '" + name +
                              "': scaled to almost nothing; using the smallest size Box2D handles.");
-    s.halfSize = {std::max(s.halfSize.x, kMinExtent), std::max(s.halfSize.y, kMinExtent)};
-    s.radius = std::max(s.radius, kMinExtent);
+    s.halfSize = {std::max(s.halfSize.x, MIN_EXTENT), std::max(s.halfSize.y, MIN_EXTENT)};
+    s.radius = std::max(s.radius, MIN_EXTENT);
   }
   return s;
 }
@@ -482,9 +482,9 @@ void Physics2DWorld::Impl::Refresh(Collider2D& collider) {
   std::optional<BodyShape> shape = ShapeOf(collider, holder);
   if (link.fixture && link.holder == holder && !link.shapeDirty && shape) {
     bool same = Near(shape->center, link.builtCenter) &&
-                std::abs(WrapAngle(shape->angle - link.builtAngle)) <= kShapeTolerance &&
+                std::abs(WrapAngle(shape->angle - link.builtAngle)) <= SHAPE_TOLERANCE &&
                 Near(shape->halfSize, link.builtHalfSize) &&
-                std::abs(shape->radius - link.builtRadius) <= kShapeTolerance;
+                std::abs(shape->radius - link.builtRadius) <= SHAPE_TOLERANCE;
     if (same)
       return;
   }
@@ -640,7 +640,7 @@ void Physics2DWorld::Impl::WriteBack() {
       t.SetPosition(Vec3(position, t.Position().z));
     if (angle != link.syncedBodyAngle) {
       // Turn about world z only, keeping any tilt the object has.
-      float turn = WrapAngle(angle - link.syncedBodyAngle) * 180.0f / kPi;
+      float turn = WrapAngle(angle - link.syncedBodyAngle) * 180.0f / PI;
       t.SetRotation(Quaternion::AngleAxis(turn, {0.0f, 0.0f, 1.0f}) * t.Rotation());
     }
     link.syncedPosition = t.Position();

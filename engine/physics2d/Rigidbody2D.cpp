@@ -13,8 +13,8 @@
 
 namespace engine {
 namespace {
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
-constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
+constexpr float DEG_TO_RAD = std::numbers::pi_v<float> / 180.0f;
+constexpr float RAD_TO_DEG = 180.0f / std::numbers::pi_v<float>;
 
 bool Finite(Vec2 v) {
   return std::isfinite(v.x) && std::isfinite(v.y);
@@ -86,7 +86,7 @@ void Rigidbody2D::SetVelocity(Vec2 velocity) {
 }
 
 float Rigidbody2D::AngularVelocity() const {
-  return link_.body ? link_.body->GetAngularVelocity() * kRadToDeg : def_.angularVelocity;
+  return link_.body ? link_.body->GetAngularVelocity() * RAD_TO_DEG : def_.angularVelocity;
 }
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
@@ -97,7 +97,7 @@ void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
   }
   def_.angularVelocity = degreesPerSecond;
   if (link_.body)
-    link_.body->SetAngularVelocity(degreesPerSecond * kDegToRad);
+    link_.body->SetAngularVelocity(degreesPerSecond * DEG_TO_RAD);
 }
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
@@ -128,7 +128,7 @@ Vec2 Rigidbody2D::Position() const {
 float Rigidbody2D::Angle() const {
   if (!link_.body)
     return GetTransform().EulerAngles().z;
-  return link_.body->GetAngle() * kRadToDeg;
+  return link_.body->GetAngle() * RAD_TO_DEG;
 }
 
 void Rigidbody2D::OnActivate() {

@@ -19,8 +19,8 @@ namespace engine {
 namespace {
 // Differences below this do not rebuild a shape: transforms read back after a step carry
 // rounding noise, and a rebuild re-adds the body to the world.
-constexpr float kShapeTolerance = 1e-4f;
-constexpr float kMinHalfExtent = 0.001f;
+constexpr float SHAPE_TOLERANCE = 1e-4f;
+constexpr float MIN_HALF_EXTENT = 0.001f;
 
 btVector3 ToBt(Vec3 v) {
   return {v.x, v.y, v.z};
@@ -47,14 +47,14 @@ bool SameRotation(const Quaternion& a, const Quaternion& b) {
 }
 
 bool Near(Vec3 a, Vec3 b) {
-  return std::abs(a.x - b.x) <= kShapeTolerance && std::abs(a.y - b.y) <= kShapeTolerance &&
-         std::abs(a.z - b.z) <= kShapeTolerance;
+  return std::abs(a.x - b.x) <= SHAPE_TOLERANCE && std::abs(a.y - b.y) <= SHAPE_TOLERANCE &&
+         std::abs(a.z - b.z) <= SHAPE_TOLERANCE;
 }
 
 // q and -q are the same rotation.
 bool NearRotation(const Quaternion& a, const Quaternion& b) {
   float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-  return std::abs(std::abs(dot) - 1.0f) <= kShapeTolerance;
+  return std::abs(std::abs(dot) - 1.0f) <= SHAPE_TOLERANCE;
 }
 
 btTransform PoseOf(const Transform& t) {
@@ -393,13 +393,13 @@ std::optional<BodyBox> Physics3DWorld::Impl::BoxOf(Collider3D& collider, Rigidbo
                              "': its transform is not finite; it collides with nothing.");
     return std::nullopt;
   }
-  if (box.halfSize.x < kMinHalfExtent || box.halfSize.y < kMinHalfExtent ||
-      box.halfSize.z < kMinHalfExtent) {
+  if (box.halfSize.x < MIN_HALF_EXTENT || box.halfSize.y < MIN_HALF_EXTENT ||
+      box.halfSize.z < MIN_HALF_EXTENT) {
     link.badShapeLog.Warning(std::string(collider.TypeName()) + " on '" + collider.Object().Name() +
                              "': scaled to almost nothing; using the smallest size it can have.");
-    box.halfSize = {std::max(box.halfSize.x, kMinHalfExtent),
-                    std::max(box.halfSize.y, kMinHalfExtent),
-                    std::max(box.halfSize.z, kMinHalfExtent)};
+    box.halfSize = {std::max(box.halfSize.x, MIN_HALF_EXTENT),
+                    std::max(box.halfSize.y, MIN_HALF_EXTENT),
+                    std::max(box.halfSize.z, MIN_HALF_EXTENT)};
   }
   return box;
 }

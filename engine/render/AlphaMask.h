@@ -17,13 +17,13 @@ class Texture;
 class AlphaMask {
  public:
   // Half-transparent edges count as drawn from half opacity on, as the eye reads them.
-  static constexpr std::uint8_t kDefaultThreshold = 128;
+  static constexpr std::uint8_t DEFAULT_THRESHOLD = 128;
 
   // The mask of `rect` (texture pixels, x from the left, y from the bottom, whole pixels) of the
   // texture's current pixels; nullptr when the texture holds no pixels or the rectangle is empty.
   // Parts of the rectangle outside the texture count as transparent.
   static std::shared_ptr<const AlphaMask> Cut(const Texture& texture, Rect rect,
-                                              std::uint8_t threshold = kDefaultThreshold);
+                                              std::uint8_t threshold = DEFAULT_THRESHOLD);
 
   int Width() const { return width_; }
   int Height() const { return height_; }

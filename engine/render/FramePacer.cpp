@@ -8,7 +8,7 @@
 namespace engine {
 namespace {
 
-constexpr double kVSyncFloorSeconds = 1.0 / 250.0;
+constexpr double VSYNC_FLOOR_SECONDS = 1.0 / 250.0;
 
 }  // namespace
 
@@ -33,7 +33,7 @@ void FramePacer::Reset() {
 
 double FramePacer::Pace() {
   const auto step = std::chrono::duration_cast<Clock::duration>(
-      mode_ == PacingMode::Sleep ? period_ : std::chrono::duration<double>(kVSyncFloorSeconds));
+      mode_ == PacingMode::Sleep ? period_ : std::chrono::duration<double>(VSYNC_FLOOR_SECONDS));
   Clock::time_point now = timing_.now();
   if (!started_) {
     started_ = true;
@@ -57,7 +57,7 @@ double FramePacer::Pace() {
     deadline_ += step;
   const double seconds = std::chrono::duration<double>(now - last_).count();
   last_ = now;
-  return std::clamp(seconds, 0.0, kMaxFrameSeconds);
+  return std::clamp(seconds, 0.0, MAX_FRAME_SECONDS);
 }
 
 }  // namespace engine

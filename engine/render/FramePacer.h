@@ -21,7 +21,7 @@ class FramePacer {
   };
 
   // Frames longer than this (a stall, a debugger stop) count as this long.
-  static constexpr double kMaxFrameSeconds = 0.25;
+  static constexpr double MAX_FRAME_SECONDS = 0.25;
 
   explicit FramePacer(PacingMode mode, double framesPerSecond = 60.0, Timing timing = {});
 

@@ -8,7 +8,7 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Rect re
   sprite->texture_ = std::move(texture);
   sprite->rect_ = rect;
   sprite->pivot_ = pivot;
-  sprite->pixelsPerUnit_ = pixelsPerUnit > 0.0f ? pixelsPerUnit : kPixelsPerUnit;
+  sprite->pixelsPerUnit_ = pixelsPerUnit > 0.0f ? pixelsPerUnit : PIXELS_PER_UNIT;
   return sprite;
 }
 

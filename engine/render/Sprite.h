@@ -14,12 +14,12 @@ namespace engine {
 
 class Sprite {
  public:
-  static constexpr float kPixelsPerUnit = 100.0f;
+  static constexpr float PIXELS_PER_UNIT = 100.0f;
 
   // `rect` is in texture pixels (x from the left, y from the bottom); `pivot` is a fraction of the
   // rectangle (0 = left or bottom edge, 1 = right or top edge).
   static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, Rect rect, Vec2 pivot,
-                                        float pixelsPerUnit = kPixelsPerUnit);
+                                        float pixelsPerUnit = PIXELS_PER_UNIT);
   // A sprite covering the whole texture with its pivot at the centre.
   static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<Texture> texture);
 
@@ -43,7 +43,7 @@ class Sprite {
   mutable std::shared_ptr<const AlphaMask> mask_;
   mutable bool maskCut_ = false;
   Vec2 pivot_;
-  float pixelsPerUnit_ = kPixelsPerUnit;
+  float pixelsPerUnit_ = PIXELS_PER_UNIT;
 };
 
 }  // namespace engine

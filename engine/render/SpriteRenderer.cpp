@@ -7,7 +7,7 @@
 namespace engine {
 namespace {
 
-constexpr float kDegreesPerRadian = 57.2957795130823f;
+constexpr float DEGREES_PER_RADIAN = 57.2957795130823f;
 
 }  // namespace
 
@@ -69,7 +69,7 @@ QuadShape SpriteRenderer::WorldShape() const {
   const float height = std::fabs(-s * ey.x + c * ey.y);
   const Vec2 size = sprite->WorldSize();
   shape.size = {size.x * width, size.y * height};
-  shape.rotationDegrees = angle * kDegreesPerRadian;
+  shape.rotationDegrees = angle * DEGREES_PER_RADIAN;
   return shape;
 }
 

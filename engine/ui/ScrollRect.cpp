@@ -15,9 +15,9 @@ namespace engine {
 namespace {
 
 // Below this speed (content units per second) free motion stops.
-constexpr float kRestSpeed = 1.0f;
+constexpr float REST_SPEED = 1.0f;
 // Ends closer than this (content units) to their place count as there.
-constexpr float kRestDistance = 0.01f;
+constexpr float REST_DISTANCE = 0.01f;
 
 // How far a pull of `overstretch` past an end really moves the content: one half at first,
 // never more than half the view.
@@ -147,7 +147,7 @@ void ScrollRect::Advance(float seconds) {
     x = wanted;
   } else {
     const float offset = EndOffset(x);
-    if (std::abs(offset) > kRestDistance && elasticity > 0.0f) {
+    if (std::abs(offset) > REST_DISTANCE && elasticity > 0.0f) {
       // A critically damped spring pulls the end back to its place.
       const float target = x + offset;
       const float omega = 2.0f / elasticity;
@@ -161,14 +161,14 @@ void ScrollRect::Advance(float seconds) {
         x = target;
         v = 0.0f;
       }
-      if (std::abs(v) < kRestSpeed)
+      if (std::abs(v) < REST_SPEED)
         v = 0.0f;
     } else if (offset != 0.0f) {
       x += offset;
       v = 0.0f;
     } else if (inertia == Inertia::On) {
       v *= std::pow(std::clamp(decelerationRate, 0.0f, 1.0f), seconds);
-      if (std::abs(v) < kRestSpeed)
+      if (std::abs(v) < REST_SPEED)
         v = 0.0f;
       x += v * seconds;
     } else {

@@ -13,15 +13,15 @@ namespace {
 
 // Containers a video may come in. Probing everything FFmpeg knows would let a text file open as
 // a "tty" animation or random bytes as some raw format.
-constexpr const char* kVideoContainers =
+constexpr const char* VIDEO_CONTAINERS =
     "mov,mp4,m4a,3gp,3g2,mj2,matroska,webm,avi,ogg,flv,mpegts,gif";
 
 // Pictures decoded per Present at most: enough to catch up with a video whose rate is above the
 // game's, small enough that one frame never waits on a long stretch of decoding.
-constexpr int kMaxDecodesPerPresent = 4;
+constexpr int MAX_DECODES_PER_PRESENT = 4;
 
 // Frame times are floats; a picture due within this is shown now.
-constexpr double kTimeTolerance = 1e-6;
+constexpr double TIME_TOLERANCE = 1e-6;
 
 }  // namespace
 
@@ -135,7 +135,7 @@ std::unique_ptr<VideoStream> VideoStream::Open(std::shared_ptr<const FfmpegLibra
     error = "out of memory";
     return nullptr;
   }
-  s->format->format_whitelist = av->av_strdup(kVideoContainers);
+  s->format->format_whitelist = av->av_strdup(VIDEO_CONTAINERS);
   int rc = av->avformat_open_input(&s->format, path.c_str(), nullptr, nullptr);
   if (rc < 0) {
     error = "not a video file (" + av->ErrorText(rc) + ")";
@@ -223,7 +223,7 @@ VideoStream::Presented VideoStream::Present(double clock, Texture& target) {
   int decodes = 0;
   while (true) {
     if (!s.aheadReady) {
-      if (s.streamDone || decodes == kMaxDecodesPerPresent)
+      if (s.streamDone || decodes == MAX_DECODES_PER_PRESENT)
         break;
       ++decodes;
       std::string error;
@@ -239,7 +239,7 @@ VideoStream::Presented VideoStream::Present(double clock, Texture& target) {
       s.aheadReady = true;
       s.aheadTime = s.PictureTime(*s.ahead);
     }
-    if (s.aheadTime > clock + kTimeTolerance)
+    if (s.aheadTime > clock + TIME_TOLERANCE)
       break;
     // This picture's time has come; it replaces an earlier due picture, which is dropped.
     s.av->av_frame_unref(s.due);
@@ -252,7 +252,7 @@ VideoStream::Presented VideoStream::Present(double clock, Texture& target) {
     s.av->av_frame_unref(s.due);
     result.converted = true;
   }
-  result.ended = s.streamDone && !s.aheadReady && clock + kTimeTolerance >= s.endTime;
+  result.ended = s.streamDone && !s.aheadReady && clock + TIME_TOLERANCE >= s.endTime;
   return result;
 }
 

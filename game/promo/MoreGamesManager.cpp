@@ -78,7 +78,7 @@ void MoreGamesManager::LoadAllImgsCompleted() {
 void MoreGamesManager::RandomList() {
   const auto* device = GetEngine().Find<engine::Device>();
   const std::string own = MoreGamesSever::OwnShortName(
-      device ? std::string_view(device->PackageId()) : engine::Device::kDefaultPackageId);
+      device ? std::string_view(device->PackageId()) : engine::Device::DEFAULT_PACKAGE_ID);
   std::vector<GameItem> work = list;
   ranList.clear();
   while (!work.empty()) {

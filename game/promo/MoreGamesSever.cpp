@@ -88,7 +88,7 @@ std::string MoreGamesSever::OwnShortName(std::string_view packageId) {
 std::string MoreGamesSever::ShortName() const {
   const auto* device = GetEngine().Find<engine::Device>();
   return OwnShortName(device ? std::string_view(device->PackageId())
-                             : engine::Device::kDefaultPackageId);
+                             : engine::Device::DEFAULT_PACKAGE_ID);
 }
 
 engine::Files& MoreGamesSever::GetFiles() const {

@@ -99,7 +99,7 @@ std::vector<engine::DesktopAdvertising::HouseAdGame> HouseAdsFromCatalogue(
 void AddDesktopSimulators(engine::Engine& engine) {
   const engine::Device* device = engine.Find<engine::Device>();
   const std::string packageId =
-      device ? device->PackageId() : std::string(engine::Device::kDefaultPackageId);
+      device ? device->PackageId() : std::string(engine::Device::DEFAULT_PACKAGE_ID);
   const engine::ProductIdentity identity = DesktopIdentity(packageId);
   engine.AddAs<engine::GameServices>(std::make_unique<engine::DesktopGameServices>(
       engine, std::vector<engine::DesktopGameServices::Row>{

@@ -8,7 +8,7 @@
 namespace engine {
 namespace {
 // Frame times are floats; a clip whose length the frames reach to within this counts as over.
-constexpr double kEndTolerance = 1e-6;
+constexpr double END_TOLERANCE = 1e-6;
 }  // namespace
 
 VoiceId NullAudioBackend::Start(const VoiceRequest& request) {
@@ -53,11 +53,11 @@ void NullAudioBackend::Update(const AudioFrame& frame) {
     if (frame.frame > v.startFrame && !paused_)
       v.position += frame.seconds;
     const double length = v.clip->Length();
-    if (v.position + kEndTolerance < length) {
+    if (v.position + END_TOLERANCE < length) {
       ++it;
     } else if (v.loop == LoopMode::Loop) {
       v.position = std::fmod(v.position, length);
-      if (length - v.position < kEndTolerance)
+      if (length - v.position < END_TOLERANCE)
         v.position = 0.0;
       ++it;
     } else {

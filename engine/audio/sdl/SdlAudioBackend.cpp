@@ -16,10 +16,10 @@
 namespace engine {
 namespace {
 
-constexpr int kOutputRate = 44100;
-constexpr int kOutputChannels = 2;
-constexpr int kChunkFrames = 1024;
-constexpr int kInitialMixerChannels = 16;
+constexpr int OUTPUT_RATE = 44100;
+constexpr int OUTPUT_CHANNELS = 2;
+constexpr int CHUNK_FRAMES = 1024;
+constexpr int INITIAL_MIXER_CHANNELS = 16;
 
 // SDL2_mixer has one device per process; a second backend would share its channels.
 std::atomic<bool> deviceInUse{false};
@@ -127,7 +127,7 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& whyNot) {
     deviceInUse = false;
     return nullptr;
   }
-  if (mix->Mix_OpenAudio(kOutputRate, AUDIO_S16SYS, kOutputChannels, kChunkFrames) != 0) {
+  if (mix->Mix_OpenAudio(OUTPUT_RATE, AUDIO_S16SYS, OUTPUT_CHANNELS, CHUNK_FRAMES) != 0) {
     whyNot = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     deviceInUse = false;
@@ -136,7 +136,7 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& whyNot) {
   auto state = std::make_unique<State>();
   state->mix = mix;
   mix->Mix_QuerySpec(&state->frequency, &state->format, &state->channels);
-  const int allocated = mix->Mix_AllocateChannels(kInitialMixerChannels);
+  const int allocated = mix->Mix_AllocateChannels(INITIAL_MIXER_CHANNELS);
   state->channelOwners.assign(static_cast<std::size_t>(allocated), VoiceId::None);
   return std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend(std::move(state)));
 }

@@ -9,12 +9,12 @@ namespace engine {
 namespace {
 
 // SDL2_mixer 2.x keeps this file name (its ABI version is 0 for the whole 2.x series).
-constexpr const char* kLibraryFile = "libSDL2_mixer-2.0.so.0";
+constexpr const char* LIBRARY_FILE = "libSDL2_mixer-2.0.so.0";
 
 // The library stays loaded for the rest of the process: the mixer's thread and decoders may
 // outlive any one backend, and unloading buys nothing in a game.
 std::optional<SdlMixerLibrary> Open(std::string& error) {
-  std::optional<SharedLibraries> library = SharedLibraries::Open({kLibraryFile}, error);
+  std::optional<SharedLibraries> library = SharedLibraries::Open({LIBRARY_FILE}, error);
   if (!library)
     return std::nullopt;
   SdlMixerLibrary mix;
@@ -33,7 +33,7 @@ std::optional<SdlMixerLibrary> Open(std::string& error) {
   BOSSDASH_RESOLVE(Mix_Playing);
 #undef BOSSDASH_RESOLVE
   if (!library->Missing().empty()) {
-    error = std::string(kLibraryFile) + " lacks " + library->Missing();
+    error = std::string(LIBRARY_FILE) + " lacks " + library->Missing();
     library->Close();
     return std::nullopt;
   }

@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 
 // 最, the first character of the game's "best score" label.
-constexpr FcChar32 kProbeCharacter = 0x6700;
+constexpr FcChar32 PROBE_CHARACTER = 0x6700;
 
 std::optional<FontFace> Locate() {
   if (!FcInit()) {
@@ -19,7 +19,7 @@ std::optional<FontFace> Locate() {
   }
   FcPattern* pattern = FcPatternCreate();
   FcCharSet* charset = FcCharSetCreate();
-  FcCharSetAddChar(charset, kProbeCharacter);
+  FcCharSetAddChar(charset, PROBE_CHARACTER);
   FcCharSetAddChar(charset, 'A');
   FcPatternAddCharSet(pattern, FC_CHARSET, charset);
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
@@ -39,7 +39,7 @@ std::optional<FontFace> Locate() {
       index = 0;
     // The best match is not always a CJK font: check before trusting it.
     const bool hasCjk = FcPatternGetCharSet(match, FC_CHARSET, 0, &found) == FcResultMatch &&
-                        FcCharSetHasChar(found, kProbeCharacter);
+                        FcCharSetHasChar(found, PROBE_CHARACTER);
     if (hasFile && hasCjk) {
       face = FontFace{reinterpret_cast<const char*>(file), index};
     } else if (hasFile) {

@@ -15,7 +15,7 @@ namespace engine {
 namespace {
 
 // Dead textures' uploads are looked for this often, in frames (about two seconds at 60).
-constexpr std::uint64_t kSweepInterval = 120;
+constexpr std::uint64_t SWEEP_INTERVAL = 120;
 
 Uint8 Channel(float v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -233,7 +233,7 @@ void SdlRenderBackend::State::Render(const DrawList& list) {
       DrawQuadItem(*quad);
     } else if (const auto* text = std::get_if<DrawText>(&item.shape)) {
       if (!this->text)
-        this->text = std::make_unique<SdlTextRenderer>(renderer, kTextLineCacheSize);
+        this->text = std::make_unique<SdlTextRenderer>(renderer, TEXT_LINE_CACHE_SIZE);
       this->text->Draw(*text, targetHeight);
     }
   }
@@ -253,7 +253,7 @@ SdlRenderBackend::~SdlRenderBackend() {
 }
 
 void SdlRenderBackend::BeginFrame() {
-  if (++state_->frames % kSweepInterval == 0)
+  if (++state_->frames % SWEEP_INTERVAL == 0)
     ReleaseDeadTextures();
 }
 

@@ -32,7 +32,7 @@ class SdlRenderBackend final : public RenderBackend {
   std::size_t CachedTextureCount() const;
   // Rendered text lines currently held, and the bound on them.
   std::size_t CachedTextLineCount() const;
-  static constexpr std::size_t kTextLineCacheSize = 512;
+  static constexpr std::size_t TEXT_LINE_CACHE_SIZE = 512;
 
   // Frees uploads of Textures that no longer exist (also done every few seconds on its own).
   void ReleaseDeadTextures();

@@ -10,10 +10,10 @@
 namespace engine {
 namespace {
 
-constexpr int kMinPixelSize = 1;
-constexpr int kMaxPixelSize = 512;
-constexpr std::size_t kMaxOpenFonts = 24;
-constexpr std::size_t kLayoutCacheSize = 256;
+constexpr int MIN_PIXEL_SIZE = 1;
+constexpr int MAX_PIXEL_SIZE = 512;
+constexpr std::size_t MAX_OPEN_FONTS = 24;
+constexpr std::size_t LAYOUT_CACHE_SIZE = 256;
 
 Uint8 Channel(float v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -55,7 +55,7 @@ Row RowOf(TextAlign align) {
 }  // namespace
 
 SdlTextRenderer::SdlTextRenderer(SDL_Renderer* renderer, std::size_t lineCacheSize)
-    : renderer_(renderer), layouts_(kLayoutCacheSize), lines_(lineCacheSize) {
+    : renderer_(renderer), layouts_(LAYOUT_CACHE_SIZE), lines_(lineCacheSize) {
   if (TTF_Init() != 0) {
     Log::Error(std::string("Text: SDL_ttf did not start: ") + TTF_GetError());
   } else {
@@ -79,7 +79,7 @@ TTF_Font* SdlTextRenderer::FontFor(int pixelSize) {
   if (!face)
     return nullptr;
   // Cached line textures do not need their font, so dropping every font is safe.
-  if (fonts_.size() >= kMaxOpenFonts)
+  if (fonts_.size() >= MAX_OPEN_FONTS)
     fonts_.clear();
   // SDL_ttf sizes are points at 72 dots an inch: one point is one pixel, the em height.
   TTF_Font* font = TTF_OpenFontIndex(face->file.c_str(), pixelSize, face->index);
@@ -146,7 +146,7 @@ void SdlTextRenderer::Draw(const DrawText& text, int targetHeight) {
     return;
   }
   const int pixelSize =
-      std::clamp(static_cast<int>(std::lround(text.fontSize)), kMinPixelSize, kMaxPixelSize);
+      std::clamp(static_cast<int>(std::lround(text.fontSize)), MIN_PIXEL_SIZE, MAX_PIXEL_SIZE);
   TTF_Font* font = FontFor(pixelSize);
   if (!font)
     return;

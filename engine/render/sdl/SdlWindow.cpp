@@ -17,8 +17,8 @@
 namespace engine {
 namespace {
 
-constexpr int kMinSide = 64;
-constexpr int kMaxSide = 16384;
+constexpr int MIN_SIDE = 64;
+constexpr int MAX_SIDE = 16384;
 
 bool HasDisplay() {
   const char* x = std::getenv("DISPLAY");
@@ -126,20 +126,20 @@ std::optional<WindowSize> ParseWindowSize(std::string_view text) {
     const auto w = std::from_chars(begin, begin + x, size.width);
     const auto h = std::from_chars(begin + x + 1, begin + text.size(), size.height);
     const bool whole = w.ptr == begin + x && h.ptr == begin + text.size();
-    if (w.ec == std::errc() && h.ec == std::errc() && whole && size.width >= kMinSide &&
-        size.height >= kMinSide && size.width <= kMaxSide && size.height <= kMaxSide) {
+    if (w.ec == std::errc() && h.ec == std::errc() && whole && size.width >= MIN_SIDE &&
+        size.height >= MIN_SIDE && size.width <= MAX_SIDE && size.height <= MAX_SIDE) {
       return size;
     }
   }
   Log::Error("Window size '" + std::string(text) + "' is not WIDTHxHEIGHT with sides of " +
-             std::to_string(kMinSide) + " to " + std::to_string(kMaxSide) + " pixels.");
+             std::to_string(MIN_SIDE) + " to " + std::to_string(MAX_SIDE) + " pixels.");
   return std::nullopt;
 }
 
 std::unique_ptr<SdlWindow> SdlWindow::Create(Engine& engine, const WindowConfig& requested) {
   WindowConfig config = requested;
-  if (config.width < kMinSide || config.height < kMinSide || config.width > kMaxSide ||
-      config.height > kMaxSide) {
+  if (config.width < MIN_SIDE || config.height < MIN_SIDE || config.width > MAX_SIDE ||
+      config.height > MAX_SIDE) {
     Log::Error("Window: size " + std::to_string(config.width) + "x" +
                std::to_string(config.height) + " is out of range; using 1280x720.");
     config.width = 1280;

@@ -51,11 +51,11 @@ TEST(Time, LongFramesAreClampedForPlayButNotForRealTime) {
   t.BeginFrame(1.0 / 60.0);
   EXPECT_FLOAT_EQ(t.DeltaTime(), 1.0f / 60.0f);
   t.BeginFrame(2.0);
-  EXPECT_FLOAT_EQ(t.DeltaTime(), engine::Time::kMaxDeltaTime);
+  EXPECT_FLOAT_EQ(t.DeltaTime(), engine::Time::MAX_DELTA_TIME);
   EXPECT_FLOAT_EQ(t.UnscaledDeltaTime(), 2.0f);
   EXPECT_EQ(t.FrameCount(), 2u);
   t.SetInFixedStep(true);
-  EXPECT_FLOAT_EQ(t.DeltaTime(), engine::Time::kFixedDeltaTime);
+  EXPECT_FLOAT_EQ(t.DeltaTime(), engine::Time::FIXED_DELTA_TIME);
 }
 
 TEST(DateTime, OverrideClockAndTextRoundTrip) {

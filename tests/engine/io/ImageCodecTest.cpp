@@ -159,8 +159,8 @@ TEST(ImageCodec, BadDataIsRefusedWithOneClearLineAndLeavesTheTextureAlone) {
        "damaged or truncated"},
       {"cut before the end chunk", std::vector<std::uint8_t>(png.begin(), png.end() - 12),
        "damaged or truncated"},
-      {"too wide", WithHeaderSize(png, ImageCodec::kMaxSide + 1, 8), "outside"},
-      {"too tall", WithHeaderSize(png, 8, ImageCodec::kMaxSide + 1), "outside"},
+      {"too wide", WithHeaderSize(png, ImageCodec::MAX_SIDE + 1, 8), "outside"},
+      {"too tall", WithHeaderSize(png, 8, ImageCodec::MAX_SIDE + 1), "outside"},
       {"zero wide", WithHeaderSize(png, 0, 8), ""},
   };
   for (const BadImageCase& c : cases) {

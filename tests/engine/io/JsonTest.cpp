@@ -268,10 +268,10 @@ TEST(JsonTest, HostileNestingIsRefusedWithoutDescending) {
 TEST(JsonTest, NestingUpToTheLimitIsRead) {
   std::string text = "{\"grid\": ";
   // The record's object is one level; the rest are arrays.
-  for (int i = 1; i < Json::kMaxDepth; ++i) {
+  for (int i = 1; i < Json::MAX_DEPTH; ++i) {
     text += "[";
   }
-  for (int i = 1; i < Json::kMaxDepth; ++i) {
+  for (int i = 1; i < Json::MAX_DEPTH; ++i) {
     text += "]";
   }
   text += "}";

@@ -52,7 +52,7 @@ TEST(FramePacerTest, LongStallsAreClampedAndRestartTheGrid) {
   engine::FramePacer pacer(engine::PacingMode::Sleep, 60.0, clock.Timing());
   pacer.Pace();
   clock.Advance(milliseconds(2000));
-  EXPECT_DOUBLE_EQ(pacer.Pace(), engine::FramePacer::kMaxFrameSeconds);
+  EXPECT_DOUBLE_EQ(pacer.Pace(), engine::FramePacer::MAX_FRAME_SECONDS);
   const auto sleepsBefore = clock.sleeps.size();
   clock.Advance(milliseconds(1));
   EXPECT_NEAR(pacer.Pace(), 1.0 / 60.0, 1e-6);  // one period after the stall, not a rush

@@ -296,7 +296,7 @@ TEST_F(DesktopScreensTest, HouseAdShowsAnotherGameOfTheCatalogueChosenByTheSeed)
   std::vector<engine::DesktopAdvertising::HouseAdGame> games;
   const nlohmann::json catalogue = nlohmann::json::parse(*catalogueText);
   for (const auto& entry : catalogue.at("moreGamesList")) {
-    if (entry.at("id").get<std::string>() != engine::Device::kDefaultPackageId) {
+    if (entry.at("id").get<std::string>() != engine::Device::DEFAULT_PACKAGE_ID) {
       const std::string icon = "catalogue/app/" + entry.at("imgURL").get<std::string>();
       others[icon] = entry.at("name");
       games.push_back({entry.at("id"), icon, {entry.at("name"), ""}, {"", ""}});

@@ -41,7 +41,7 @@ TEST(DesktopSimulators, HouseAdsShowTheCataloguesOtherGamesWithItsTextsChosenByS
     ASSERT_TRUE(text) << "the demo catalogue is missing";
     const nlohmann::json catalogue = nlohmann::json::parse(*text);
     for (const auto& entry : catalogue.at("moreGamesList")) {
-      if (entry.at("id").get<std::string>() == engine::Device::kDefaultPackageId)
+      if (entry.at("id").get<std::string>() == engine::Device::DEFAULT_PACKAGE_ID)
         continue;
       const std::string icon = "catalogue/app/" + entry.at("imgURL").get<std::string>();
       const auto& ad = entry.at("houseAd");
