@@ -20,6 +20,12 @@ class Text;
 
 namespace game::kit {
 
+// The interface's ink colours, shared by every screen: the dim behind an open panel, dark text,
+// and text on a coloured button.
+inline const engine::Color DIM = engine::Color::Hex(0x1E1E28, 0.6f);
+inline const engine::Color INK = engine::Color::Hex(0x1E1E28);
+inline const engine::Color ON_BUTTON = engine::Color::White();
+
 // Common anchors.
 inline constexpr engine::Vec2 CENTER{0.5f, 0.5f};
 inline constexpr engine::Vec2 TOP_LEFT{0.0f, 1.0f};

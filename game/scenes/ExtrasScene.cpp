@@ -31,8 +31,8 @@ using engine::SceneObject;
 using engine::Vec2;
 using engine::Vec3;
 using Action = engine::Callback<void()>;
+using kit::INK;
 
-const engine::Color INK = engine::Color::Hex(0x1E1E28);
 const engine::Color ON_DARK = engine::Color::White();
 
 constexpr Vec2 CARD_SIZE{300.0f, 210.0f};

@@ -33,10 +33,9 @@ namespace {
 
 using engine::Vec2;
 using Action = engine::Callback<void()>;
-
-const engine::Color DIM = engine::Color::Hex(0x1E1E28, 0.6f);
-const engine::Color INK = engine::Color::Hex(0x1E1E28);
-const engine::Color ON_BUTTON = engine::Color::White();
+using kit::DIM;
+using kit::INK;
+using kit::ON_BUTTON;
 
 // The list of cards: each card is 260 x 348, 60 apart, with 40 of margin at both ends.
 constexpr Vec2 CARD_SIZE{260.0f, 348.0f};

@@ -18,11 +18,11 @@ namespace game {
 namespace {
 
 using engine::Vec2;
+using kit::DIM;
+using kit::INK;
 
 constexpr int LEVEL_CANVAS_ORDER = 100;  // above the world, below the loading overlay
 constexpr float SCORE_FONT = 40.0f;
-const engine::Color DIM = engine::Color::Hex(0x1E1E28, 0.6f);
-const engine::Color INK = engine::Color::Hex(0x1E1E28);
 
 // An image showing `stem`_en.png or `stem`_cn.png by the language.
 engine::SceneObject& MakeLangImage(engine::SceneObject& parent, const std::string& name,

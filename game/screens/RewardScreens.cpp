@@ -25,10 +25,9 @@ namespace {
 
 using engine::Vec2;
 using Action = engine::Callback<void()>;
-
-const engine::Color DIM = engine::Color::Hex(0x1E1E28, 0.6f);
-const engine::Color INK = engine::Color::Hex(0x1E1E28);
-const engine::Color ON_BUTTON = engine::Color::White();
+using kit::DIM;
+using kit::INK;
+using kit::ON_BUTTON;
 
 // The multiplier bar's picture: seven segments of 100 px after an 8 px margin, 712 px in all.
 constexpr Vec2 BAR_SIZE{712.0f, 92.0f};
