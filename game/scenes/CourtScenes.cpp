@@ -15,6 +15,7 @@
 #include "game/basketball/Basketball.h"
 #include "game/basketball/Level2.h"
 #include "game/basketball/Level2Player.h"
+#include "game/localisation/SpriteLangeAdapter.h"
 #include "game/muscle/Dumbbell.h"
 #include "game/muscle/Level3.h"
 #include "game/muscle/Level3Player.h"
@@ -41,6 +42,9 @@ constexpr float TRAINEE_SCALE = 2.0f;
 // Where the character stands: its feet on the centre circle of the court, on the gym floor.
 constexpr float COURT_FEET_Y = -3.3f;
 constexpr float GYM_FLOOR_Y = -3.3f;
+// The gym's sign centre: background pixel (1075, 135) of the 1280 x 720 picture, scaled.
+constexpr Vec3 GYM_SIGN_POSITION{(1075.0f - 640.0f) / 100.0f * BACKGROUND_SCALE,
+                                 (360.0f - 135.0f) / 100.0f * BACKGROUND_SCALE, 0.0f};
 
 // The basketball player's pivot is raised this many pixels above the middle of the sprite, to
 // just above the head, so the throws' targets (0.5 to 2 units below it) lie on the body.
@@ -187,6 +191,14 @@ void BuildBasketballScene(engine::Scene& scene) {
 void BuildMuscleScene(engine::Scene& scene) {
   SceneAssets& assets = SceneAssets::Of(scene.GetEngine());
   MakeBackground(scene, assets, asset::PROP_BG_GYM);
+  // The sign on the gym's wall carries a word, so it follows the language. It hangs where the
+  // background leaves room for it, right of the mirror.
+  SceneObject& sign = scene.CreateObject("GymSign");
+  sign.GetTransform().SetLocalPosition(GYM_SIGN_POSITION);
+  sign.AddComponent<engine::SpriteRenderer>().sortingOrder = -50;
+  auto& signClip = sign.AddComponent<SpriteLangeAdapter>();
+  signClip.m_textureAtlas = assets.Texture(asset::SPRITE_GYM_SIGN);
+  signClip.m_atlasJsonPath = asset::SPRITE_GYM_SIGN_ATLAS;
 
   SceneObject& levelObject = scene.CreateObject("Level3");
   auto& level = levelObject.AddComponent<Level3>();

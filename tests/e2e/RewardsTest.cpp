@@ -234,17 +234,28 @@ TEST(Rewards, ToyBoxCrateDraggedOntoTheTruckIsCountedOnIt) {
   EXPECT_EQ(sign["fields"]["SpriteLangeAdapter"]["curFrame"], 0) << "the English sign";
 }
 
-TEST(Rewards, TheToyBoxSignFollowsTheLanguage) {
-  for (auto [lang, frame] : std::vector<std::pair<std::string, int>>{{"en", 0}, {"zh", 1}}) {
-    SCOPED_TRACE(lang);
-    TempDir dir;
-    const json end =
-        RunGame(dir, TO_EXTRAS + Click(OPEN, "CardToyBox"), OPEN + 10, {"--lang", lang});
-    ASSERT_FALSE(end.is_discarded());
-    const json sign = ObjectNamed(end, "ToyBoxSign");
-    ASSERT_TRUE(sign.is_object());
-    EXPECT_EQ(sign["fields"]["SpriteLangeAdapter"]["curFrame"], frame);
-    EXPECT_EQ(sign["fields"]["SpriteLangeAdapter"]["isPaused"], true) << "a still picture";
+TEST(Rewards, WorldSignsFollowTheLanguage) {
+  struct Case {
+    const char* sign;
+    std::string script;  // from the title to the scene the sign hangs in
+    int frames;
+  };
+  const Case cases[] = {
+      {"ToyBoxSign", TO_EXTRAS + Click(OPEN, "CardToyBox"), OPEN + 10},
+      // The gym's card sits under the right arrow until the list scrolls.
+      {"GymSign", Click(10, "ArrowRight") + Click(50, "ButtonGame3"), 90},
+  };
+  for (const Case& c : cases) {
+    for (auto [lang, frame] : std::vector<std::pair<std::string, int>>{{"en", 0}, {"zh", 1}}) {
+      SCOPED_TRACE(std::string(c.sign) + " " + lang);
+      TempDir dir;
+      const json end = RunGame(dir, c.script, c.frames, {"--lang", lang});
+      ASSERT_FALSE(end.is_discarded());
+      const json sign = ObjectNamed(end, c.sign);
+      ASSERT_TRUE(sign.is_object());
+      EXPECT_EQ(sign["fields"]["SpriteLangeAdapter"]["curFrame"], frame);
+      EXPECT_EQ(sign["fields"]["SpriteLangeAdapter"]["isPaused"], true) << "a still picture";
+    }
   }
 }
 

@@ -1,6 +1,6 @@
 // World pictures that carry text, as two-frame sprite sheets (English frame 0, Chinese frame 1)
-// for the sprite language adapter: the five tips, the start prompt, the game names and the toy
-// box's sign.
+// for the sprite language adapter: the five tips, the start prompt, the game names, the toy
+// box's sign and the gym's sign.
 
 #include <string>
 
@@ -59,6 +59,14 @@ void GenerateLanguageSprites(Output& output) {
         cr, texts::TOY_BOX.In(lang), 210, 87, 350,
         TextStyle{
             .size = 52, .fill = palette::WHITE, .outline = palette::INK, .outlineWidth = 3.5});
+  });
+  // The gym's sign: a white board on the gym's wall, the size it had when it was painted on the
+  // background (150 x 90 at the background's scale).
+  WritePair(output, "gym_sign", 210, 126, [](cairo_t* cr, Lang lang) {
+    DrawShape(
+        cr, [](cairo_t* c) { RoundedRectPath(c, 3, 3, 204, 120, 11); }, palette::WHITE);
+    DrawTextFit(cr, texts::GYM.In(lang), 105, 63, 176,
+                TextStyle{.size = 56, .fill = palette::PRIMARY});
   });
   for (int game = 0; game < 4; ++game) {
     WritePair(output, "game_name" + std::to_string(game), 360, 72, [&](cairo_t* cr, Lang lang) {

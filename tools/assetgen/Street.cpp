@@ -185,9 +185,8 @@ void GenerateBackgrounds(Output& output) {
           },
           palette::STREET.Darker(0.15), 3);
     }
-    DrawShape(
-        cr, [](cairo_t* c) { RoundedRectPath(c, 1000, 90, 150, 90, 8); }, palette::WHITE);
-    DrawText(cr, "GYM", 1075, 150, TextStyle{.size = 40, .fill = palette::PRIMARY});
+    // The gym's sign carries a word, so it is a sprite of its own in both languages
+    // (sprites/lang/gym_sign), hung by the scene where the wall is bare.
     output.WritePng("props/bg_gym.png", gym, "image");
   }
 }

@@ -56,6 +56,7 @@ inline constexpr Words LEVEL_FAILED{"Level failed", "失败了"};
 inline constexpr Words MORE_TIME{"More time", "更多时间"};
 inline constexpr Words EXTRAS{"Extras", "画廊"};
 inline constexpr Words TOY_BOX{"Toy box", "玩具箱"};
+inline constexpr Words GYM{"GYM", "健身房"};
 
 }  // namespace texts
 }  // namespace assetgen
