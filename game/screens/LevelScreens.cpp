@@ -23,6 +23,8 @@ using kit::INK;
 
 constexpr int LEVEL_CANVAS_ORDER = 100;  // above the world, below the loading overlay
 constexpr float SCORE_FONT = 40.0f;
+// The band behind the tips' keys line: the dim's ink, nearly opaque.
+const engine::Color KEYS_BAND = engine::Color::Hex(0x1E1E28, 0.85f);
 
 // An image showing `stem`_en.png or `stem`_cn.png by the language.
 engine::SceneObject& MakeLangImage(engine::SceneObject& parent, const std::string& name,
@@ -75,9 +77,15 @@ engine::Ref<UITips> BuildTips(engine::SceneObject& canvas) {
     tip.SetActive(false);
     tips.m_tips.emplace_back(&tip);
   }
-  // The keys of the tip's gesture, white on the dim between the tip and the start label.
+  // The keys of the tip's gesture, white between the tip and the start label, on a dark band of
+  // its own: the dim alone leaves the street and the characters behind the line showing through.
+  engine::SceneObject& keysBand =
+      kit::MakeRect(panel, "TipKeysBand", kit::CENTER, {0.0f, -110.0f}, {1100.0f, 40.0f});
+  kit::AddImage(keysBand, nullptr, KEYS_BAND).raycastTarget = false;
+  keysBand.SetActive(false);
+  tips.m_keysBand = &keysBand;
   engine::SceneObject& keys =
-      kit::MakeRect(panel, "TipKeys", kit::CENTER, {0.0f, -108.0f}, {1100.0f, 36.0f});
+      kit::MakeRect(keysBand, "TipKeys", kit::CENTER, {0.0f, 2.0f}, {1100.0f, 36.0f});
   engine::Text& keysText = kit::AddText(keys, "", 26.0f, engine::Color::Hex(0xFFFFFF));
   keysText.wrap = engine::TextWrap::SingleLine;
   tips.m_keysText = &keysText;

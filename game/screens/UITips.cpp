@@ -78,13 +78,16 @@ void UITips::ChangeTip(int lv, int step) {
       k >= 0 && static_cast<std::size_t>(k) < m_tips.size() && m_tips[static_cast<std::size_t>(k)]
           ? k
           : -1;
-  if (engine::Text* keys = m_keysText.Get()) {
-    const auto* device = GetEngine().Find<engine::Device>();
-    const bool computer = device && device->GetPlatform() == engine::Platform::Other;
-    const App* app = App::instance();
-    keys->text =
-        computer ? KeysLine(shownTip, app && app->Language() == App::Languages::CN) : std::string();
-  }
+  const auto* device = GetEngine().Find<engine::Device>();
+  const bool computer = device && device->GetPlatform() == engine::Platform::Other;
+  const App* app = App::instance();
+  const std::string line =
+      computer ? KeysLine(shownTip, app && app->Language() == App::Languages::CN) : std::string();
+  // The band first: the line inside it is reachable only while it is active.
+  if (engine::SceneObject* band = m_keysBand.Get())
+    band->SetActive(!line.empty());
+  if (engine::Text* keys = m_keysText.Get())
+    keys->text = line;
 }
 
 ENGINE_FIELDS_OF(UITips)

@@ -33,6 +33,8 @@ class UITips : public engine::SceneScript {
   // Scene field: a line under the tip naming the keys and gamepad buttons of the tip's gesture;
   // it shows only on a computer (the desktop device profile), where there are keys to name.
   engine::Ref<engine::Text> m_keysText;
+  // Scene field: the dark band behind the keys line, shown only while the line has words.
+  engine::Ref<engine::SceneObject> m_keysBand;
   // The keys line of tip `k` in English or Chinese ("" for no tip).
   static std::string KeysLine(int k, bool chinese);
 
@@ -43,6 +45,7 @@ class UITips : public engine::SceneScript {
   void Fields(V& v) {
     v("shownTip", shownTip);
     v("m_keysText", m_keysText);
+    v("m_keysBand", m_keysBand);
     v("m_tips", m_tips);
     v("game", game);
   }
