@@ -278,7 +278,8 @@ ScenePictures MusclePictures() {
                  {asset::SPRITE_MUSCLE_FACE_SHEET},
                  {asset::SPRITE_MUSCLE_ARM_SHEET},
                  {asset::SPRITE_MUSCLE_ARROW_SHEET}};
-  list.pictures = {asset::PROP_BG_GYM, asset::SPRITE_MUSCLE_BULGE, asset::SPRITE_DUMBBELL_BAR,
+  list.pictures = {asset::PROP_BG_GYM,          asset::SPRITE_GYM_SIGN,
+                   asset::SPRITE_MUSCLE_BULGE,  asset::SPRITE_DUMBBELL_BAR,
                    asset::SPRITE_DUMBBELL_DISC, asset::SPRITE_DUMBBELL_BAR_FALLEN};
   AddLevelScreenPictures(list, {4});
   return list;
