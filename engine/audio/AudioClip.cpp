@@ -135,22 +135,22 @@ struct WavBuffer {
 };
 
 std::optional<Decoded> DecodeWav(const std::string& path, std::string& error) {
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wavFormat{};
   WavBuffer buffer;
   Uint32 length = 0;
   // SDL_LoadWAV needs no audio device and no SDL_Init: it only reads and converts the file.
-  if (!SDL_LoadWAV(path.c_str(), &spec, &buffer.bytes, &length)) {
+  if (!SDL_LoadWAV(path.c_str(), &wavFormat, &buffer.bytes, &length)) {
     error = std::string("an unreadable WAV (") + SDL_GetError() + ")";
     return std::nullopt;
   }
   Decoded out;
-  out.channels = spec.channels;
-  out.sampleRate = spec.freq;
+  out.channels = wavFormat.channels;
+  out.sampleRate = wavFormat.freq;
   if (out.channels <= 0 || out.sampleRate <= 0) {
     error = "no channel count or sample rate";
     return std::nullopt;
   }
-  if (!ConvertWavSamples(buffer.bytes, length, spec.format, out.samples, error))
+  if (!ConvertWavSamples(buffer.bytes, length, wavFormat.format, out.samples, error))
     return std::nullopt;
   // A last frame missing some of its channels is not a frame.
   out.samples.resize(out.samples.size() - out.samples.size() % out.channels);
