@@ -36,6 +36,7 @@ std::unique_ptr<SceneObject> Scene::DetachRoot(SceneObject& object) {
 
 void Scene::AdoptRoot(std::unique_ptr<SceneObject> object) {
   object->parent_ = nullptr;
+  object->GetTransform().MarkWorldChanged();
   if (object->scene_ != this)
     object->MoveToScene(*this);
   roots_.push_back(std::move(object));

@@ -141,11 +141,13 @@ std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
   std::unique_ptr<SceneObject> self = std::move(*it);
   siblings.erase(it);
   parent_ = nullptr;
+  transform_.MarkWorldChanged();
   return self;
 }
 
 void SceneObject::AdoptChild(std::unique_ptr<SceneObject> child) {
   child->parent_ = this;
+  child->transform_.MarkWorldChanged();
   if (child->scene_ != scene_)
     child->MoveToScene(*scene_);
   children_.push_back(std::move(child));
@@ -226,6 +228,7 @@ std::unique_ptr<SceneObject> SceneObject::DeepCopy(const SceneObject& source, Sc
   for (const auto& child : source.children_) {
     std::unique_ptr<SceneObject> childCopy = DeepCopy(*child, scene, map, copies);
     childCopy->parent_ = copy.get();
+    childCopy->transform_.MarkWorldChanged();
     copy->children_.push_back(std::move(childCopy));
   }
   return copy;

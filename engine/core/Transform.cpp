@@ -33,11 +33,13 @@ Vec3 KeepLength(Vec3 mapped, float length) {
 void Transform::SetLocalEulerAngles(Vec3 degrees) {
   localEuler_ = degrees;
   localRotation_ = Quaternion::Euler(degrees);
+  MarkWorldChanged();
 }
 
 void Transform::SetLocalRotation(Quaternion q) {
   localRotation_ = q;
   localEuler_ = q.ToEuler();
+  MarkWorldChanged();
 }
 
 Matrix4 Transform::LocalMatrix() const {
@@ -45,20 +47,40 @@ Matrix4 Transform::LocalMatrix() const {
 }
 
 Matrix4 Transform::LocalToWorldMatrix() const {
-  const SceneObject* parent = object_->Parent();
-  return parent ? parent->GetTransform().LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+  if (!(kept_ & KEPT_WORLD)) {
+    const SceneObject* parent = object_->Parent();
+    world_ = parent ? parent->GetTransform().LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+    kept_ |= KEPT_WORLD;
+  }
+  return world_;
 }
 
 Matrix4 Transform::WorldToLocalMatrix() const {
-  const Matrix4 inverse = Matrix4::InverseTRS(localPosition_, localRotation_, localScale_);
-  const SceneObject* parent = object_->Parent();
-  return parent ? inverse * parent->GetTransform().WorldToLocalMatrix() : inverse;
+  if (!(kept_ & KEPT_INVERSE)) {
+    const Matrix4 inverse = Matrix4::InverseTRS(localPosition_, localRotation_, localScale_);
+    const SceneObject* parent = object_->Parent();
+    worldInverse_ = parent ? inverse * parent->GetTransform().WorldToLocalMatrix() : inverse;
+    kept_ |= KEPT_INVERSE;
+  }
+  return worldInverse_;
 }
 
 Vec3 Transform::ScaleSigns() const {
-  const Vec3 own{Sign(localScale_.x), Sign(localScale_.y), Sign(localScale_.z)};
-  const SceneObject* parent = object_->Parent();
-  return parent ? Vec3::Scale(parent->GetTransform().ScaleSigns(), own) : own;
+  if (!(kept_ & KEPT_SIGNS)) {
+    const Vec3 own{Sign(localScale_.x), Sign(localScale_.y), Sign(localScale_.z)};
+    const SceneObject* parent = object_->Parent();
+    signs_ = parent ? Vec3::Scale(parent->GetTransform().ScaleSigns(), own) : own;
+    kept_ |= KEPT_SIGNS;
+  }
+  return signs_;
+}
+
+void Transform::MarkWorldChanged() {
+  if (kept_ == 0)
+    return;
+  kept_ = 0;
+  for (std::size_t i = 0; i < object_->ChildCount(); ++i)
+    object_->Child(i)->GetTransform().MarkWorldChanged();
 }
 
 Vec3 Transform::Position() const {
@@ -69,6 +91,7 @@ void Transform::SetPosition(Vec3 world) {
   const SceneObject* parent = object_->Parent();
   localPosition_ =
       parent ? parent->GetTransform().WorldToLocalMatrix().MultiplyPoint(world) : world;
+  MarkWorldChanged();
 }
 
 Quaternion Transform::Rotation() const {
@@ -147,6 +170,7 @@ void Transform::CopyLocalFrom(const Transform& other) {
   localEuler_ = other.localEuler_;
   localRotation_ = other.localRotation_;
   localScale_ = other.localScale_;
+  MarkWorldChanged();
 }
 
 }  // namespace engine

@@ -10,6 +10,11 @@
 // children a world scale negative in x), and the rotation is what remains. Shear that a turned
 // child picks up under a non-uniformly scaled parent has no rotation or scale; those two values
 // then follow the child's x axis (the matrices themselves keep the shear).
+//
+// The world matrix, its inverse and the chain's scale signs are kept once computed, so the many
+// world queries of one frame do not rebuild the parent chain each time. Changing local values or
+// the parent drops what this transform and its descendants keep. The kept values are the same
+// products in the same order as computing them afresh, so results do not change.
 
 #include "engine/core/Matrix4.h"
 #include "engine/core/Quaternion.h"
@@ -28,13 +33,19 @@ class Transform {
   SceneObject& Object() const { return *object_; }
 
   Vec3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    MarkWorldChanged();
+  }
   Vec3 LocalEulerAngles() const { return localEuler_; }
   void SetLocalEulerAngles(Vec3 degrees);
   Quaternion LocalRotation() const { return localRotation_; }
   void SetLocalRotation(Quaternion q);
   Vec3 LocalScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    MarkWorldChanged();
+  }
 
   // Local space to the parent's: translation x rotation x scale.
   Matrix4 LocalMatrix() const;
@@ -65,7 +76,16 @@ class Transform {
   // Copies local values from another transform (used when cloning).
   void CopyLocalFrom(const Transform& other);
 
+  // Drops the kept world values of this transform and its descendants. Called when local values
+  // change and by the object when its parent changes.
+  void MarkWorldChanged();
+
  private:
+  // Which world values are kept. A child keeps a value only once its parent keeps it (each is
+  // computed from the parent's), so a transform that keeps nothing has descendants that keep
+  // nothing and the drop can stop there.
+  enum Kept : unsigned char { KEPT_WORLD = 1, KEPT_INVERSE = 2, KEPT_SIGNS = 4 };
+
   // +1 or -1 per axis: the signs of the local scales multiplied down the chain.
   Vec3 ScaleSigns() const;
 
@@ -74,6 +94,11 @@ class Transform {
   Vec3 localEuler_;
   Quaternion localRotation_;
   Vec3 localScale_{1.0f, 1.0f, 1.0f};
+
+  mutable unsigned char kept_ = 0;
+  mutable Matrix4 world_;
+  mutable Matrix4 worldInverse_;
+  mutable Vec3 signs_;
 };
 
 }  // namespace engine

@@ -193,5 +193,86 @@ TEST_F(TransformTest, CannotParentUnderOwnDescendant) {
   EXPECT_EQ(b.Parent(), &a);
 }
 
+// World values are kept between queries: a child asked once must not keep answering from before
+// its parent (or an ancestor) moved, turned, scaled or changed. Each case is checked against a
+// fresh copy of the final hierarchy that has never been asked, so the answers must be identical.
+TEST_F(TransformTest, KeptWorldValuesFollowChangesAboveTheObject) {
+  struct Case {
+    const char* name;
+    void (*change)(engine::SceneObject& grand, engine::SceneObject& parent,
+                   engine::SceneObject& child, engine::SceneObject& other);
+  };
+  const std::vector<Case> cases = {
+      {"parent moves",
+       [](auto&, auto& p, auto&, auto&) {
+         p.GetTransform().SetLocalPosition({4, -1, 2});
+       }},
+      {"parent turns",
+       [](auto&, auto& p, auto&, auto&) {
+         p.GetTransform().SetLocalEulerAngles({10, 20, 70});
+       }},
+      {"parent scales",
+       [](auto&, auto& p, auto&, auto&) {
+         p.GetTransform().SetLocalScale({-2, 3, 0.5f});
+       }},
+      {"parent placed in world",
+       [](auto&, auto& p, auto&, auto&) {
+         p.GetTransform().SetPosition({-3, 7, 1});
+       }},
+      {"grandparent turns",
+       [](auto& g, auto&, auto&, auto&) {
+         g.GetTransform().SetRotation(engine::Quaternion::Euler({0, 0, 45}));
+       }},
+      {"child reparented",
+       [](auto&, auto&, auto& c, auto& o) { c.SetParent(&o, engine::KeepPlace::Local); }},
+      {"parent reparented",
+       [](auto&, auto& p, auto&, auto& o) { p.SetParent(&o, engine::KeepPlace::Local); }},
+      {"parent made a root",
+       [](auto&, auto& p, auto&, auto&) { p.SetParent(nullptr, engine::KeepPlace::Local); }},
+  };
+  auto ask = [](const engine::Transform& t) {
+    return std::vector<Vec3>{t.Position(),
+                             t.EulerAngles(),
+                             t.LossyScale(),
+                             t.TransformPoint({1, 2, 3}),
+                             t.InverseTransformPoint({1, 2, 3}),
+                             t.InverseTransformDirection({0, 1, 0})};
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& other = scene->CreateObject("o");
+    other.GetTransform().SetLocalPosition({-5, 3, 0});
+    other.GetTransform().SetLocalEulerAngles({0, 0, -30});
+    other.GetTransform().SetLocalScale({1, -1, 2});
+    auto& grand = scene->CreateObject("g");
+    grand.GetTransform().SetLocalPosition({1, 2, 3});
+    grand.GetTransform().SetLocalScale({2, 2, 2});
+    auto& parent = grand.CreateChild("p");
+    parent.GetTransform().SetLocalPosition({0, 1, 0});
+    parent.GetTransform().SetLocalEulerAngles({0, 0, 15});
+    auto& child = parent.CreateChild("c");
+    child.GetTransform().SetLocalPosition({2, 0, 1});
+    child.GetTransform().SetLocalEulerAngles({5, 0, 25});
+    ask(child.GetTransform());
+    c.change(grand, parent, child, other);
+
+    // The same hierarchy rebuilt from the final local values, never asked before.
+    auto copyChain = [&](const engine::SceneObject& from, auto& self) -> engine::SceneObject& {
+      engine::SceneObject& to = from.Parent() ? self(*from.Parent(), self).CreateChild("copy")
+                                              : scene->CreateObject("copy");
+      to.GetTransform().CopyLocalFrom(from.GetTransform());
+      return to;
+    };
+    const engine::SceneObject& fresh = copyChain(child, copyChain);
+    const std::vector<Vec3> kept = ask(child.GetTransform());
+    const std::vector<Vec3> expected = ask(fresh.GetTransform());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+      EXPECT_EQ(kept[i].x, expected[i].x) << "value " << i;
+      EXPECT_EQ(kept[i].y, expected[i].y) << "value " << i;
+      EXPECT_EQ(kept[i].z, expected[i].z) << "value " << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace enginetest
