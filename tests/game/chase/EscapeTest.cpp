@@ -383,12 +383,7 @@ TEST_P(EscapeSound, EachEventPlaysItsSoundOnceAtItsVolume) {
   const EscapeSoundCase& c = GetParam();
   effects.Clear();
   c.act(*this);
-  const auto& clip = (EffectLog::Sounds().*c.sound)();
-  ASSERT_NE(clip, nullptr);
-  EXPECT_EQ(effects.Count(clip), c.plays);
-  if (c.plays > 0) {
-    EXPECT_FLOAT_EQ(effects.VolumeOf(clip), c.volume);
-  }
+  effects.ExpectPlayed(c.sound, c.plays, c.volume);
 }
 
 using game::AudioClipList;

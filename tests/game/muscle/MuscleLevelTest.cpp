@@ -407,12 +407,7 @@ TEST_P(GymSound, EachEventPlaysItsSoundOnce) {
   Tap();
   effects->Clear();
   c.act(*this);
-  const auto& clip = (EffectLog::Sounds().*c.sound)();
-  ASSERT_NE(clip, nullptr);
-  EXPECT_EQ(effects->Count(clip), c.plays);
-  if (c.plays > 0) {
-    EXPECT_FLOAT_EQ(effects->VolumeOf(clip), 1.0f);
-  }
+  effects->ExpectPlayed(c.sound, c.plays);
 }
 
 using game::AudioClipList;

@@ -4,6 +4,8 @@
 // every frame (or after the call that should play); a sound started and ended between two polls is
 // missed, which no game sound is short enough for.
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <vector>
 
@@ -65,6 +67,18 @@ class EffectLog {
     return volume;
   }
   const std::vector<Played>& All() const { return played_; }
+
+  // Checks that the named sound (an AudioClipList getter) played `plays` times since the last
+  // Clear, the last of them at `volume`.
+  template <class Getter>
+  void ExpectPlayed(Getter sound, int plays, float volume = 1.0f) const {
+    const auto& clip = (Sounds().*sound)();
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(Count(clip), plays);
+    if (plays > 0) {
+      EXPECT_FLOAT_EQ(VolumeOf(clip), volume);
+    }
+  }
 
   // The game's named sounds, as the levels take them.
   static const game::AudioClipList& Sounds() { return *game::App::instance()->audioList(); }
