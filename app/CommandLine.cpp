@@ -72,6 +72,8 @@ Options:
   --device NAME          android, ios or desktop: which phone platform to simulate (default android)
   --lang CODE            language code such as en or zh-Hans (default: from the environment)
   --window WxH           window size in pixels (default 1280x720)
+  --renderer NAME        auto, gpu or software: what draws the window (default auto: the GPU
+                         when the machine has one, else SDL's software renderer)
   --script FILE          automation: JSON lines {"at": FRAME, "do": ACTION, ...}
                          actions: press, move, release (x, y), tap (x, y), click (object),
                          key, keydown, keyup (key), pad, paddown, padup (button),
@@ -137,6 +139,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
          o.windowWidth = static_cast<int>(w);
          o.windowHeight = static_cast<int>(h);
          return true;
+       }},
+      {"--renderer",
+       [&](const std::string& v) {
+         const auto kind = engine::ParseRendererKind(v);
+         if (kind)
+           o.renderer = *kind;
+         return kind.has_value();
        }},
       {"--script", [&](const std::string& v) { return !(o.scriptFile = v).empty(); }},
       {"--dump-state", [&](const std::string& v) { return !(o.dumpStateFile = v).empty(); }},

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/sdl/RendererChoice.h"
+
 namespace app {
 
 struct Options {
@@ -19,6 +21,8 @@ struct Options {
   std::string lang;                // empty: from the environment
   int windowWidth = 1280;
   int windowHeight = 720;
+  // The window's renderer; headless pictures are always drawn in software.
+  engine::RendererKind renderer = engine::RendererKind::Auto;
   std::string scriptFile;
   std::string dumpStateFile;
   std::string screenshotFile;

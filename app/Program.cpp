@@ -139,7 +139,8 @@ int Run(const Options& options) {
   // window.
   engine::SdlWindow* window = nullptr;
   if (!options.headless || !options.screenshotFile.empty()) {
-    engine::WindowConfig config{.width = options.windowWidth, .height = options.windowHeight};
+    engine::WindowConfig config{
+        .width = options.windowWidth, .height = options.windowHeight, .renderer = options.renderer};
     if (options.headless) {
       config.driver = engine::VideoDriver::Dummy;
       config.renderer = engine::RendererKind::Software;

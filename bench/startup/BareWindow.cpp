@@ -1,13 +1,16 @@
 // bench_bare_window: the reference the start-up and memory benchmarks hold the game against. A
-// bare SDL program that opens the window the game opens (same size, flags and renderer choice),
-// clears and presents frames, and nothing else.
+// bare SDL program that opens the window the game opens (same size and flags), clears and
+// presents frames, and nothing else.
 //
-//   bench_bare_window [--headless] [--frames N] [--marker FILE]
+//   bench_bare_window [--headless] [--renderer gpu|software] [--frames N] [--marker FILE]
 //
 // --headless uses the dummy video driver, a hidden window and the software renderer, as the game
-// does when a headless run draws. --marker names a file written (whole, by a rename) as soon as
-// the first frame is presented, the moment the start-up benchmark times. --frames (default 1)
-// is how many frames are presented, a sixtieth of a second apart, before the program quits.
+// does when a headless run draws. --renderer gpu (the default) asks SDL for its accelerated
+// renderer, as any SDL program does; software makes SDL's software renderer with a window surface
+// of plain memory, as the game does on a machine without a GPU. --marker names a file written
+// (whole, by a rename) as soon as the first frame is presented, the moment the start-up benchmark
+// times. --frames (default 1) is how many frames are presented, a sixtieth of a second apart,
+// before the program quits.
 
 #include <SDL.h>
 
@@ -35,18 +38,26 @@ bool WriteMarker(const std::string& path) {
 
 int main(int argc, char** argv) {
   bool headless = false;
+  bool software = false;
   long frames = 1;
   std::string marker;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
+    const bool hasValue = i + 1 < argc;
     if (arg == "--headless") {
       headless = true;
+    } else if (arg == "--renderer" && hasValue &&
+               (argv[i + 1] == std::string_view("gpu") ||
+                argv[i + 1] == std::string_view("software"))) {
+      software = argv[++i] == std::string_view("software");
     } else if (arg == "--frames" && i + 1 < argc) {
       frames = std::strtol(argv[++i], nullptr, 10);
     } else if (arg == "--marker" && i + 1 < argc) {
       marker = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: bench_bare_window [--headless] [--frames N] [--marker FILE]\n");
+      std::fprintf(stderr,
+                   "usage: bench_bare_window [--headless] [--renderer gpu|software] [--frames N] "
+                   "[--marker FILE]\n");
       return 2;
     }
   }
@@ -56,6 +67,9 @@ int main(int argc, char** argv) {
   }
   if (headless)
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  // Without it SDL would make a GL context to decide how to back the software renderer's surface.
+  if (software)
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "bench_bare_window: %s\n", SDL_GetError());
     return 1;
@@ -65,7 +79,7 @@ int main(int argc, char** argv) {
   SDL_Window* window = SDL_CreateWindow("bench_bare_window", SDL_WINDOWPOS_CENTERED,
                                         SDL_WINDOWPOS_CENTERED, kWidth, kHeight, flags);
   SDL_Renderer* renderer = nullptr;
-  if (window && !headless)
+  if (window && !headless && !software)
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (window && !renderer)
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);

@@ -1,8 +1,10 @@
 // Memory: the peak resident set of the game's program through a stretch of each mini-game (the
 // card pressed on the title, the tip closed, 400 frames from the start) and of the title alone,
 // beside the bare SDL program opening the same window. Headless, and in a window when there is a
-// display (bench/run gives these an Xvfb). Reported as the counter peak_MB, the median of a few
-// runs; the time is the run's length and means nothing here.
+// display (bench/run gives these an Xvfb); in a window the bare program runs with SDL's
+// accelerated renderer (what any SDL program gets) and with its software renderer (what the game
+// picks on a machine without a GPU). Reported as the counter peak_MB, the median of a few runs;
+// the time is the run's length and means nothing here.
 
 #include <benchmark/benchmark.h>
 
@@ -75,7 +77,8 @@ void BM_GamePeakResident(benchmark::State& state, int index, Mode mode) {
   Report(state, BOSSDASH_PROGRAM, args);
 }
 
-void BM_BarePeakResident(benchmark::State& state, Mode mode) {
+// `renderer` is the bare program's --renderer in a window.
+void BM_BarePeakResident(benchmark::State& state, Mode mode, const char* renderer) {
   if (mode == Mode::Window && !benchsupport::HaveDisplay()) {
     state.SkipWithError("no display (run it under xvfb-run, as bench/run does)");
     return;
@@ -83,6 +86,8 @@ void BM_BarePeakResident(benchmark::State& state, Mode mode) {
   std::vector<std::string> args;
   if (mode == Mode::Headless)
     args.push_back("--headless");
+  else
+    args.insert(args.end(), {"--renderer", renderer});
   // A second of frames: long enough for the window system's buffers to be in use.
   args.insert(args.end(), {"--frames", "60"});
   Report(state, BOSSDASH_BARE_WINDOW, args);
@@ -98,7 +103,7 @@ BOSSDASH_MEMORY(spy_on_headless, 0, Mode::Headless);
 BOSSDASH_MEMORY(escape_headless, 1, Mode::Headless);
 BOSSDASH_MEMORY(basketball_headless, 2, Mode::Headless);
 BOSSDASH_MEMORY(muscle_headless, 3, Mode::Headless);
-BENCHMARK_CAPTURE(BM_BarePeakResident, bare_headless, Mode::Headless)
+BENCHMARK_CAPTURE(BM_BarePeakResident, bare_headless, Mode::Headless, "software")
     ->Iterations(kHeadlessRuns)
     ->Unit(benchmark::kMillisecond);
 BOSSDASH_MEMORY(title_window, kTitle, Mode::Window);
@@ -106,7 +111,10 @@ BOSSDASH_MEMORY(spy_on_window, 0, Mode::Window);
 BOSSDASH_MEMORY(escape_window, 1, Mode::Window);
 BOSSDASH_MEMORY(basketball_window, 2, Mode::Window);
 BOSSDASH_MEMORY(muscle_window, 3, Mode::Window);
-BENCHMARK_CAPTURE(BM_BarePeakResident, bare_window, Mode::Window)
+BENCHMARK_CAPTURE(BM_BarePeakResident, bare_window, Mode::Window, "gpu")
+    ->Iterations(kWindowRuns)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BarePeakResident, bare_software_window, Mode::Window, "software")
     ->Iterations(kWindowRuns)
     ->Unit(benchmark::kMillisecond);
 

@@ -1,11 +1,17 @@
 #include "PlayRun.h"
 
 #include <chrono>
+#include <ctime>
 
 #include "Autoplayer.h"
 #include "FrameTimes.h"
 #include "HeadlessGame.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/FramePacer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/sdl/SdlRenderBackend.h"
+#include "engine/render/sdl/SdlWindow.h"
 
 namespace benchsupport {
 namespace {
@@ -15,16 +21,42 @@ constexpr double FRAME = 1.0 / 60.0;
 // take seconds, not minutes.
 constexpr int MAX_UNTIMED_FRAMES = 60 * 120;
 
+double ProcessCpuMicros() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
 }  // namespace
 
-PlayRun::PlayRun(int gameIndex, unsigned seed) {
+PlayRun::PlayRun(int gameIndex, unsigned seed, std::optional<engine::RendererKind> windowRenderer)
+    : windowAsked_(windowRenderer.has_value()) {
   engine::Log::SetConsoleEnabled(false);
   game_ = std::make_unique<autoplay::HeadlessGame>(seed, BOSSDASH_ASSETS_DIR);
+  if (windowRenderer) {
+    // As the program opens its window: the game's size, and the renderer asked for.
+    engine::Engine& e = game_->Engine();
+    auto window =
+        engine::SdlWindow::Create(e, {.width = 1280, .height = 720, .renderer = *windowRenderer});
+    if (window && !window->UsesDummyDriver()) {
+      e.Get<engine::Renderer>().SetBackend(window->CreateBackend());
+      software_ = window->UsesSoftwareRenderer();
+      pacer_ = std::make_unique<engine::FramePacer>(window->Pacing());
+      e.Add(std::move(window));
+    }
+  }
   player_ = std::make_unique<autoplay::Autoplayer>(
       game_->Engine(), autoplay::Options{.game = gameIndex, .seed = seed, .replay = true});
 }
 
 PlayRun::~PlayRun() = default;
+
+void PlayRun::Step() {
+  // Game time moves a sixtieth of a second a frame either way, so the play is the same.
+  if (pacer_)
+    pacer_->Pace();
+  game_->Step(FRAME);
+}
 
 bool PlayRun::ReachPlay() {
   for (int i = 0; i < MAX_UNTIMED_FRAMES; ++i) {
@@ -32,12 +64,15 @@ bool PlayRun::ReachPlay() {
     player_->Act();
     if (player_->GetTally().inPlay)
       return true;
-    game_->Step(FRAME);
+    Step();
   }
   return false;
 }
 
 double PlayRun::TimedFrame() {
+  // The wait for the frame's turn is not the frame's cost.
+  if (pacer_)
+    pacer_->Pace();
   const auto start = std::chrono::steady_clock::now();
   game_->Step(FRAME);
   return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
@@ -48,20 +83,34 @@ int PlayRun::Attempts() const {
   return player_->GetTally().attempts;
 }
 
-void BenchmarkPlay(benchmark::State& state, int gameIndex) {
-  PlayRun run(gameIndex);
+void BenchmarkPlay(benchmark::State& state, int gameIndex,
+                   std::optional<engine::RendererKind> windowRenderer) {
+  PlayRun run(gameIndex, 7, windowRenderer);
+  if (!run.HasDisplay()) {
+    state.SkipWithError("no window (run it under xvfb-run, as bench/run does)");
+    return;
+  }
   FrameTimes frames;
+  double cpuMicros = 0.0;
+  long long timed = 0;
   for (auto _ : state) {
     if (!run.ReachPlay()) {
       state.SkipWithError("the autoplayer did not get the level into play");
       break;
     }
+    // The process's clock counts the threads a renderer starts to draw the frame, too.
+    const double cpuBefore = ProcessCpuMicros();
     const double micros = run.TimedFrame();
+    cpuMicros += ProcessCpuMicros() - cpuBefore;
+    ++timed;
     frames.Add(micros);
     state.SetIterationTime(micros / 1e6);
   }
   frames.Report(state);
+  state.counters["cpu_us"] = timed > 0 ? cpuMicros / static_cast<double>(timed) : 0.0;
   state.counters["attempts"] = run.Attempts();
+  if (windowRenderer)
+    state.counters["software"] = run.SoftwareRenderer() ? 1 : 0;
 }
 
 }  // namespace benchsupport

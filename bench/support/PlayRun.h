@@ -1,25 +1,35 @@
 #pragma once
-// PlayRun: one mini-game played headless by the autoplayer as a good player plays it (the game
-// as the program runs it, simulated phone screens included), for benchmarks that time frames of
-// play. The player's own thinking and every frame that is not play (the title, tips, the failed
-// screen and ads between attempts, which the autoplayer goes through to play again) stay outside
-// the timing.
+// PlayRun: one mini-game played by the autoplayer as a good player plays it (the game as the
+// program runs it, simulated phone screens included), for benchmarks that time frames of play:
+// headless, or drawn into a real window with a given renderer and paced at 60 frames a second
+// as the program paces it. The player's own thinking and every frame that is not play (the title,
+// tips, the failed screen and ads between attempts, which the autoplayer goes through to play
+// again) stay outside the timing.
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
+
+#include "engine/render/sdl/RendererChoice.h"
 
 namespace autoplay {
 class Autoplayer;
 class HeadlessGame;
 }  // namespace autoplay
 
+namespace engine {
+class FramePacer;
+}
+
 namespace benchsupport {
 
 class PlayRun {
  public:
-  // Starts game `gameIndex` (0 to 3) from the title with the autoplayer's seed `seed`.
-  explicit PlayRun(int gameIndex, unsigned seed = 7);
+  // Starts game `gameIndex` (0 to 3) from the title with the autoplayer's seed `seed`; in a
+  // window drawn by `windowRenderer` when one is given (needs a display).
+  explicit PlayRun(int gameIndex, unsigned seed = 7,
+                   std::optional<engine::RendererKind> windowRenderer = std::nullopt);
   ~PlayRun();
   PlayRun(const PlayRun&) = delete;
   PlayRun& operator=(const PlayRun&) = delete;
@@ -31,15 +41,27 @@ class PlayRun {
   double TimedFrame();
   // Levels entered so far (1 for a play that never failed).
   int Attempts() const;
+  // False when a window was asked for and none could be opened.
+  bool HasDisplay() const { return !windowAsked_ || pacer_ != nullptr; }
+  // Whether the window draws with SDL's software renderer.
+  bool SoftwareRenderer() const { return software_; }
 
  private:
+  void Step();
+
   std::unique_ptr<autoplay::HeadlessGame> game_;
   std::unique_ptr<autoplay::Autoplayer> player_;
+  bool windowAsked_ = false;
+  bool software_ = false;
+  // The window's frame pacing; null headless.
+  std::unique_ptr<engine::FramePacer> pacer_;
 };
 
-// The benchmark of game `gameIndex` in play: each iteration is one frame of play, timed alone
-// (manual time); reports the median and 99th-percentile frame (p50_us, p99_us) and the levels
-// the autoplayer entered (attempts).
-void BenchmarkPlay(benchmark::State& state, int gameIndex);
+// The benchmark of game `gameIndex` in play (headless, or in a window drawn by `windowRenderer`):
+// each iteration is one frame of play, timed alone (manual time); reports the median and
+// 99th-percentile frame (p50_us, p99_us), the process's CPU time per frame, every thread's
+// (cpu_us), and the levels the autoplayer entered (attempts).
+void BenchmarkPlay(benchmark::State& state, int gameIndex,
+                   std::optional<engine::RendererKind> windowRenderer = std::nullopt);
 
 }  // namespace benchsupport

@@ -68,9 +68,14 @@ TEST(CommandLine, UnknownOptionsAndBadValuesExitWithTwo) {
                                                {"--frames", "many"},
                                                {"--device", "phone"},
                                                {"--window", "12"},
+                                               {"--renderer", "opengl"},
+                                               {"--renderer"},
                                                {"--dt"}}) {
     RunResult r = RunBossDash(args);
     EXPECT_EQ(r.exitCode, 2) << args[0] << ": " << r.output;
+    // One line names the option that was wrong.
+    EXPECT_NE(r.output.find("bossdash: "), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(args[0]), std::string::npos) << r.output;
   }
 }
 
@@ -78,7 +83,7 @@ TEST(CommandLine, HelpAndVersion) {
   RunResult help = RunBossDash({"--help"});
   EXPECT_EQ(help.exitCode, 0);
   for (const char* option : {"--headless", "--script", "--dump-state", "--screenshot",
-                             "--catalogue-url", "--package-id", "--device"}) {
+                             "--catalogue-url", "--package-id", "--device", "--renderer"}) {
     EXPECT_NE(help.output.find(option), std::string::npos) << option;
   }
   RunResult version = RunBossDash({"--version"});

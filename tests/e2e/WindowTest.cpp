@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -168,6 +169,93 @@ TEST(Window, AScriptedResizeResizesTheWindow) {
     ASSERT_TRUE(size.valid) << "no PNG written";
     EXPECT_EQ(size.width, 1000u);
     EXPECT_EQ(size.height, 1000u);
+  }
+}
+
+// The pid of the running game (not the xvfb-run script around it) whose command line holds
+// `marker`, if there is one.
+std::optional<int> GameWith(const std::string& marker) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+    const std::string pid = entry.path().filename().string();
+    if (pid.find_first_not_of("0123456789") != std::string::npos)
+      continue;
+    std::error_code linkError;
+    const auto exe = std::filesystem::read_symlink(entry.path() / "exe", linkError);
+    if (linkError || exe.filename() != "bossdash")
+      continue;
+    if (ReadFile(entry.path() / "cmdline").find(marker) != std::string::npos)
+      return std::stoi(pid);
+  }
+  return std::nullopt;
+}
+
+// What the GL drivers map: the loader, Mesa's drivers and the compiler llvmpipe builds shaders
+// with.
+bool MapsGl(const std::string& maps) {
+  for (const char* library : {"libGL", "libEGL", "libLLVM", "_dri.so", "swrast"}) {
+    if (maps.find(library) != std::string::npos)
+      return true;
+  }
+  return false;
+}
+
+// --renderer decides what draws the window: the log line names the renderer made and why, the
+// last frame is a full picture, and only the GPU renderer brings in the GL drivers (the software
+// renderer's window surface stays plain memory instead of a GL texture).
+TEST(Window, TheRendererAskedForDrawsTheWindow) {
+  if (!HaveXvfb())
+    GTEST_SKIP() << "xvfb-run is not installed";
+  for (const std::string renderer : {"software", "gpu"}) {
+    SCOPED_TRACE(renderer);
+    TempDir dir;
+    const std::string marker = dir / "data";  // unique to this run's command line
+    std::atomic<bool> done = false;
+    RunResult r;
+    std::thread run([&] {
+      r = RunBossDash({"--frames", "240", "--data-dir", marker, "--window", "1280x720",
+                       "--renderer", renderer, "--screenshot", dir / "shot.png"},
+                      /*underXvfb=*/true);
+      done = true;
+    });
+    // The game's mappings as late in its run as they can be read: whatever it loaded by then.
+    std::string maps;
+    for (int i = 0; i < 2400 && !done; ++i) {
+      if (const std::optional<int> pid = GameWith(marker)) {
+        const std::string now = ReadFile("/proc/" + std::to_string(*pid) + "/maps");
+        if (!now.empty())
+          maps = now;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    run.join();
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_FALSE(maps.empty()) << "the game's memory map was never read";
+    ASSERT_NE(maps.find("libSDL2"), std::string::npos) << "not the game's map";
+    // A machine whose GPU renderer cannot be made falls back to software and says so.
+    const bool gpuMade = r.output.find("Window: GPU renderer (") != std::string::npos;
+    if (renderer == "software") {
+      EXPECT_NE(r.output.find("Window: software renderer (software; asked for)"), std::string::npos)
+          << r.output;
+      EXPECT_FALSE(gpuMade) << r.output;
+      EXPECT_FALSE(MapsGl(maps)) << maps;
+    } else {
+      EXPECT_TRUE(gpuMade ||
+                  r.output.find("Window: software renderer (software; the GPU renderer could not "
+                                "be made)") != std::string::npos)
+          << r.output;
+      if (gpuMade) {
+        EXPECT_NE(r.output.find("; asked for)"), std::string::npos) << r.output;
+        EXPECT_TRUE(MapsGl(maps)) << maps;
+      }
+    }
+    PngSize size = ReadPngSize(dir / "shot.png");
+    ASSERT_TRUE(size.valid) << "no PNG written";
+    EXPECT_EQ(size.width, 1280u);
+    EXPECT_EQ(size.height, 720u);
+    // The title's sky, street and cards compress to far more than a frame of one colour would
+    // (a few kilobytes at this size).
+    EXPECT_GT(std::filesystem::file_size(dir / "shot.png"), 100u * 1024u);
   }
 }
 

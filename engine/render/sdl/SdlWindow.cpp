@@ -37,13 +37,22 @@ bool IsDummy() {
 }
 
 // Opens video, the window and a renderer with the current driver; null on failure (logged).
-std::shared_ptr<SdlContext> Open(const WindowConfig& config) {
+// `decision` is the renderer chosen for a real display; the dummy driver has only software.
+std::shared_ptr<SdlContext> Open(const WindowConfig& config, const RendererDecision& decision) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Log::Warning(std::string("Window: SDL video did not start: ") + SDL_GetError());
     return nullptr;
   }
   auto context = std::make_shared<SdlContext>();
   context->dummyDriver = IsDummy();
+  const bool software = context->dummyDriver || decision.kind == RendererKind::Software;
+  if (software) {
+    // Otherwise SDL backs the software renderer's window surface with a GL texture where it
+    // thinks GL is faster, and on X11 it even makes a GL context just to ask: that loads the GL
+    // driver the software renderer is there to leave alone. At normal priority, so a
+    // SDL_FRAMEBUFFER_ACCELERATION in the environment still wins.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= config.visibility == WindowVisibility::Hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   context->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
@@ -52,14 +61,15 @@ std::shared_ptr<SdlContext> Open(const WindowConfig& config) {
     Log::Warning(std::string("Window: SDL could not open a window: ") + SDL_GetError());
     return nullptr;
   }
-  // The dummy driver has only the software renderer; pixel tests pin it everywhere.
-  const bool software = context->dummyDriver || config.renderer == RendererKind::Software;
+  std::string reason = context->dummyDriver ? "no display" : decision.reason;
   if (!software) {
     context->renderer = SDL_CreateRenderer(context->window, -1,
                                            SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!context->renderer) {
-      Log::Warning(std::string("Window: no accelerated renderer (") + SDL_GetError() +
+      Log::Warning(std::string("Window: no GPU renderer (") + SDL_GetError() +
                    "); using the software renderer.");
+      reason = "the GPU renderer could not be made";
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
   }
   if (!context->renderer) {
@@ -80,6 +90,8 @@ std::shared_ptr<SdlContext> Open(const WindowConfig& config) {
   }
   context->vsync = !context->software && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   SDL_SetRenderDrawBlendMode(context->renderer, SDL_BLENDMODE_BLEND);
+  Log::Info(std::string("Window: ") + (context->software ? "software" : "GPU") + " renderer (" +
+            (info.name ? info.name : "unnamed") + "; " + reason + ")");
   return context;
 }
 
@@ -146,20 +158,27 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(Engine& engine, const WindowConfig&
     config.height = 720;
   }
   const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  bool dummy = chosen && std::string_view(chosen) == "dummy";
   if (config.driver == VideoDriver::Dummy) {
     ForceDummyDriver();
+    dummy = true;
   } else if (!(chosen && *chosen) && !HasDisplay()) {
     Log::Info("Window: no display; drawing off screen with the dummy video driver.");
     ForceDummyDriver();
+    dummy = true;
   }
 
-  std::shared_ptr<SdlContext> context = Open(config);
+  // Probed only for a real display: the dummy driver draws in software whatever the machine has.
+  RendererDecision decision{RendererKind::Software, "no display"};
+  if (!dummy)
+    decision = DecideRenderer(config.renderer, ProbeGraphicsFacts());
+  std::shared_ptr<SdlContext> context = Open(config, decision);
   if (!context && !IsDummy()) {
     // A display that cannot be opened (a stale DISPLAY, a missing driver) still lets the game
     // run and take pictures off screen.
     Log::Warning("Window: falling back to the dummy video driver and the software renderer.");
     ForceDummyDriver();
-    context = Open(config);
+    context = Open(config, decision);
   }
   if (!context) {
     Log::Error("Window: SDL cannot draw with any driver; no window.");

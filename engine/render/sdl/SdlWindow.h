@@ -3,7 +3,9 @@
 // dummy driver and the software renderer where there is no display, so headless runs still draw
 // and take screenshots), turns window events into the engine's input (pointer, keys, game
 // controllers, screen size, suspend and quit), and makes the SDL render backend that draws into
-// it. The window lives until both this module and every backend made from it are gone.
+// it. The window lives until both this module and every backend made from it are gone. It draws
+// with the renderer its config names; by default SDL's software renderer on a machine without a
+// GPU, where the accelerated one would be a far heavier software rasterizer (RendererChoice.h).
 //
 // The window resizes freely and F11 or Alt+Enter toggles full screen. The game is drawn at the
 // drawable's full pixel density into a content rectangle whose shape stays between 4:3 and 16:9,
@@ -27,6 +29,7 @@
 #include "engine/core/EngineModule.h"
 #include "engine/core/Vec.h"
 #include "engine/render/FramePacer.h"
+#include "engine/render/sdl/RendererChoice.h"
 
 struct SDL_Renderer;
 union SDL_Event;
@@ -40,8 +43,6 @@ struct SdlContext;
 // Auto: the environment's driver (SDL_VIDEODRIVER or the platform's), dummy when there is no
 // display or it fails. Dummy: no window on screen at all.
 enum class VideoDriver { Auto, Dummy };
-// Software pins SDL's software renderer (pixel tests); Accelerated falls back to it when needed.
-enum class RendererKind { Accelerated, Software };
 enum class WindowVisibility { Shown, Hidden };
 
 struct WindowConfig {
@@ -49,7 +50,8 @@ struct WindowConfig {
   int width = 1280;  // window pixels; landscape by default
   int height = 720;
   VideoDriver driver = VideoDriver::Auto;
-  RendererKind renderer = RendererKind::Accelerated;
+  // Software also pins the pixel tests' renderer; the dummy driver always draws in software.
+  RendererKind renderer = RendererKind::Auto;
   WindowVisibility visibility = WindowVisibility::Shown;
 };
 
