@@ -61,7 +61,7 @@ std::shared_ptr<SdlContext> Open(const WindowConfig& config, const RendererDecis
     Log::Warning(std::string("Window: SDL could not open a window: ") + SDL_GetError());
     return nullptr;
   }
-  std::string reason = context->dummyDriver ? "no display" : decision.reason;
+  std::string reason = context->dummyDriver ? "off screen" : decision.reason;
   if (!software) {
     context->renderer = SDL_CreateRenderer(context->window, -1,
                                            SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -169,7 +169,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(Engine& engine, const WindowConfig&
   }
 
   // Probed only for a real display: the dummy driver draws in software whatever the machine has.
-  RendererDecision decision{RendererKind::Software, "no display"};
+  RendererDecision decision{RendererKind::Software, "off screen"};
   if (!dummy)
     decision = DecideRenderer(config.renderer, ProbeGraphicsFacts());
   std::shared_ptr<SdlContext> context = Open(config, decision);
