@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/DeferredDeviceBackend.h"
 #include "engine/audio/null/NullAudioBackend.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -22,23 +21,31 @@ float ClampVolume(float volume) {
 
 }  // namespace
 
-AudioSystem::AudioSystem(Engine& engine, AudioOutput output) : engine_(engine) {
-  if (output == AudioOutput::Device) {
-    std::string whyNot;
-    if (std::unique_ptr<SdlAudioBackend> device = SdlAudioBackend::Open(whyNot)) {
-      Log::Info("sound device open (driver " + device->DriverName() + ")");
-      backend_ = std::move(device);
-      hasDevice_ = true;
-    } else {
-      // A machine without sound still plays the game; it just cannot be heard.
-      Log::Warning("no sound device: running muted (" + whyNot + ")");
-    }
-  }
-  if (!backend_)
+AudioSystem::AudioSystem(Engine& engine, AudioOutput output)
+    : AudioSystem(engine, output == AudioOutput::Device
+                              ? AudioDeviceOpener::OpenFunction(&SdlAudioBackend::Open)
+                              : AudioDeviceOpener::OpenFunction()) {}
+
+AudioSystem::AudioSystem(Engine& engine, AudioDeviceOpener::OpenFunction open) : engine_(engine) {
+  if (open) {
+    auto device = std::make_unique<DeferredDeviceBackend>(
+        std::make_unique<AudioDeviceOpener>(std::move(open)));
+    device_ = device.get();
+    backend_ = std::move(device);
+  } else {
     backend_ = std::make_unique<NullAudioBackend>();
+  }
 }
 
 AudioSystem::~AudioSystem() = default;
+
+bool AudioSystem::HasDevice() const {
+  return device_ && device_->State() == DeferredDeviceBackend::DeviceState::Open;
+}
+
+bool AudioSystem::IsDeviceOpening() const {
+  return device_ && device_->State() == DeferredDeviceBackend::DeviceState::Opening;
+}
 
 void AudioSystem::SetListenerVolume(float volume) {
   listenerVolume_ = ClampVolume(volume);

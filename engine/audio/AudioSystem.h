@@ -6,6 +6,12 @@
 //
 // The final gain of a voice is source volume x listener volume, or 0 when the source is muted; a
 // change to any of the three reaches the backend at once.
+//
+// The sound device opens on a thread of its own (AudioDeviceOpener), so the game runs at once;
+// Update takes it over on the frame loop when it is ready (DeferredDeviceBackend tells what moves
+// to it). Opening it initialises SDL's audio subsystem, which is not safe against SDL_Init* or
+// SDL_QuitSubSystem calls on another thread at the same time: a Device system is made after the
+// window (video, events, game controllers) and is destroyed before it.
 
 #include <memory>
 #include <optional>
@@ -13,11 +19,13 @@
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioDeviceOpener.h"
 #include "engine/core/EngineModule.h"
 
 namespace engine {
 
 class AudioSource;
+class DeferredDeviceBackend;
 class Engine;
 
 // Where the application wants its sound to go.
@@ -31,6 +39,9 @@ enum class AudioOutput {
 class AudioSystem final : public EngineModule {
  public:
   explicit AudioSystem(Engine& engine, AudioOutput output = AudioOutput::Silent);
+  // Device output opened by `open` on the opener's thread instead of SDL2_mixer's default device
+  // (tests hold the opening back or make it fail).
+  AudioSystem(Engine& engine, AudioDeviceOpener::OpenFunction open);
   ~AudioSystem() override;
   AudioSystem(const AudioSystem&) = delete;
   AudioSystem& operator=(const AudioSystem&) = delete;
@@ -39,8 +50,11 @@ class AudioSystem final : public EngineModule {
   void SetListenerVolume(float volume);
   float ListenerVolume() const { return listenerVolume_; }
 
-  // True when the sound reaches a device (false for Silent and for a device that did not open).
-  bool HasDevice() const { return hasDevice_; }
+  // True when the sound reaches a device: false for Silent, for a device that did not open and
+  // until the frame that takes an opening device over.
+  bool HasDevice() const;
+  // True from the start of a Device system until the frame that finds its opening ended.
+  bool IsDeviceOpening() const;
 
   // Voices playing now (started, not stopped, not yet seen to end).
   std::size_t PlayingVoiceCount() const { return sourceGains_.size(); }
@@ -66,7 +80,8 @@ class AudioSystem final : public EngineModule {
 
   Engine& engine_;
   std::unique_ptr<AudioBackend> backend_;
-  bool hasDevice_ = false;
+  // backend_ when the output is a device, which opens late.
+  DeferredDeviceBackend* device_ = nullptr;
   float listenerVolume_ = 1.0f;
   bool paused_ = false;
   // The source gain of every voice started and not yet seen to end, so that a listener volume

@@ -114,31 +114,36 @@ int SdlAudioBackend::State::FreeChannel() {
   return allocated > first ? first : -1;
 }
 
-std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& whyNot) {
-  const SdlMixerLibrary* mix = SdlMixerLibrary::Get(whyNot);
+OpenedDevice SdlAudioBackend::Open() {
+  OpenedDevice opened;
+  const SdlMixerLibrary* mix = SdlMixerLibrary::Get(opened.whyNot);
   if (!mix)
-    return nullptr;
+    return opened;
   if (deviceInUse.exchange(true)) {
-    whyNot = "the sound device is already open in this process";
-    return nullptr;
+    opened.whyNot = "the sound device is already open in this process";
+    return opened;
   }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    whyNot = SDL_GetError();
+    opened.whyNot = SDL_GetError();
     deviceInUse = false;
-    return nullptr;
+    return opened;
   }
   if (mix->Mix_OpenAudio(OUTPUT_RATE, AUDIO_S16SYS, OUTPUT_CHANNELS, CHUNK_FRAMES) != 0) {
-    whyNot = Mix_GetError();
+    opened.whyNot = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     deviceInUse = false;
-    return nullptr;
+    return opened;
   }
   auto state = std::make_unique<State>();
   state->mix = mix;
   mix->Mix_QuerySpec(&state->frequency, &state->format, &state->channels);
   const int allocated = mix->Mix_AllocateChannels(INITIAL_MIXER_CHANNELS);
   state->channelOwners.assign(static_cast<std::size_t>(allocated), VoiceId::None);
-  return std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend(std::move(state)));
+  // Read here, on the opener's thread, like the error texts above (SDL keeps those per thread).
+  const char* driver = SDL_GetCurrentAudioDriver();
+  opened.driver = driver ? driver : "";
+  opened.backend = std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend(std::move(state)));
+  return opened;
 }
 
 SdlAudioBackend::SdlAudioBackend(std::unique_ptr<State> state) : state_(std::move(state)) {}
@@ -166,16 +171,20 @@ VoiceId SdlAudioBackend::Start(const VoiceRequest& request) {
     Log::Warning("sound: no free mixer channel for clip '" + request.clip->Name() + "'");
     return VoiceId::None;
   }
-  // The volume goes on before the sound starts so the first samples already have it.
-  state_->mix->Mix_Volume(channel, ToMixVolume(request.gain));
+  // The volume goes on before the sound starts so the first samples already have it. The mixer
+  // pauses only a playing channel, so a voice started while paused starts at volume 0 and gets
+  // its own once it is held: the mixer's thread may mix a chunk between the two calls.
+  state_->mix->Mix_Volume(channel, state_->paused ? 0 : ToMixVolume(request.gain));
   if (state_->mix->Mix_PlayChannelTimed(channel, chunk, request.loop == LoopMode::Loop ? -1 : 0,
                                         -1) < 0) {
     Log::Warning("sound: clip '" + request.clip->Name() + "' does not play (" + Mix_GetError() +
                  ")");
     return VoiceId::None;
   }
-  if (state_->paused)
+  if (state_->paused) {
     state_->mix->Mix_Pause(channel);
+    state_->mix->Mix_Volume(channel, ToMixVolume(request.gain));
+  }
   const VoiceId id{state_->nextId++};
   state_->channelOwners[static_cast<std::size_t>(channel)] = id;
   state_->voices.emplace(id, State::Voice{channel, request.clip, request.loop, SDL_GetTicks64()});
@@ -254,11 +263,6 @@ void SdlAudioBackend::Update(const AudioFrame& frame) {
       ++it;
     }
   }
-}
-
-std::string SdlAudioBackend::DriverName() const {
-  const char* name = SDL_GetCurrentAudioDriver();
-  return name ? name : "";
 }
 
 }  // namespace engine

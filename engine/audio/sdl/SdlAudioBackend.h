@@ -6,17 +6,19 @@
 // known to have ended.
 
 #include <memory>
-#include <string>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioDeviceOpener.h"
 
 namespace engine {
 
 class SdlAudioBackend final : public AudioBackend {
  public:
-  // Opens the sound device (SDL_AUDIODRIVER chooses the driver). Gives nullptr and the reason in
-  // `whyNot` when no device opens; nothing is left open then.
-  static std::unique_ptr<SdlAudioBackend> Open(std::string& whyNot);
+  // Opens the sound device (SDL_AUDIODRIVER chooses the driver), with the driver's name; no
+  // backend and the reason when none opens, and nothing is left open then. Safe on a thread of its
+  // own while the frame loop runs, provided nothing else initialises or quits an SDL subsystem
+  // meanwhile.
+  static OpenedDevice Open();
   ~SdlAudioBackend() override;
   SdlAudioBackend(const SdlAudioBackend&) = delete;
   SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
@@ -29,9 +31,6 @@ class SdlAudioBackend final : public AudioBackend {
   double Position(VoiceId voice) const override;
   void SetPaused(bool paused) override;
   void Update(const AudioFrame& frame) override;
-
-  // The name of the SDL audio driver in use ("pulseaudio", "dummy", ...).
-  std::string DriverName() const;
 
  private:
   struct State;

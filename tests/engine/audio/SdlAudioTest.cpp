@@ -1,5 +1,7 @@
 // The sound device through SDL2_mixer: playing under the dummy driver, gains read back from the
-// mixer, channels handed out and noticed free again, and running muted when no device opens.
+// mixer, channels handed out and noticed free again, and running muted when no device opens. The
+// device opens on a thread of its own; these tests let the frame loop take it over first
+// (DeviceHandOverTest is about what happens meanwhile).
 
 #include <gtest/gtest.h>
 
@@ -33,6 +35,19 @@ class SdlAudioTest : public ::testing::Test {
     ASSERT_NE(clip, nullptr);
   }
 
+  // Adds a Device system and runs frames until it has taken its device over or given up. The bound
+  // only keeps a broken build from hanging.
+  AudioSystem& AddDevice(Engine& e) {
+    AudioSystem& audio = e.Add(std::make_unique<AudioSystem>(e, AudioOutput::Device));
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (audio.IsDeviceOpening() && std::chrono::steady_clock::now() < giveUp) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      e.Step(kFrame);
+    }
+    EXPECT_FALSE(audio.IsDeviceOpening());
+    return audio;
+  }
+
   AudioSource& MakeSource(const std::string& name) {
     AudioSource& source = scene->CreateObject(name).AddComponent<AudioSource>();
     source.SetClip(clip);
@@ -48,7 +63,7 @@ class SdlAudioTest : public ::testing::Test {
 TEST_F(SdlAudioTest, DummyDriverOpensAndPlaysWithoutError) {
   UseDriver("dummy");
   LogCapture log;
-  AudioSystem& audio = engine.Add(std::make_unique<AudioSystem>(engine, AudioOutput::Device));
+  AudioSystem& audio = AddDevice(engine);
   ASSERT_TRUE(audio.HasDevice());
 
   AudioSource& source = MakeSource("effect");
@@ -64,7 +79,7 @@ TEST_F(SdlAudioTest, DummyDriverOpensAndPlaysWithoutError) {
 
 TEST_F(SdlAudioTest, MixerChannelVolumeFollowsVolumeMuteAndListenerAtOnce) {
   UseDriver("dummy");
-  AudioSystem& audio = engine.Add(std::make_unique<AudioSystem>(engine, AudioOutput::Device));
+  AudioSystem& audio = AddDevice(engine);
   ASSERT_TRUE(audio.HasDevice());
   AudioSource& source = MakeSource("music");
   source.SetLoop(true);
@@ -86,7 +101,7 @@ TEST_F(SdlAudioTest, MixerChannelVolumeFollowsVolumeMuteAndListenerAtOnce) {
 
 TEST_F(SdlAudioTest, MoreVoicesThanTheFirstChannelsAllPlayOnTheirOwnGain) {
   UseDriver("dummy");
-  AudioSystem& audio = engine.Add(std::make_unique<AudioSystem>(engine, AudioOutput::Device));
+  AudioSystem& audio = AddDevice(engine);
   ASSERT_TRUE(audio.HasDevice());
   std::vector<AudioSource*> sources;
   for (int i = 0; i < 40; ++i) {
@@ -110,7 +125,7 @@ TEST_F(SdlAudioTest, MoreVoicesThanTheFirstChannelsAllPlayOnTheirOwnGain) {
 
 TEST_F(SdlAudioTest, FinishedChannelIsNoticedOnTheFrameLoop) {
   UseDriver("dummy");
-  AudioSystem& audio = engine.Add(std::make_unique<AudioSystem>(engine, AudioOutput::Device));
+  AudioSystem& audio = AddDevice(engine);
   ASSERT_TRUE(audio.HasDevice());
   AudioSource& source = MakeSource("effect");
   source.Play();
@@ -133,7 +148,7 @@ TEST_F(SdlAudioTest, FinishedChannelIsNoticedOnTheFrameLoop) {
 TEST_F(SdlAudioTest, FailingDriverRunsMutedOnGameTimeWithOneLogLine) {
   UseDriver("no-such-driver");
   LogCapture log;
-  AudioSystem& audio = engine.Add(std::make_unique<AudioSystem>(engine, AudioOutput::Device));
+  AudioSystem& audio = AddDevice(engine);
 
   EXPECT_FALSE(audio.HasDevice());
   EXPECT_EQ(log.Count(kMutedLine), 1u);
@@ -152,12 +167,12 @@ TEST_F(SdlAudioTest, FailingDriverRunsMutedOnGameTimeWithOneLogLine) {
 
 TEST_F(SdlAudioTest, SecondDeviceInOneProcessRunsMuted) {
   UseDriver("dummy");
-  AudioSystem& first = engine.Add(std::make_unique<AudioSystem>(engine, AudioOutput::Device));
+  AudioSystem& first = AddDevice(engine);
   ASSERT_TRUE(first.HasDevice());
   LogCapture log;
   {
     Engine other;
-    AudioSystem& second = other.Add(std::make_unique<AudioSystem>(other, AudioOutput::Device));
+    AudioSystem& second = AddDevice(other);
     EXPECT_FALSE(second.HasDevice());
     EXPECT_TRUE(log.Contains("already open"));
   }
@@ -173,9 +188,9 @@ TEST_F(SdlAudioTest, DeviceOpensAgainAfterTheFirstSystemIsGone) {
   UseDriver("dummy");
   {
     Engine first;
-    ASSERT_TRUE(first.Add(std::make_unique<AudioSystem>(first, AudioOutput::Device)).HasDevice());
+    ASSERT_TRUE(AddDevice(first).HasDevice());
   }
-  AudioSystem& audio = engine.Add(std::make_unique<AudioSystem>(engine, AudioOutput::Device));
+  AudioSystem& audio = AddDevice(engine);
   EXPECT_TRUE(audio.HasDevice());
   AudioSource& source = MakeSource("effect");
   source.Play();
