@@ -1,6 +1,5 @@
 #include "engine/io/Http.h"
 
-#include <curl/curl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -8,7 +7,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <mutex>
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
@@ -16,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/io/CurlLibrary.h"
 #include "engine/io/ImageCodec.h"
 
 namespace engine {
@@ -27,23 +26,23 @@ constexpr long MAX_REDIRECTS = 5;
 
 // The address as it may appear in the log: scheme, host, port and path, without user
 // information, query or fragment, which may carry credentials or tokens.
-std::string LoggableUrl(const std::string& url) {
-  CURLU* parsed = curl_url();
+std::string LoggableUrl(const CurlLibrary& curl, const std::string& url) {
+  CURLU* parsed = curl.curl_url();
   std::string out = "<unreadable address>";
-  if (parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
-    auto part = [parsed](CURLUPart which) {
+  if (parsed && curl.curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    auto part = [&curl, parsed](CURLUPart which) {
       char* value = nullptr;
       std::string text;
-      if (curl_url_get(parsed, which, &value, 0) == CURLUE_OK && value)
+      if (curl.curl_url_get(parsed, which, &value, 0) == CURLUE_OK && value)
         text = value;
-      curl_free(value);
+      curl.curl_free(value);
       return text;
     };
     const std::string port = part(CURLUPART_PORT);
     out = part(CURLUPART_SCHEME) + "://" + part(CURLUPART_HOST) + (port.empty() ? "" : ":" + port) +
           part(CURLUPART_PATH);
   }
-  curl_url_cleanup(parsed);
+  curl.curl_url_cleanup(parsed);
   return out;
 }
 
@@ -55,36 +54,36 @@ std::string Lower(std::string text) {
 
 // The host of `address` in lower case, `address` read relative to `base` when `base` is given
 // (as a Location header is); empty when it has none or cannot be read.
-std::string HostOf(const char* address, const char* base = nullptr) {
-  CURLU* parsed = curl_url();
+std::string HostOf(const CurlLibrary& curl, const char* address, const char* base = nullptr) {
+  CURLU* parsed = curl.curl_url();
   std::string host;
-  if (parsed && (!base || curl_url_set(parsed, CURLUPART_URL, base, 0) == CURLUE_OK) &&
-      curl_url_set(parsed, CURLUPART_URL, address, 0) == CURLUE_OK) {
+  if (parsed && (!base || curl.curl_url_set(parsed, CURLUPART_URL, base, 0) == CURLUE_OK) &&
+      curl.curl_url_set(parsed, CURLUPART_URL, address, 0) == CURLUE_OK) {
     char* value = nullptr;
-    if (curl_url_get(parsed, CURLUPART_HOST, &value, 0) == CURLUE_OK && value)
+    if (curl.curl_url_get(parsed, CURLUPART_HOST, &value, 0) == CURLUE_OK && value)
       host = Lower(value);
-    curl_free(value);
+    curl.curl_free(value);
   }
-  curl_url_cleanup(parsed);
+  curl.curl_url_cleanup(parsed);
   return host;
 }
 
 // True when the path of `url`, as written, has a ".." segment, also a percent-encoded one (the
 // server would decode it). Such a path climbs out of the folder it names on the server, and
 // servers differ in how they take it, so it is never sent.
-bool ClimbsUp(const std::string& url) {
-  CURLU* parsed = curl_url();
+bool ClimbsUp(const CurlLibrary& curl, const std::string& url) {
+  CURLU* parsed = curl.curl_url();
   std::string path;
-  if (parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(),
-                             CURLU_PATH_AS_IS | CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
+  if (parsed && curl.curl_url_set(parsed, CURLUPART_URL, url.c_str(),
+                                  CURLU_PATH_AS_IS | CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
     char* value = nullptr;
-    if (curl_url_get(parsed, CURLUPART_PATH, &value, CURLU_URLDECODE) == CURLUE_OK && value)
+    if (curl.curl_url_get(parsed, CURLUPART_PATH, &value, CURLU_URLDECODE) == CURLUE_OK && value)
       path = value;
-    curl_free(value);
+    curl.curl_free(value);
   } else {
     path = url;  // unreadable: judged as it stands
   }
-  curl_url_cleanup(parsed);
+  curl.curl_url_cleanup(parsed);
   std::size_t start = 0;
   while (start <= path.size()) {
     std::size_t end = path.find_first_of("/\\", start);
@@ -102,17 +101,9 @@ bool IsPlainFileName(const std::string& name) {
          name.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos;
 }
 
-void InitCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-      Log::Error("HTTP: curl could not be initialised");
-    }
-  });
-}
-
 // One transfer in flight: the curl handle, where its body goes, and what went wrong so far.
 struct Transfer {
+  const CurlLibrary* curl = nullptr;
   HttpRequest* request = nullptr;
   CURL* easy = nullptr;
   std::uint64_t limit = 0;
@@ -131,7 +122,7 @@ struct Transfer {
 
   ~Transfer() {
     if (easy)
-      curl_easy_cleanup(easy);
+      curl->curl_easy_cleanup(easy);
     DiscardFile();
   }
 
@@ -148,9 +139,9 @@ struct Transfer {
   }
 };
 
-bool IsHttpScheme(CURL* easy) {
+bool IsHttpScheme(const CurlLibrary& curl, CURL* easy) {
   const char* scheme = nullptr;
-  curl_easy_getinfo(easy, CURLINFO_SCHEME, &scheme);
+  curl.curl_easy_getinfo(easy, CURLINFO_SCHEME, &scheme);
   if (!scheme)
     return false;
   const std::string_view s(scheme);
@@ -163,9 +154,9 @@ bool IsHttpScheme(CURL* easy) {
   return equals("http") || equals("https");
 }
 
-long StatusOf(CURL* easy) {
+long StatusOf(const CurlLibrary& curl, CURL* easy) {
   long code = 0;
-  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+  curl.curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
   return code;
 }
 
@@ -175,8 +166,8 @@ std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* con
   if (!t.statusChecked) {
     t.statusChecked = true;
     // An error page is not worth receiving: stop at its first bytes.
-    const long status = StatusOf(t.easy);
-    if (IsHttpScheme(t.easy) && (status < 200 || status > 299)) {
+    const long status = StatusOf(*t.curl, t.easy);
+    if (IsHttpScheme(*t.curl, t.easy) && (status < 200 || status > 299)) {
       t.badStatus = true;
       return 0;
     }
@@ -202,7 +193,7 @@ std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* con
 std::size_t ReadHeader(char* data, std::size_t size, std::size_t count, void* context) {
   Transfer& t = *static_cast<Transfer*>(context);
   const std::size_t n = size * count;
-  const long status = StatusOf(t.easy);
+  const long status = StatusOf(*t.curl, t.easy);
   std::string_view line(data, n);
   constexpr std::string_view LOCATION = "location:";
   if (status < 300 || status > 399 || line.size() <= LOCATION.size() ||
@@ -215,8 +206,8 @@ std::size_t ReadHeader(char* data, std::size_t size, std::size_t count, void* co
   while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' '))
     line.remove_suffix(1);
   const char* current = nullptr;
-  curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &current);
-  if (HostOf(std::string(line).c_str(), current) != t.host) {
+  t.curl->curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &current);
+  if (HostOf(*t.curl, std::string(line).c_str(), current) != t.host) {
     t.otherHost = true;
     return 0;
   }
@@ -226,29 +217,54 @@ std::size_t ReadHeader(char* data, std::size_t size, std::size_t count, void* co
 }  // namespace
 
 struct Http::Impl {
+  std::string libraryFile;
+  // The library and the multi handle, made for the first request: nullptr before it, and for
+  // good when either could not be made (the reason in `unavailable`).
+  bool loadTried = false;
+  const CurlLibrary* curl = nullptr;
   CURLM* multi = nullptr;
+  std::string unavailable;
   std::unordered_map<HttpRequest*, std::unique_ptr<Transfer>> transfers;
+
+  // The library, loaded on the first call; nullptr when there is none, which logs one error line
+  // on the first call only.
+  const CurlLibrary* Client() {
+    if (loadTried)
+      return curl;
+    loadTried = true;
+    std::string error;
+    const CurlLibrary* loaded = CurlLibrary::Load(libraryFile, error);
+    CURLM* handle = loaded ? loaded->curl_multi_init() : nullptr;
+    if (loaded && !handle)
+      error = "curl could not make a multi handle";
+    if (!handle) {
+      unavailable = "the HTTP client is not available: " + error;
+      Log::Error("HTTP: no client, every request fails: " + error);
+      return nullptr;
+    }
+    curl = loaded;
+    multi = handle;
+    return curl;
+  }
 };
 
-Http::Http(Engine&) : impl_(std::make_unique<Impl>()) {
-  InitCurlOnce();
-  impl_->multi = curl_multi_init();
-  if (!impl_->multi)
-    Log::Error("HTTP: curl multi handle could not be created");
+Http::Http(Engine& engine) : Http(engine, CurlLibrary::INSTALLED_FILE) {}
+
+Http::Http(Engine&, std::string libraryFile) : impl_(std::make_unique<Impl>()) {
+  impl_->libraryFile = std::move(libraryFile);
 }
 
 Http::~Http() {
   // Requests may outlive the module; they end as cancelled and stop referring to it.
   for (auto& [request, transfer] : impl_->transfers) {
-    if (impl_->multi)
-      curl_multi_remove_handle(impl_->multi, transfer->easy);
+    impl_->curl->curl_multi_remove_handle(impl_->multi, transfer->easy);
     request->http_ = nullptr;
     request->done_ = true;
     request->error_ = "cancelled: the HTTP client shut down";
   }
   impl_->transfers.clear();
   if (impl_->multi)
-    curl_multi_cleanup(impl_->multi);
+    impl_->curl->curl_multi_cleanup(impl_->multi);
 }
 
 std::size_t Http::ActiveCount() const {
@@ -272,39 +288,53 @@ std::shared_ptr<HttpRequest> Http::GetFile(std::string url, const std::filesyste
                                            const HttpOptions& options) {
   auto request =
       std::shared_ptr<HttpRequest>(new HttpRequest(*this, HttpResponseKind::File, std::move(url)));
+  if (!Ready(*request))
+    return request;
   if (!IsPlainFileName(fileName)) {
     request->done_ = true;
     request->error_ = "refused: \"" + fileName + "\" is not a plain file name";
-    Log::Warning("HTTP GET " + LoggableUrl(request->url_) + " " + request->error_);
+    Log::Warning("HTTP GET " + LoggableUrl(*impl_->curl, request->url_) + " " + request->error_);
     return request;
   }
   request->filePath_ = folder / fileName;
   return Start(std::move(request), options);
 }
 
+bool Http::Ready(HttpRequest& request) {
+  if (impl_->Client())
+    return true;
+  // The module said why when it found no client; every request repeating it would drown the log.
+  request.done_ = true;
+  request.error_ = impl_->unavailable;
+  return false;
+}
+
 std::shared_ptr<HttpRequest> Http::Start(std::shared_ptr<HttpRequest> request,
                                          const HttpOptions& options) {
   HttpRequest& r = *request;
-  auto fail = [&r](std::string why) {
+  if (!Ready(r))
+    return request;
+  const CurlLibrary& curl = *impl_->curl;
+  auto fail = [&curl, &r](std::string why) {
     r.done_ = true;
     r.error_ = std::move(why);
-    Log::Warning("HTTP GET " + LoggableUrl(r.url_) + " failed: " + r.error_);
+    Log::Warning("HTTP GET " + LoggableUrl(curl, r.url_) + " failed: " + r.error_);
   };
 
-  if (ClimbsUp(r.url_)) {
+  if (ClimbsUp(curl, r.url_)) {
     fail("refused: the path has a \"..\" segment");
     return request;
   }
   auto transfer = std::make_unique<Transfer>();
   Transfer& t = *transfer;
+  t.curl = &curl;
   t.request = &r;
-  t.host = HostOf(r.url_.c_str());
-  t.easy = curl_easy_init();
-  if (!impl_->multi || !t.easy) {
-    fail("the HTTP client is not available");
+  t.host = HostOf(curl, r.url_.c_str());
+  t.easy = curl.curl_easy_init();
+  if (!t.easy) {
+    fail("curl could not make a transfer handle");
     return request;
   }
-
   if (r.kind_ == HttpResponseKind::File) {
     t.limit = options.maxFileBytes;
     // The temporary file sits beside the destination so the final rename stays on one file
@@ -332,37 +362,37 @@ std::shared_ptr<HttpRequest> Http::Start(std::shared_ptr<HttpRequest> request,
   }
 
   CURL* e = t.easy;
-  curl_easy_setopt(e, CURLOPT_URL, r.url_.c_str());
-  curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
-  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, WriteBody);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-  curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, ReadHeader);
-  curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
-  curl_easy_setopt(e, CURLOPT_USERAGENT, USER_AGENT);
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR,
-                   options.fileUrls == FileUrls::Allow ? "http,https,file" : "http,https");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
-                   static_cast<long>(std::max(1.0, options.connectTimeoutSeconds * 1000.0)));
-  curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, std::max(1L, options.stallBytesPerSecond));
-  curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME,
-                   static_cast<long>(std::max(1.0, std::ceil(options.stallSeconds))));
+  curl.curl_easy_setopt(e, CURLOPT_URL, r.url_.c_str());
+  curl.curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+  curl.curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+  curl.curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, WriteBody);
+  curl.curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+  curl.curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, ReadHeader);
+  curl.curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
+  curl.curl_easy_setopt(e, CURLOPT_USERAGENT, USER_AGENT);
+  curl.curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl.curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl.curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl.curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  curl.curl_easy_setopt(e, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
+  curl.curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR,
+                        options.fileUrls == FileUrls::Allow ? "http,https,file" : "http,https");
+  curl.curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl.curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
+                        static_cast<long>(std::max(1.0, options.connectTimeoutSeconds * 1000.0)));
+  curl.curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, std::max(1L, options.stallBytesPerSecond));
+  curl.curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME,
+                        static_cast<long>(std::max(1.0, std::ceil(options.stallSeconds))));
   if (options.totalTimeoutSeconds > 0.0) {
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS,
-                     static_cast<long>(std::max(1.0, options.totalTimeoutSeconds * 1000.0)));
+    curl.curl_easy_setopt(e, CURLOPT_TIMEOUT_MS,
+                          static_cast<long>(std::max(1.0, options.totalTimeoutSeconds * 1000.0)));
   }
   // A declared length over the limit is refused before any of the body is read.
-  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.limit));
+  curl.curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.limit));
 
-  const CURLMcode added = curl_multi_add_handle(impl_->multi, e);
+  const CURLMcode added = curl.curl_multi_add_handle(impl_->multi, e);
   if (added != CURLM_OK) {
-    fail(std::string("cannot start: ") + curl_multi_strerror(added));
+    fail(std::string("cannot start: ") + curl.curl_multi_strerror(added));
     return request;
   }
   impl_->transfers.emplace(&r, std::move(transfer));
@@ -373,8 +403,9 @@ namespace {
 
 // Judges a finished transfer: the error in plain words, or an empty text when it succeeded.
 std::string Judge(Transfer& t, CURLcode result) {
-  const long status = StatusOf(t.easy);
-  const bool http = IsHttpScheme(t.easy);
+  const CurlLibrary& curl = *t.curl;
+  const long status = StatusOf(curl, t.easy);
+  const bool http = IsHttpScheme(curl, t.easy);
   if (t.otherHost) {
     return "refused: a redirect leads to another host";
   }
@@ -388,12 +419,12 @@ std::string Judge(Transfer& t, CURLcode result) {
     return "cannot write the file";
   if (result == CURLE_PARTIAL_FILE) {
     curl_off_t expected = -1;
-    curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
+    curl.curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
     return "the body was cut short: received " + std::to_string(t.received) + " of " +
            std::to_string(expected) + " bytes";
   }
   if (result != CURLE_OK) {
-    std::string why = curl_easy_strerror(result);
+    std::string why = curl.curl_easy_strerror(result);
     if (t.errorBuffer[0] != '\0')
       why += " (" + std::string(t.errorBuffer) + ")";
     return why;
@@ -406,27 +437,29 @@ std::string Judge(Transfer& t, CURLcode result) {
 void Http::Update() {
   if (!impl_->multi || impl_->transfers.empty())
     return;
+  const CurlLibrary& curl = *impl_->curl;
   int running = 0;
   int ready = 0;
-  curl_multi_poll(impl_->multi, nullptr, 0, 0, &ready);
-  const CURLMcode performed = curl_multi_perform(impl_->multi, &running);
+  curl.curl_multi_poll(impl_->multi, nullptr, 0, 0, &ready);
+  const CURLMcode performed = curl.curl_multi_perform(impl_->multi, &running);
   if (performed != CURLM_OK) {
-    Log::Error(std::string("HTTP: transfers could not advance: ") + curl_multi_strerror(performed));
+    Log::Error(std::string("HTTP: transfers could not advance: ") +
+               curl.curl_multi_strerror(performed));
   }
 
   int queued = 0;
-  while (CURLMsg* message = curl_multi_info_read(impl_->multi, &queued)) {
+  while (CURLMsg* message = curl.curl_multi_info_read(impl_->multi, &queued)) {
     if (message->msg != CURLMSG_DONE)
       continue;
     Transfer* t = nullptr;
-    curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &t);
+    curl.curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &t);
     if (!t)
       continue;
     const CURLcode result = message->data.result;
-    curl_multi_remove_handle(impl_->multi, message->easy_handle);
+    curl.curl_multi_remove_handle(impl_->multi, message->easy_handle);
 
     HttpRequest& r = *t->request;
-    r.statusCode_ = StatusOf(t->easy);
+    r.statusCode_ = StatusOf(curl, t->easy);
     std::string error = Judge(*t, result);
     if (error.empty()) {
       switch (r.kind_) {
@@ -463,7 +496,7 @@ void Http::Update() {
     r.done_ = true;
     if (!r.error_.empty()) {
       r.text_.clear();
-      Log::Warning("HTTP GET " + LoggableUrl(r.url_) + " failed: " + r.error_);
+      Log::Warning("HTTP GET " + LoggableUrl(curl, r.url_) + " failed: " + r.error_);
     }
     impl_->transfers.erase(&r);
   }
@@ -473,9 +506,10 @@ void Http::Cancel(HttpRequest& request) {
   auto it = impl_->transfers.find(&request);
   if (it == impl_->transfers.end())
     return;
-  if (impl_->multi)
-    curl_multi_remove_handle(impl_->multi, it->second->easy);
-  Log::Info("HTTP GET " + LoggableUrl(request.url_) + " cancelled");
+  // A transfer exists only once the client did, so the library is there to end it.
+  const CurlLibrary& curl = *impl_->curl;
+  curl.curl_multi_remove_handle(impl_->multi, it->second->easy);
+  Log::Info("HTTP GET " + LoggableUrl(curl, request.url_) + " cancelled");
   // The transfer's destructor closes the connection handle and removes the partial file.
   impl_->transfers.erase(it);
 }

@@ -2,7 +2,8 @@
 // Http: the engine's HTTP client, an EngineModule over libcurl's multi interface. Transfers run
 // without threads: Update, once per frame after the scripts' Tick, moves every transfer forward
 // without blocking and completes the finished ones, so tasks awaiting them resume in the same
-// frame's task phase.
+// frame's task phase. libcurl is loaded with the first request (CurlLibrary), not at start;
+// without it every request fails at once with the reason, which the module logs once.
 //
 // Every request verifies TLS certificates and host names, sends "BossDash/<version>" as its
 // User-Agent, and has a connect time-out and a stall time-out (see HttpOptions). A response with a
@@ -25,7 +26,10 @@ class Engine;
 
 class Http : public EngineModule {
  public:
+  // Talks through the libcurl the program was built against.
   explicit Http(Engine& engine);
+  // Talks through the libcurl in `libraryFile` (a file name the dynamic linker can find).
+  Http(Engine& engine, std::string libraryFile);
   ~Http() override;
   Http(const Http&) = delete;
   Http& operator=(const Http&) = delete;
@@ -51,6 +55,9 @@ class Http : public EngineModule {
   friend class HttpRequest;
   struct Impl;
 
+  // True when the client is there (libcurl is loaded with the first request); otherwise ends
+  // `request` as failed with the reason.
+  bool Ready(HttpRequest& request);
   std::shared_ptr<HttpRequest> Start(std::shared_ptr<HttpRequest> request,
                                      const HttpOptions& options);
   void Cancel(HttpRequest& request);

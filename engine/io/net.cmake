@@ -1,12 +1,16 @@
 # The network and image pieces of engine/io: the HTTP client over libcurl and the image codec
-# over stb. Both libraries stay private: no public engine header includes them.
+# over stb. Both libraries stay private: no public engine header includes them. libcurl is not
+# linked: the client loads it with the first request (CurlLibrary), so only its headers are used.
 find_package(CURL REQUIRED)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 
 target_sources(engine PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/CurlLibrary.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Http.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HttpRequest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ImageCodec.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ImageDecoder.cpp
 )
-target_link_libraries(engine PRIVATE CURL::libcurl PkgConfig::STB)
+get_target_property(bossdash_curl_includes CURL::libcurl INTERFACE_INCLUDE_DIRECTORIES)
+target_include_directories(engine SYSTEM PRIVATE ${bossdash_curl_includes})
+target_link_libraries(engine PRIVATE PkgConfig::STB ${CMAKE_DL_LIBS})

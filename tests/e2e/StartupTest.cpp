@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "RunBinary.h"
 
@@ -11,8 +13,9 @@ namespace {
 
 // The heavy libraries are loaded only when they are needed: the dynamic linker's own account of
 // the files it opens shows neither FFmpeg nor SDL2_mixer in a headless run that stays on the
-// title, and shows FFmpeg once the More games panel plays its video.
-TEST(Startup, AHeadlessStartLoadsNoVideoStackOrMixerAndThePanelLoadsTheDecoder) {
+// title, and shows FFmpeg once the More games panel plays its video. libcurl is loaded by the
+// first start of a day, which reads the catalogue, and by no later start that stays on the title.
+TEST(Startup, AHeadlessStartLoadsNoVideoStackMixerOrCurlAndThePanelLoadsTheDecoder) {
   struct LinkerTrace {
     LinkerTrace() { setenv("LD_DEBUG", "files", 1); }
     ~LinkerTrace() { unsetenv("LD_DEBUG"); }
@@ -22,22 +25,29 @@ TEST(Startup, AHeadlessStartLoadsNoVideoStackOrMixerAndThePanelLoadsTheDecoder) 
   WriteFile(dir / "panel.jsonl",
             "{\"at\": 30, \"do\": \"click\", \"object\": \"ButtonMoreGames\"}\n"
             "{\"at\": 90, \"do\": \"quit\"}\n");
+  RunResult firstOfDay;
   RunResult title;
   RunResult panel;
   {
     LinkerTrace trace;
-    title =
-        RunBossDash({"--headless", "--data-dir", dir / "data", "--script", dir / "title.jsonl"});
+    const std::vector<std::string> onTitle = {"--headless", "--data-dir", dir / "data", "--script",
+                                              dir / "title.jsonl"};
+    firstOfDay = RunBossDash(onTitle);
+    title = RunBossDash(onTitle);
     panel = RunBossDash({"--headless", "--data-dir", dir / "data", "--script", dir / "panel.jsonl",
                          "--dump-state", dir / "panel.json"});
   }
-  ASSERT_EQ(title.exitCode, 0) << title.output;
-  ASSERT_EQ(panel.exitCode, 0) << panel.output;
-  // The trace is there at all: the program's own libraries are named in it.
-  ASSERT_NE(title.output.find("libSDL2"), std::string::npos) << title.output.substr(0, 2000);
-  EXPECT_EQ(title.output.find("libavformat"), std::string::npos);
-  EXPECT_EQ(title.output.find("libavcodec"), std::string::npos);
-  EXPECT_EQ(title.output.find("libSDL2_mixer"), std::string::npos);
+  for (const RunResult* run : {&firstOfDay, &title, &panel})
+    ASSERT_EQ(run->exitCode, 0) << run->output;
+  for (const RunResult* run : {&firstOfDay, &title}) {
+    // The trace is there at all: the program's own libraries are named in it.
+    ASSERT_NE(run->output.find("libSDL2"), std::string::npos) << run->output.substr(0, 2000);
+    EXPECT_EQ(run->output.find("libavformat"), std::string::npos);
+    EXPECT_EQ(run->output.find("libavcodec"), std::string::npos);
+    EXPECT_EQ(run->output.find("libSDL2_mixer"), std::string::npos);
+  }
+  EXPECT_NE(firstOfDay.output.find("libcurl.so.4"), std::string::npos);
+  EXPECT_EQ(title.output.find("libcurl"), std::string::npos);
   EXPECT_NE(panel.output.find("libavformat"), std::string::npos);
   EXPECT_NE(panel.output.find("libavcodec"), std::string::npos);
   // It was loaded for the video the panel chose.

@@ -1,5 +1,6 @@
 #include "engine/io/Http.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "RawHttpServer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/io/CurlLibrary.h"
 #include "engine/io/ImageCodec.h"
 #include "support/TempFolder.h"
 #include "support/TestServer.h"
@@ -492,6 +494,120 @@ TEST_F(HttpTest, MissingDestinationFolderIsAnError) {
   auto request = http.GetFile(server.Url("/blob"), folder.Path() / "absent", "blob.bin");
   EXPECT_TRUE(request->IsDone());
   ExpectCleanFailure(*request, "cannot create a file");
+}
+
+// libcurl is mapped by the first request, not by the module: a start that never talks HTTP never
+// pays for it and its TLS stack.
+TEST(HttpLoading, LibcurlIsLoadedByTheFirstRequestNotByTheModule) {
+  engine::Log::SetConsoleEnabled(false);
+  const auto loaded = [] {
+    void* handle = dlopen(engine::CurlLibrary::INSTALLED_FILE, RTLD_LAZY | RTLD_NOLOAD);
+    if (handle)
+      dlclose(handle);
+    return handle != nullptr;
+  };
+  // An earlier test in the same process may have loaded it already (ctest runs each alone).
+  if (loaded())
+    GTEST_SKIP() << "libcurl was loaded before this test began";
+  TestServer server;
+  server.Server().Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("hello world", "text/plain");
+  });
+  engine::Engine engine;
+  Http& http = engine.Get<Http>();
+  http.Update();
+  EXPECT_FALSE(loaded());
+  auto request = http.GetText(server.Url("/hello"));
+  EXPECT_TRUE(loaded());
+  for (int i = 0; i < kMaxPolls && !request->IsDone(); ++i) {
+    http.Update();
+    std::this_thread::sleep_for(kPollPause);
+  }
+  EXPECT_TRUE(request->Succeeded()) << request->Error();
+  EXPECT_EQ(request->Text(), "hello world");
+}
+
+struct UnusableLibraryCase {
+  const char* name;
+  const char* file;
+  const char* reason;
+};
+
+// A machine without a usable libcurl still runs the game: every request fails at once with the
+// reason, nothing reaches the server or the disk, and one line says why however many requests
+// come. A working client in the same process is not disturbed.
+TEST_F(HttpTest, WithoutAUsableLibcurlEveryRequestFailsAndOneLineSaysWhy) {
+  std::atomic<int> hits{0};
+  server.Server().Get("/counted", [&](const httplib::Request&, httplib::Response& res) {
+    ++hits;
+    res.set_content("counted", "text/plain");
+  });
+  const std::vector<UnusableLibraryCase> cases = {
+      {"not installed", "libcurl-not-installed.so.4", "cannot load libcurl-not-installed.so.4"},
+      {"lacking curl's functions", "libm.so.6", "libm.so.6 lacks curl_global_init"},
+  };
+  for (const UnusableLibraryCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Engine bare;
+    Http& without = bare.Add(std::make_unique<Http>(bare, c.file));
+    engine::LogCapture log;
+    for (int round = 0; round < 2; ++round) {
+      for (HttpResponseKind kind :
+           {HttpResponseKind::Text, HttpResponseKind::Image, HttpResponseKind::File}) {
+        SCOPED_TRACE(KindName(kind));
+        const std::string url = server.Url("/counted");
+        auto request = kind == HttpResponseKind::Text    ? without.GetText(url)
+                       : kind == HttpResponseKind::Image ? without.GetImage(url)
+                                                         : without.GetFile(url, folder.Path(), "a");
+        EXPECT_TRUE(request->IsDone());
+        EXPECT_FALSE(request->Succeeded());
+        EXPECT_NE(request->Error().find(c.reason), std::string::npos) << request->Error();
+        EXPECT_EQ(without.ActiveCount(), 0u);
+        without.Update();
+      }
+    }
+    // A name that would be refused anyway fails the same way, without a line of its own.
+    EXPECT_FALSE(without.GetFile(server.Url("/counted"), folder.Path(), "../a")->Succeeded());
+    EXPECT_TRUE(folder.Entries().empty());
+    EXPECT_EQ(folder.OpenDescriptors(), 0);
+    const std::vector<engine::LogLine> lines = log.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].level, engine::LogLevel::Error);
+    EXPECT_TRUE(log.Contains(c.reason));
+  }
+  EXPECT_EQ(hits.load(), 0);
+
+  auto request = http.GetText(server.Url("/counted"));
+  ASSERT_TRUE(Drive(*request));
+  EXPECT_TRUE(request->Succeeded()) << request->Error();
+  EXPECT_EQ(hits.load(), 1);
+}
+
+// Requests may be made from worker threads, and curl's global set-up is not thread-safe: however
+// many threads ask at once, the library is loaded and set up once and they all get the same table.
+TEST(CurlLibrary, ThreadsLoadingAtOnceShareOneTable) {
+  constexpr int kThreads = 8;
+  std::vector<const engine::CurlLibrary*> tables(kThreads, nullptr);
+  std::vector<std::string> errors(kThreads);
+  std::atomic<bool> go{false};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i) {
+    threads.emplace_back([&, i] {
+      while (!go.load())
+        std::this_thread::yield();
+      tables[i] = engine::CurlLibrary::Load(engine::CurlLibrary::INSTALLED_FILE, errors[i]);
+    });
+  }
+  go = true;
+  for (std::thread& thread : threads)
+    thread.join();
+  ASSERT_NE(tables[0], nullptr) << errors[0];
+  for (int i = 0; i < kThreads; ++i)
+    EXPECT_EQ(tables[i], tables[0]) << errors[i];
+  // The table works: curl was set up before anyone got it.
+  CURL* easy = tables[0]->curl_easy_init();
+  EXPECT_NE(easy, nullptr);
+  tables[0]->curl_easy_cleanup(easy);
 }
 
 }  // namespace
