@@ -56,6 +56,8 @@ struct SdlRenderBackend::State {
   void Render(const DrawList& list);
   void SetClip(const std::optional<Rect>& rect);
   void DrawQuadItem(const DrawQuad& quad);
+  // Fills `rect` (null: the whole viewport) with the draw colour.
+  void FillRect(const SDL_FRect* rect, bool opaque);
 };
 
 Upload* SdlRenderBackend::State::UploadFor(const std::shared_ptr<Texture>& texture) {
@@ -129,6 +131,20 @@ void SdlRenderBackend::State::SetClip(const std::optional<Rect>& rect) {
   SDL_RenderSetClipRect(renderer, &clip);
 }
 
+void SdlRenderBackend::State::FillRect(const SDL_FRect* rect, bool opaque) {
+  // An opaque fill replaces what is under it, so it needs no blending; without it the software
+  // renderer writes the colour in one pass instead of blending every pixel (over a millisecond
+  // for the whole screen at 1280x720, and a frame has several: the clear, backdrops, fades).
+  if (opaque)
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  if (rect)
+    SDL_RenderFillRectF(renderer, rect);
+  else
+    SDL_RenderFillRect(renderer, nullptr);
+  if (opaque)
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
 void SdlRenderBackend::State::DrawQuadItem(const DrawQuad& quad) {
   QuadShape shape = ShapeOf(quad);
   // A negative size is read as a mirror, the way a negative scale is.
@@ -153,7 +169,7 @@ void SdlRenderBackend::State::DrawQuadItem(const DrawQuad& quad) {
   if (!quad.texture) {
     SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
     if (shape.rotationDegrees == 0.0f) {
-      SDL_RenderFillRectF(renderer, &dst);
+      FillRect(&dst, color.a == 255);
       return;
     }
     const auto corners = CornersOf(shape);
@@ -224,7 +240,7 @@ void SdlRenderBackend::State::Render(const DrawList& list) {
   targetHeight = content.h;
   const Color& c = list.clearColor;
   SDL_SetRenderDrawColor(renderer, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
-  SDL_RenderFillRect(renderer, nullptr);
+  FillRect(nullptr, Channel(c.a) == 255);
   for (const DrawItem& item : list.items) {
     if (item.clip && (item.clip->width <= 0.0f || item.clip->height <= 0.0f))
       continue;

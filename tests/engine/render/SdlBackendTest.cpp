@@ -197,6 +197,32 @@ TEST_F(SdlBackendTest, ColourModulatesAndClipRectsCut) {
   engine.Get<engine::Renderer>().RemoveSource(&overlay);
 }
 
+// Opaque fills (the clear colour, solid quads) are written without blending; whatever is drawn
+// after them translucently must still blend with what is under it.
+TEST_F(SdlBackendTest, TranslucentQuadsBlendOverOpaqueFillsAndTheClearColour) {
+  TextSource overlay;
+  engine::DrawQuad solid;
+  solid.position = {200, 200};
+  solid.size = {200, 200};
+  solid.color = engine::Color{0, 1, 0, 1};
+  engine::DrawQuad veil;  // half over the green square, half over the sky
+  veil.position = {400, 200};
+  veil.size = {400, 100};
+  veil.color = engine::Color{1, 0, 0, 0.5f};
+  overlay.items.push_back({solid, std::nullopt});
+  overlay.items.push_back({veil, std::nullopt});
+  engine.Get<engine::Renderer>().AddSource(&overlay);
+  const engine::Texture picture = Frame();
+  engine.Get<engine::Renderer>().RemoveSource(&overlay);
+  EXPECT_TRUE(Near(picture.GetPixel(150, 150), kGreen));
+  const auto half = [](int a, int b) { return static_cast<unsigned char>((a + b) / 2); };
+  EXPECT_TRUE(Near(picture.GetPixel(250, 200), {half(255, 0), half(0, 255), 0, 255}))
+      << "over the green square";
+  EXPECT_TRUE(
+      Near(picture.GetPixel(500, 200), {half(255, kSky.r), half(0, kSky.g), half(0, kSky.b), 255}))
+      << "over the clear colour";
+}
+
 TEST_F(SdlBackendTest, TextDrawsLatinAndChineseGlyphsInsideItsRectangle) {
   ASSERT_TRUE(engine::FontLocator::CjkFace().has_value());
   const engine::Rect rect{200, 300, 700, 120};
