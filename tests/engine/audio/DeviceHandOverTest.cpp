@@ -1,7 +1,7 @@
 // The sound device opening on its own thread while the game runs, with SDL's real "dummy" and
-// "disk" drivers: what was asked for meanwhile (music, effects, mute, volumes, the application in
-// the background) holds once the frame loop takes the device over, a failed opening leaves the
-// game running muted, and quitting while the device opens closes it.
+// "disk" drivers: what was asked for meanwhile (music, effects, stops, mute, volumes, the
+// application in the background) holds once the frame loop takes the device over, a failed opening
+// leaves the game running muted, and quitting while the device opens closes it.
 
 #include <gtest/gtest.h>
 
@@ -241,6 +241,24 @@ TEST_F(DeviceHandOverTest, MusicTakenOverInTheBackgroundWaitsForTheReturn) {
 
   engine.Suspend(false);
   EXPECT_GT(LoudestSampleWritten(OutputBytes(), kBytesPerSecond / 2), 3000);
+}
+
+// Music stopped while the device opens, up to the frame that takes it over, is not started by the
+// hand-over.
+TEST_F(DeviceHandOverTest, MusicStoppedDuringTheOpeningStaysSilent) {
+  UseDriver("disk");
+  AudioSystem& audio = AddHeldDevice(engine);
+  AudioSource& song = MakeSource("music", music, /*loop=*/true);
+  song.Play();
+  engine.Step(kFrame);
+
+  held.Release();
+  held.WaitUntilOver();
+  song.Stop();
+  StepUntilTakenOver(engine, audio);
+  ASSERT_TRUE(audio.HasDevice());
+  EXPECT_FALSE(song.IsPlaying());
+  EXPECT_EQ(LoudestSampleWritten(OutputBytes(), kBytesPerSecond / 4), 0);
 }
 
 // No device opens: the sounds asked for meanwhile go on on the game clock, one line says why.
