@@ -209,8 +209,18 @@ std::shared_ptr<Texture> ImageCodec::DecodeFile(const std::filesystem::path& pat
     return nullptr;
   }
   auto texture = Decode(bytes);
-  if (texture)
-    texture->name = path.filename().string();
+  if (!texture)
+    return nullptr;
+  texture->name = path.filename().string();
+  // The file stays where it is, so a backend holding the pixels may let ours go.
+  texture->SetReload([path](std::string& failure) -> std::shared_ptr<Texture> {
+    std::vector<std::uint8_t> again;
+    if (!ReadWholeFile(path, again)) {
+      failure = "cannot read " + path.filename().string();
+      return nullptr;
+    }
+    return Decode(again, &failure);
+  });
   return texture;
 }
 

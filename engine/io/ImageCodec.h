@@ -1,8 +1,9 @@
 #pragma once
 // ImageCodec: turns image file bytes (PNG, JPEG and the other formats stb_image reads) into
 // Textures, and Textures into PNG bytes. Decoded textures are ordinary readable Textures owned by
-// the caller; nothing is cached. Bad input gives nullptr, false or no bytes, and one log line
-// saying why (unless the caller takes the reason to report it itself).
+// the caller (a file's may later be released by a backend: see DecodeFile); nothing is cached. Bad
+// input gives nullptr, false or no bytes, and one log line saying why (unless the caller takes the
+// reason to report it itself).
 
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +30,8 @@ class ImageCodec {
   // Decodes into an existing texture, replacing its size and pixels. On failure the texture is
   // left as it was and false is returned.
   static bool DecodeInto(Texture& texture, std::span<const std::uint8_t> bytes);
+  // The texture decoded from a file carries a reload that decodes the file again, so a drawing
+  // backend may let its pixels go once it holds them.
   static std::shared_ptr<Texture> DecodeFile(const std::filesystem::path& path);
   // Decodes a picture no wider or taller than `maxSide` (refused before its pixels are allocated)
   // and scales it down, keeping its shape, to fit inside fitWidth x fitHeight; a smaller picture

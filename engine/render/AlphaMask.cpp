@@ -45,10 +45,92 @@ std::uint64_t HalfOpaqueBits(const Rgba* pixels, int n) {
   return word;
 }
 
+// Writes the n (at most 64) low bits of `word` at bit `bit` of `words`, split over two words
+// where it crosses one's end.
+void PutBits(std::uint64_t* words, std::size_t bit, std::uint64_t word, int n) {
+  const std::size_t shift = bit & 63;
+  words[bit >> 6] |= word << shift;
+  if (shift != 0 && shift + static_cast<std::size_t>(n) > 64)
+    words[(bit >> 6) + 1] |= word >> (64 - shift);
+}
+
+// The n (at most 64) bits of `words` from bit `bit` on, as the low bits of one word.
+std::uint64_t GetBits(const std::uint64_t* words, std::size_t bit, int n) {
+  const std::size_t shift = bit & 63;
+  std::uint64_t word = words[bit >> 6] >> shift;
+  if (shift != 0 && shift + static_cast<std::size_t>(n) > 64)
+    word |= words[(bit >> 6) + 1] << (64 - shift);
+  return n < 64 ? word & ((std::uint64_t{1} << n) - 1) : word;
+}
+
 }  // namespace
+
+std::shared_ptr<const AlphaMask> AlphaMask::Cut(const std::shared_ptr<const AlphaMask>& whole,
+                                                Rect rect) {
+  if (!whole)
+    return nullptr;
+  const int x0 = static_cast<int>(std::floor(rect.x));
+  const int y0 = static_cast<int>(std::floor(rect.y));
+  const int w = static_cast<int>(std::lround(rect.width));
+  const int h = static_cast<int>(std::lround(rect.height));
+  if (w <= 0 || h <= 0)
+    return nullptr;
+  if (x0 == 0 && y0 == 0 && w == whole->width_ && h == whole->height_)
+    return whole;
+
+  auto mask = std::make_shared<AlphaMask>();
+  mask->width_ = w;
+  mask->height_ = h;
+  const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+  mask->bits_.assign((count + 63) / 64, 0);
+  const int from = std::max(0, -x0);
+  const int to = std::min(w, whole->width_ - x0);
+  std::size_t drawn = 0;
+  for (int y = 0; y < h; ++y) {
+    const int sy = y0 + y;
+    if (sy < 0 || sy >= whole->height_ || from >= to)
+      continue;
+    std::size_t bit =
+        static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(from);
+    if (whole->opaque_) {
+      // Every pixel of the row's part on the picture is drawn.
+      for (int x = from; x < to;) {
+        const int n = std::min(64, to - x);
+        PutBits(mask->bits_.data(), bit, n < 64 ? (std::uint64_t{1} << n) - 1 : ~std::uint64_t{0},
+                n);
+        drawn += static_cast<std::size_t>(n);
+        bit += static_cast<std::size_t>(n);
+        x += n;
+      }
+      continue;
+    }
+    std::size_t source = static_cast<std::size_t>(sy) * static_cast<std::size_t>(whole->width_) +
+                         static_cast<std::size_t>(x0 + from);
+    for (int x = from; x < to;) {
+      const int n = std::min(64, to - x);
+      const std::uint64_t word = GetBits(whole->bits_.data(), source, n);
+      drawn += static_cast<std::size_t>(std::popcount(word));
+      PutBits(mask->bits_.data(), bit, word, n);
+      bit += static_cast<std::size_t>(n);
+      source += static_cast<std::size_t>(n);
+      x += n;
+    }
+  }
+  if (drawn == count) {
+    mask->opaque_ = true;
+    mask->bits_.clear();
+    mask->bits_.shrink_to_fit();
+  }
+  return mask;
+}
 
 std::shared_ptr<const AlphaMask> AlphaMask::Cut(const Texture& texture, Rect rect,
                                                 std::uint8_t threshold) {
+  if (texture.IsReleased()) {
+    if (threshold != DEFAULT_THRESHOLD)
+      return nullptr;
+    return Cut(texture.ReleasedMask(), rect);
+  }
   const std::span<const Rgba> pixels = texture.Pixels();
   const int texW = texture.Width();
   const int texH = texture.Height();
@@ -89,10 +171,7 @@ std::shared_ptr<const AlphaMask> AlphaMask::Cut(const Texture& texture, Rect rec
       const std::uint64_t word =
           fastHalf ? HalfOpaqueBits(row + x, n) : ThresholdBits(row + x, n, threshold);
       drawn += static_cast<std::size_t>(std::popcount(word));
-      const std::size_t shift = bit & 63;
-      words[bit >> 6] |= word << shift;
-      if (shift != 0 && shift + static_cast<std::size_t>(n) > 64)
-        words[(bit >> 6) + 1] |= word >> (64 - shift);
+      PutBits(words, bit, word, n);
       bit += static_cast<std::size_t>(n);
       x += n;
     }

@@ -1,8 +1,9 @@
 #pragma once
 // AlphaMask: which pixels of a sprite's rectangle are drawn, one bit each (alpha at or above a
-// threshold). It is cut from the texture when the sprite is made and kept with the sprite, so a
-// press can be tested against the drawn shape even after the decoded pixels have been released
-// or live only on the GPU. A rectangle drawn through everywhere keeps no bits at all.
+// threshold). A texture whose pixels a backend let go keeps one of its whole picture, and a
+// sprite keeps one of its rectangle, so a press can be tested against the drawn shape when the
+// decoded pixels live only on the drawing side. A rectangle drawn through everywhere keeps no
+// bits at all.
 
 #include <cstdint>
 #include <memory>
@@ -20,10 +21,14 @@ class AlphaMask {
   static constexpr std::uint8_t DEFAULT_THRESHOLD = 128;
 
   // The mask of `rect` (texture pixels, x from the left, y from the bottom, whole pixels) of the
-  // texture's current pixels; nullptr when the texture holds no pixels or the rectangle is empty.
-  // Parts of the rectangle outside the texture count as transparent.
+  // texture's current pixels, or, once it has released them, of the mask it kept (the default
+  // threshold only); nullptr when the texture has neither or the rectangle is empty. Parts of the
+  // rectangle outside the texture count as transparent.
   static std::shared_ptr<const AlphaMask> Cut(const Texture& texture, Rect rect,
                                               std::uint8_t threshold = DEFAULT_THRESHOLD);
+  // The same cut from a mask of a whole picture: `whole` itself when `rect` is all of it.
+  static std::shared_ptr<const AlphaMask> Cut(const std::shared_ptr<const AlphaMask>& whole,
+                                              Rect rect);
 
   int Width() const { return width_; }
   int Height() const { return height_; }

@@ -24,6 +24,9 @@ class RenderBackend {
   virtual bool Capture(const DrawList& frame, Texture& out) = 0;
   // The drawable size in pixels.
   virtual Vec2 Size() const = 0;
+  // The drawing side lost what was uploaded to it (the window's renderer was reset): everything it
+  // held is uploaded again. Backends that upload nothing ignore it.
+  virtual void UploadsLost() {}
 
   // Captures `frame` and writes it as a PNG file (written beside `path`, then moved into place).
   bool SaveScreenshot(const DrawList& frame, const std::filesystem::path& path);

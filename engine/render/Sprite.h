@@ -30,8 +30,9 @@ class Sprite {
   // Size in world units at scale 1.
   Vec2 WorldSize() const { return {rect_.width / pixelsPerUnit_, rect_.height / pixelsPerUnit_}; }
 
-  // The drawn pixels of the rectangle, cut from the texture's pixels at the first call; null when
-  // the texture held no pixels then (a press then counts anywhere on the rectangle).
+  // The drawn pixels of the rectangle, cut at the first call from the texture's pixels or, once a
+  // backend has let them go, from the mask the texture kept of them; null when the texture held
+  // neither then (a press then counts anywhere on the rectangle).
   const AlphaMask* Mask() const;
 
   // Drops the texture reference at once (the immediate destroy of a sprite).

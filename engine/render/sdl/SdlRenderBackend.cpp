@@ -16,6 +16,8 @@ namespace {
 
 // Dead textures' uploads are looked for this often, in frames (about two seconds at 60).
 constexpr std::uint64_t SWEEP_INTERVAL = 120;
+// Pixels turned over per band of an upload (256 KB), so the buffer for it stays small.
+constexpr std::size_t UPLOAD_BAND_PIXELS = 64 * 1024;
 
 Uint8 Channel(float v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -27,6 +29,7 @@ struct SdlTextureDeleter {
 
 struct Upload {
   std::weak_ptr<Texture> owner;
+  // Null when the texture's pixels could not be had for this version.
   std::unique_ptr<SDL_Texture, SdlTextureDeleter> texture;
   std::uint64_t version = 0;
   int width = 0;
@@ -41,6 +44,7 @@ struct SdlRenderBackend::State {
   std::shared_ptr<SdlContext> context;
   SDL_Renderer* renderer = nullptr;
   std::unordered_map<const Texture*, Upload> uploads;
+  // One band of an upload's rows.
   std::vector<Rgba> scratch;
   std::unique_ptr<SdlTextRenderer> text;
   std::uint64_t uploadCount = 0;
@@ -73,11 +77,22 @@ Upload* SdlRenderBackend::State::UploadFor(const std::shared_ptr<Texture>& textu
     it = uploads.end();
   }
   if (it != uploads.end() && it->second.version == texture->Version())
-    return &it->second;
+    return it->second.texture ? &it->second : nullptr;
+
+  // Pixels let go after an earlier upload come back from the picture's file; when they cannot,
+  // the texture draws nothing until it changes or the uploads are lost again (one line said why).
+  if (texture->IsReleased() && !texture->RestorePixels()) {
+    Upload failed;
+    failed.owner = texture;
+    failed.version = texture->Version();
+    uploads.insert_or_assign(key, std::move(failed));
+    return nullptr;
+  }
 
   const int w = texture->Width();
   const int h = texture->Height();
-  if (it == uploads.end() || it->second.width != w || it->second.height != h) {
+  if (it == uploads.end() || !it->second.texture || it->second.width != w ||
+      it->second.height != h) {
     SDL_Texture* created =
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!created) {
@@ -96,17 +111,37 @@ Upload* SdlRenderBackend::State::UploadFor(const std::shared_ptr<Texture>& textu
     it = uploads.insert_or_assign(key, std::move(fresh)).first;
   }
 
-  // SDL textures run top row first; ours bottom row first.
+  // SDL textures run top row first, ours bottom row first: the rows are turned over a band at a
+  // time through a buffer of bounded size, whatever the picture's.
   const auto pixels = texture->Pixels();
-  scratch.resize(pixels.size());
-  for (int row = 0; row < h; ++row) {
-    std::copy_n(&pixels[static_cast<std::size_t>(h - 1 - row) * w], w,
-                &scratch[static_cast<std::size_t>(row) * w]);
+  const std::size_t rowPixels = static_cast<std::size_t>(w);
+  const int bandRows = static_cast<int>(
+      std::max<std::size_t>(1, UPLOAD_BAND_PIXELS / std::max<std::size_t>(rowPixels, 1)));
+  scratch.resize(
+      std::min<std::size_t>(static_cast<std::size_t>(bandRows), static_cast<std::size_t>(h)) *
+      rowPixels);
+  bool uploaded = true;
+  for (int top = 0; top < h && uploaded; top += bandRows) {
+    const int rows = std::min(bandRows, h - top);
+    for (int row = 0; row < rows; ++row) {
+      std::copy_n(&pixels[static_cast<std::size_t>(h - 1 - (top + row)) * rowPixels], rowPixels,
+                  &scratch[static_cast<std::size_t>(row) * rowPixels]);
+    }
+    const SDL_Rect band{0, top, w, rows};
+    uploaded = SDL_UpdateTexture(it->second.texture.get(), &band, scratch.data(),
+                                 w * static_cast<int>(sizeof(Rgba))) == 0;
   }
-  SDL_UpdateTexture(it->second.texture.get(), nullptr, scratch.data(),
-                    w * static_cast<int>(sizeof(Rgba)));
+  if (!uploaded) {
+    uploadFailureLog.Error("Drawing: cannot upload the pixels of texture '" + texture->name +
+                           "': " + SDL_GetError());
+    uploads.erase(it);
+    return nullptr;
+  }
   it->second.version = texture->Version();
   ++uploadCount;
+  // The renderer holds the picture now; a picture that can be had again from its file is not
+  // kept twice.
+  texture->ReleasePixels();
   return &it->second;
 }
 
@@ -241,6 +276,8 @@ void SdlRenderBackend::State::Render(const DrawList& list) {
   const Color& c = list.clearColor;
   SDL_SetRenderDrawColor(renderer, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
   FillRect(nullptr, Channel(c.a) == 255);
+  // Frames of one sheet that come back in this frame (a backend new to them) share its decoding.
+  const Texture::ReloadBatch batch;
   for (const DrawItem& item : list.items) {
     if (item.clip && (item.clip->width <= 0.0f || item.clip->height <= 0.0f))
       continue;
@@ -323,6 +360,25 @@ std::size_t SdlRenderBackend::CachedTextureCount() const {
 
 std::size_t SdlRenderBackend::CachedTextLineCount() const {
   return state_->text ? state_->text->CachedLineCount() : 0;
+}
+
+void SdlRenderBackend::UploadsLost() {
+  std::vector<std::shared_ptr<Texture>> held;
+  for (const auto& entry : state_->uploads) {
+    if (std::shared_ptr<Texture> owner = entry.second.owner.lock())
+      held.push_back(std::move(owner));
+  }
+  Log::Info("Drawing: the renderer lost its textures; uploading " + std::to_string(held.size()) +
+            " again");
+  // The SDL textures are gone or stale: what is left of them goes, and every one is made again
+  // now, in one go, so the pictures whose pixels went come back from each file once (a sheet's
+  // frames share one decoding of the sheet) instead of a frame at a time. Text lines are made
+  // again as they are drawn.
+  state_->uploads.clear();
+  state_->text.reset();
+  const Texture::ReloadBatch batch;
+  for (const auto& texture : held)
+    state_->UploadFor(texture);
 }
 
 void SdlRenderBackend::ReleaseDeadTextures() {

@@ -1,6 +1,9 @@
 #pragma once
 // SdlRenderBackend: draws DrawLists with SDL_Renderer into an SdlWindow. Each Texture is uploaded
 // once and again only when its Version() changes; the upload is freed soon after the Texture dies.
+// A texture that can be had again from its file lets its pixels go once uploaded, and gets them
+// back from the file when the upload has to be made again (the renderer lost it, another backend
+// draws it).
 // Text goes through SDL_ttf with the CJK-capable font fontconfig finds; rendered lines are cached
 // by text, size and colour, the least recently used dropped past a bound.
 
@@ -25,6 +28,7 @@ class SdlRenderBackend final : public RenderBackend {
   void Submit(const DrawList& list) override;
   bool Capture(const DrawList& frame, Texture& out) override;
   Vec2 Size() const override;
+  void UploadsLost() override;
 
   // Texture uploads (first uploads and re-uploads) since this backend was made.
   std::uint64_t UploadCount() const;

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/ButtonInput.h"
 #include "engine/input/InputEvent.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/sdl/SdlContext.h"
 #include "engine/render/sdl/SdlRenderBackend.h"
 
@@ -395,6 +396,11 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
         default:
           break;
       }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      if (auto* renderer = engine_.Find<Renderer>())
+        renderer->Backend().UploadsLost();
       break;
     case SDL_APP_WILLENTERBACKGROUND:
       backgrounded_ = true;

@@ -51,6 +51,50 @@ TEST(AlphaMask, EveryPixelMatchesItsAlphaForAnyRectangleAndThreshold) {
   }
 }
 
+TEST(AlphaMask, MasksCutAfterThePixelsWentMatchTheOnesCutFromThePixels) {
+  // Wider than two words a row, so rows start at every bit offset of the kept mask; the right
+  // half opaque, so a part of it is opaque too.
+  const auto paint = [] {
+    auto t = engine::Texture::Create(150, 90);
+    for (int y = 0; y < 90; ++y)
+      for (int x = 0; x < 150; ++x)
+        t->SetPixel(x, y, {1, 2, 3, x >= 100 ? std::uint8_t{255} : AlphaAt(x, y)});
+    return t;
+  };
+  const auto withPixels = paint();
+  auto released = paint();
+  released->SetReload([&](std::string&) { return paint(); });
+  released->ReleasePixels();
+  ASSERT_TRUE(released->IsReleased());
+  ASSERT_NE(released->ReleasedMask(), nullptr);
+  EXPECT_EQ(released->ReleasedMask()->ByteSize(), (150u * 90u + 63u) / 64u * 8u)
+      << "a bit a pixel, 1/32 of the pixels' bytes";
+
+  const engine::Rect rects[] = {{0, 0, 150, 90},   {3, 5, 67, 40},   {-10, -4, 80, 30},
+                                {120, 70, 64, 33}, {101, 0, 49, 90}, {63, 1, 65, 88},
+                                {-3, 60, 200, 45}, {149, 89, 1, 1},  {150, 0, 10, 10}};
+  for (const engine::Rect& rect : rects) {
+    SCOPED_TRACE("rect at " + std::to_string(rect.x) + "," + std::to_string(rect.y) + " size " +
+                 std::to_string(rect.width) + " x " + std::to_string(rect.height));
+    const auto want = engine::AlphaMask::Cut(*withPixels, rect);
+    const auto got = engine::AlphaMask::Cut(*released, rect);
+    ASSERT_NE(want, nullptr);
+    ASSERT_NE(got, nullptr);
+    ASSERT_EQ(got->Width(), want->Width());
+    ASSERT_EQ(got->Height(), want->Height());
+    int wrong = 0;
+    for (int y = 0; y < want->Height(); ++y)
+      for (int x = 0; x < want->Width(); ++x)
+        wrong += got->Covers(x, y) != want->Covers(x, y);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(got->ByteSize(), want->ByteSize()) << "opaque parts keep no bits either way";
+  }
+  EXPECT_EQ(engine::AlphaMask::Cut(*released, {0, 0, 150, 90}), released->ReleasedMask())
+      << "the whole picture shares the kept mask";
+  EXPECT_EQ(engine::AlphaMask::Cut(*released, {0, 0, 10, 10}, 60), nullptr)
+      << "the kept mask knows only the default threshold";
+}
+
 TEST(AlphaMask, OpaqueKeepsNoBitsAndATextureWithoutPixelsHasNoMask) {
   auto opaque = engine::Texture::Create(100, 10);
   for (engine::Rgba& p : opaque->MutablePixels())

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "../support/TestWorld.h"
 #include "engine/core/Log.h"
@@ -61,6 +62,30 @@ TEST(SceneAssets, ASheetIsCutOnceAsTheCutterCutsItAndItsClipsLeaveItWhole) {
   world.Frames(1);
   for (const auto& frame : *frames)
     EXPECT_FALSE(frame->GetTexture()->IsDestroyed()) << "shared frames outlive their clip";
+}
+
+TEST(SceneAssets, PicturesAndSheetFramesItHandsOutComeBackFromTheirFilesOnceLetGo) {
+  TestWorld world;
+  SceneAssets& assets = SceneAssets::Of(world.Engine());
+  std::vector<std::shared_ptr<engine::Texture>> textures = {assets.Texture("ui/button_close.png")};
+  for (const auto& frame : *assets.Sheet("sprites/runner"))
+    textures.push_back(frame->GetTexture());
+  ASSERT_GT(textures.size(), 2u);
+  // The frames share one decoding of their sheet, as a backend's lost uploads do.
+  const engine::Texture::ReloadBatch batch;
+  for (std::size_t i = 0; i < textures.size(); ++i) {
+    SCOPED_TRACE(i);
+    engine::Texture& texture = *textures[i];
+    if (texture.IsReleased())
+      continue;  // a frame shared by two rectangles, done already
+    const engine::Texture before = texture;
+    ASSERT_TRUE(texture.CanRelease()) << "a backend that holds it may let it go";
+    texture.ReleasePixels();
+    ASSERT_TRUE(texture.Pixels().empty());
+    ASSERT_TRUE(texture.RestorePixels());
+    EXPECT_TRUE(SamePixels(texture, before));
+    texture.ReleasePixels();
+  }
 }
 
 TEST(SceneAssets, PicturesNoSceneUsesGoPastTheBudgetAndUsedOnesStay) {
