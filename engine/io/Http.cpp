@@ -7,6 +7,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <span>
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
@@ -15,6 +17,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/CurlLibrary.h"
+#include "engine/io/HttpFileUrl.h"
 #include "engine/io/ImageCodec.h"
 
 namespace engine {
@@ -23,10 +26,18 @@ namespace {
 
 constexpr const char* USER_AGENT = "BossDash/" BOSSDASH_VERSION;
 constexpr long MAX_REDIRECTS = 5;
+// A local file is read in pieces of this size, each checked against the request's limit.
+constexpr std::size_t LOCAL_READ_BYTES = 64 * 1024;
 
 // The address as it may appear in the log: scheme, host, port and path, without user
-// information, query or fragment, which may carry credentials or tokens.
-std::string LoggableUrl(const CurlLibrary& curl, const std::string& url) {
+// information, query or fragment, which may carry credentials or tokens. File addresses are read
+// without curl, which may not be loaded.
+std::string LoggableUrl(const CurlLibrary* library, const std::string& url) {
+  if (HttpFileUrl::Is(url))
+    return HttpFileUrl::Loggable(url);
+  if (!library)
+    return "<unreadable address>";
+  const CurlLibrary& curl = *library;
   CURLU* parsed = curl.curl_url();
   std::string out = "<unreadable address>";
   if (parsed && curl.curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
@@ -71,6 +82,8 @@ std::string HostOf(const CurlLibrary& curl, const char* address, const char* bas
 // True when the path of `url`, as written, has a ".." segment, also a percent-encoded one (the
 // server would decode it). Such a path climbs out of the folder it names on the server, and
 // servers differ in how they take it, so it is never sent.
+bool HasClimbingSegment(const std::string& path);
+
 bool ClimbsUp(const CurlLibrary& curl, const std::string& url) {
   CURLU* parsed = curl.curl_url();
   std::string path;
@@ -84,6 +97,10 @@ bool ClimbsUp(const CurlLibrary& curl, const std::string& url) {
     path = url;  // unreadable: judged as it stands
   }
   curl.curl_url_cleanup(parsed);
+  return HasClimbingSegment(path);
+}
+
+bool HasClimbingSegment(const std::string& path) {
   std::size_t start = 0;
   while (start <= path.size()) {
     std::size_t end = path.find_first_of("/\\", start);
@@ -101,11 +118,13 @@ bool IsPlainFileName(const std::string& name) {
          name.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos;
 }
 
-// One transfer in flight: the curl handle, where its body goes, and what went wrong so far.
+// One transfer in flight: the curl handle (none for a local file, read in the next Update), where
+// its body goes, and what went wrong so far.
 struct Transfer {
   const CurlLibrary* curl = nullptr;
   HttpRequest* request = nullptr;
   CURL* easy = nullptr;
+  std::filesystem::path source;
   std::uint64_t limit = 0;
   std::uint64_t received = 0;
   std::string body;
@@ -160,6 +179,24 @@ long StatusOf(const CurlLibrary& curl, CURL* easy) {
   return code;
 }
 
+// Takes the next piece of a body within the transfer's limit; false when it must stop.
+bool Accept(Transfer& t, const char* data, std::size_t n) {
+  if (n > t.limit - t.received) {
+    t.overLimit = true;
+    return false;
+  }
+  t.received += n;
+  if (t.file) {
+    if (std::fwrite(data, 1, n, t.file) != n) {
+      t.writeFailed = true;
+      return false;
+    }
+  } else {
+    t.body.append(data, n);
+  }
+  return true;
+}
+
 std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* context) {
   Transfer& t = *static_cast<Transfer*>(context);
   const std::size_t n = size * count;
@@ -172,20 +209,7 @@ std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* con
       return 0;
     }
   }
-  if (n > t.limit - t.received) {
-    t.overLimit = true;
-    return 0;
-  }
-  t.received += n;
-  if (t.file) {
-    if (std::fwrite(data, 1, n, t.file) != n) {
-      t.writeFailed = true;
-      return 0;
-    }
-  } else {
-    t.body.append(data, n);
-  }
-  return n;
+  return Accept(t, data, n) ? n : 0;
 }
 
 // Watches the headers of every response for a redirect's Location: one that leads to another host
@@ -257,7 +281,8 @@ Http::Http(Engine&, std::string libraryFile) : impl_(std::make_unique<Impl>()) {
 Http::~Http() {
   // Requests may outlive the module; they end as cancelled and stop referring to it.
   for (auto& [request, transfer] : impl_->transfers) {
-    impl_->curl->curl_multi_remove_handle(impl_->multi, transfer->easy);
+    if (transfer->easy)
+      impl_->curl->curl_multi_remove_handle(impl_->multi, transfer->easy);
     request->http_ = nullptr;
     request->done_ = true;
     request->error_ = "cancelled: the HTTP client shut down";
@@ -288,12 +313,12 @@ std::shared_ptr<HttpRequest> Http::GetFile(std::string url, const std::filesyste
                                            const HttpOptions& options) {
   auto request =
       std::shared_ptr<HttpRequest>(new HttpRequest(*this, HttpResponseKind::File, std::move(url)));
-  if (!Ready(*request))
+  if (!HttpFileUrl::Is(request->url_) && !Ready(*request))
     return request;
   if (!IsPlainFileName(fileName)) {
     request->done_ = true;
     request->error_ = "refused: \"" + fileName + "\" is not a plain file name";
-    Log::Warning("HTTP GET " + LoggableUrl(*impl_->curl, request->url_) + " " + request->error_);
+    Log::Warning("HTTP GET " + LoggableUrl(impl_->curl, request->url_) + " " + request->error_);
     return request;
   }
   request->filePath_ = folder / fileName;
@@ -312,28 +337,47 @@ bool Http::Ready(HttpRequest& request) {
 std::shared_ptr<HttpRequest> Http::Start(std::shared_ptr<HttpRequest> request,
                                          const HttpOptions& options) {
   HttpRequest& r = *request;
-  if (!Ready(r))
+  // A local file is read without curl (HttpFileUrl), so only other addresses need the library.
+  const bool local = HttpFileUrl::Is(r.url_);
+  if (!local && !Ready(r))
     return request;
-  const CurlLibrary& curl = *impl_->curl;
-  auto fail = [&curl, &r](std::string why) {
+  const CurlLibrary* library = local ? nullptr : impl_->curl;
+  auto fail = [library, &r](std::string why) {
     r.done_ = true;
     r.error_ = std::move(why);
-    Log::Warning("HTTP GET " + LoggableUrl(curl, r.url_) + " failed: " + r.error_);
+    Log::Warning("HTTP GET " + LoggableUrl(library, r.url_) + " failed: " + r.error_);
   };
 
-  if (ClimbsUp(curl, r.url_)) {
+  std::filesystem::path source;
+  if (local) {
+    if (options.fileUrls != FileUrls::Allow) {
+      fail("refused: this request may not read file addresses");
+      return request;
+    }
+    std::string why;
+    std::optional<std::filesystem::path> path = HttpFileUrl::LocalPath(r.url_, why);
+    if (!path) {
+      fail(why);
+      return request;
+    }
+    source = std::move(*path);
+  }
+  if (local ? HasClimbingSegment(source.string()) : ClimbsUp(*library, r.url_)) {
     fail("refused: the path has a \"..\" segment");
     return request;
   }
   auto transfer = std::make_unique<Transfer>();
   Transfer& t = *transfer;
-  t.curl = &curl;
+  t.curl = library;
   t.request = &r;
-  t.host = HostOf(curl, r.url_.c_str());
-  t.easy = curl.curl_easy_init();
-  if (!t.easy) {
-    fail("curl could not make a transfer handle");
-    return request;
+  t.source = std::move(source);
+  if (!local) {
+    t.host = HostOf(*library, r.url_.c_str());
+    t.easy = library->curl_easy_init();
+    if (!t.easy) {
+      fail("curl could not make a transfer handle");
+      return request;
+    }
   }
   if (r.kind_ == HttpResponseKind::File) {
     t.limit = options.maxFileBytes;
@@ -360,7 +404,13 @@ std::shared_ptr<HttpRequest> Http::Start(std::shared_ptr<HttpRequest> request,
   } else {
     t.limit = options.maxMemoryBytes;
   }
+  if (local) {
+    // Read in the next Update, as a transfer would finish there.
+    impl_->transfers.emplace(&r, std::move(transfer));
+    return request;
+  }
 
+  const CurlLibrary& curl = *library;
   CURL* e = t.easy;
   curl.curl_easy_setopt(e, CURLOPT_URL, r.url_.c_str());
   curl.curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
@@ -432,11 +482,91 @@ std::string Judge(Transfer& t, CURLcode result) {
   return {};
 }
 
+// Reads a local file into the transfer within its limit: the error in plain words, or an empty
+// text when the whole file arrived.
+std::string ReadLocal(Transfer& t) {
+  std::error_code ec;
+  const std::string name = t.source.filename().string();
+  if (!std::filesystem::is_regular_file(t.source, ec))
+    return "there is no file " + name;
+  std::FILE* in = std::fopen(t.source.c_str(), "rb");
+  if (!in)
+    return "cannot open the file " + name;
+  std::vector<char> piece(LOCAL_READ_BYTES);
+  bool accepted = true;
+  std::size_t n = 0;
+  while (accepted && (n = std::fread(piece.data(), 1, piece.size(), in)) > 0)
+    accepted = Accept(t, piece.data(), n);
+  const bool readFailed = std::ferror(in) != 0;
+  std::fclose(in);
+  if (t.overLimit)
+    return "the response is larger than " + std::to_string(t.limit) + " bytes";
+  if (t.writeFailed)
+    return "cannot write the file";
+  if (readFailed)
+    return "cannot read the file " + name;
+  return {};
+}
+
 }  // namespace
 
 void Http::Update() {
+  if (impl_->transfers.empty())
+    return;
+  // Ends a transfer's request: the text kept, the picture decoded or the file moved into place
+  // when the body arrived whole (`error` empty), and a failure logged.
+  auto complete = [this](Transfer& t, std::string error) {
+    HttpRequest& r = *t.request;
+    if (error.empty()) {
+      switch (r.kind_) {
+        case HttpResponseKind::Text:
+          r.text_ = std::move(t.body);
+          break;
+        case HttpResponseKind::Image: {
+          // The decoder's reason joins the request's own log line rather than adding one.
+          std::string why;
+          const auto* bytes = reinterpret_cast<const std::uint8_t*>(t.body.data());
+          r.image_ = ImageCodec::Decode(std::span<const std::uint8_t>(bytes, t.body.size()), &why);
+          if (!r.image_)
+            error = "the body is not a readable image: " + why;
+          break;
+        }
+        case HttpResponseKind::File: {
+          const bool closed = std::fclose(t.file) == 0;
+          t.file = nullptr;
+          std::error_code ec;
+          if (closed)
+            std::filesystem::rename(t.tempPath, r.filePath_, ec);
+          if (!closed || ec) {
+            error = "cannot move the file into place as " + r.filePath_.filename().string();
+          } else {
+            t.tempPath.clear();
+          }
+          break;
+        }
+      }
+    }
+    // Whatever failed, the partial file goes; after success there is none left to remove.
+    t.DiscardFile();
+    r.error_ = std::move(error);
+    r.done_ = true;
+    if (!r.error_.empty()) {
+      r.text_.clear();
+      Log::Warning("HTTP GET " + LoggableUrl(t.curl, r.url_) + " failed: " + r.error_);
+    }
+    impl_->transfers.erase(&r);
+  };
+
+  std::vector<Transfer*> local;
+  for (auto& [request, transfer] : impl_->transfers) {
+    if (!transfer->easy)
+      local.push_back(transfer.get());
+  }
+  for (Transfer* t : local)
+    complete(*t, ReadLocal(*t));
   if (!impl_->multi || impl_->transfers.empty())
     return;
+
   const CurlLibrary& curl = *impl_->curl;
   int running = 0;
   int ready = 0;
@@ -457,48 +587,8 @@ void Http::Update() {
       continue;
     const CURLcode result = message->data.result;
     curl.curl_multi_remove_handle(impl_->multi, message->easy_handle);
-
-    HttpRequest& r = *t->request;
-    r.statusCode_ = StatusOf(curl, t->easy);
-    std::string error = Judge(*t, result);
-    if (error.empty()) {
-      switch (r.kind_) {
-        case HttpResponseKind::Text:
-          r.text_ = std::move(t->body);
-          break;
-        case HttpResponseKind::Image: {
-          // The decoder's reason joins the request's own log line rather than adding one.
-          std::string why;
-          const auto* bytes = reinterpret_cast<const std::uint8_t*>(t->body.data());
-          r.image_ = ImageCodec::Decode(std::span<const std::uint8_t>(bytes, t->body.size()), &why);
-          if (!r.image_)
-            error = "the body is not a readable image: " + why;
-          break;
-        }
-        case HttpResponseKind::File: {
-          const bool closed = std::fclose(t->file) == 0;
-          t->file = nullptr;
-          std::error_code ec;
-          if (closed)
-            std::filesystem::rename(t->tempPath, r.filePath_, ec);
-          if (!closed || ec) {
-            error = "cannot move the file into place as " + r.filePath_.filename().string();
-          } else {
-            t->tempPath.clear();
-          }
-          break;
-        }
-      }
-    }
-    // Whatever failed, the partial file goes; after success there is none left to remove.
-    t->DiscardFile();
-    r.error_ = std::move(error);
-    r.done_ = true;
-    if (!r.error_.empty()) {
-      r.text_.clear();
-      Log::Warning("HTTP GET " + LoggableUrl(curl, r.url_) + " failed: " + r.error_);
-    }
-    impl_->transfers.erase(&r);
+    t->request->statusCode_ = StatusOf(curl, t->easy);
+    complete(*t, Judge(*t, result));
   }
 }
 
@@ -506,10 +596,10 @@ void Http::Cancel(HttpRequest& request) {
   auto it = impl_->transfers.find(&request);
   if (it == impl_->transfers.end())
     return;
-  // A transfer exists only once the client did, so the library is there to end it.
-  const CurlLibrary& curl = *impl_->curl;
-  curl.curl_multi_remove_handle(impl_->multi, it->second->easy);
-  Log::Info("HTTP GET " + LoggableUrl(curl, request.url_) + " cancelled");
+  Transfer& t = *it->second;
+  if (t.easy)
+    t.curl->curl_multi_remove_handle(impl_->multi, t.easy);
+  Log::Info("HTTP GET " + LoggableUrl(t.curl, request.url_) + " cancelled");
   // The transfer's destructor closes the connection handle and removes the partial file.
   impl_->transfers.erase(it);
 }

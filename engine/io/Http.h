@@ -3,7 +3,8 @@
 // without threads: Update, once per frame after the scripts' Tick, moves every transfer forward
 // without blocking and completes the finished ones, so tasks awaiting them resume in the same
 // frame's task phase. libcurl is loaded with the first request (CurlLibrary), not at start;
-// without it every request fails at once with the reason, which the module logs once.
+// without it every request fails at once with the reason, which the module logs once. file://
+// addresses (allowed only through HttpOptions) are read without curl, in the next Update.
 //
 // Every request verifies TLS certificates and host names, sends "BossDash/<version>" as its
 // User-Agent, and has a connect time-out and a stall time-out (see HttpOptions). A response with a

@@ -7,6 +7,7 @@ pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CurlLibrary.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Http.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HttpFileUrl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HttpRequest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ImageCodec.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ImageDecoder.cpp

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,21 @@
 namespace e2e {
 namespace {
 
+int CountFiles(const std::filesystem::path& folder) {
+  std::error_code ec;
+  int n = 0;
+  for (auto it = std::filesystem::directory_iterator(folder, ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    ++n;
+  }
+  return n;
+}
+
 // The heavy libraries are loaded only when they are needed: the dynamic linker's own account of
 // the files it opens shows neither FFmpeg nor SDL2_mixer in a headless run that stays on the
-// title, and shows FFmpeg once the More games panel plays its video. libcurl is loaded by the
-// first start of a day, which reads the catalogue, and by no later start that stays on the title.
+// title, and shows FFmpeg once the More games panel plays its video. libcurl is not loaded at
+// all while no server is configured, not even by the first start of a day, which reads the
+// bundled catalogue and its pictures.
 TEST(Startup, AHeadlessStartLoadsNoVideoStackMixerOrCurlAndThePanelLoadsTheDecoder) {
   struct LinkerTrace {
     LinkerTrace() { setenv("LD_DEBUG", "files", 1); }
@@ -28,11 +40,13 @@ TEST(Startup, AHeadlessStartLoadsNoVideoStackMixerOrCurlAndThePanelLoadsTheDecod
   RunResult firstOfDay;
   RunResult title;
   RunResult panel;
+  int firstOfDayPictures = 0;
   {
     LinkerTrace trace;
     const std::vector<std::string> onTitle = {"--headless", "--data-dir", dir / "data", "--script",
                                               dir / "title.jsonl"};
     firstOfDay = RunBossDash(onTitle);
+    firstOfDayPictures = CountFiles(std::filesystem::path(dir / "data") / "MoreGamesImgs");
     title = RunBossDash(onTitle);
     panel = RunBossDash({"--headless", "--data-dir", dir / "data", "--script", dir / "panel.jsonl",
                          "--dump-state", dir / "panel.json"});
@@ -46,8 +60,10 @@ TEST(Startup, AHeadlessStartLoadsNoVideoStackMixerOrCurlAndThePanelLoadsTheDecod
     EXPECT_EQ(run->output.find("libavcodec"), std::string::npos);
     EXPECT_EQ(run->output.find("libSDL2_mixer"), std::string::npos);
   }
-  EXPECT_NE(firstOfDay.output.find("libcurl.so.4"), std::string::npos);
-  EXPECT_EQ(title.output.find("libcurl"), std::string::npos);
+  // The first start did read the catalogue and fetched its pictures, without libcurl.
+  EXPECT_GT(firstOfDayPictures, 0);
+  for (const RunResult* run : {&firstOfDay, &title, &panel})
+    EXPECT_EQ(run->output.find("libcurl"), std::string::npos);
   EXPECT_NE(panel.output.find("libavformat"), std::string::npos);
   EXPECT_NE(panel.output.find("libavcodec"), std::string::npos);
   // It was loaded for the video the panel chose.

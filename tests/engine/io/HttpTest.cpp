@@ -18,6 +18,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/CurlLibrary.h"
+#include "engine/io/HttpFileUrl.h"
 #include "engine/io/ImageCodec.h"
 #include "support/TempFolder.h"
 #include "support/TestServer.h"
@@ -403,6 +404,111 @@ TEST_F(HttpTest, FileUrlsAreReadOnlyWhenAllowedAndJudgedByTheTransfer) {
   }
 }
 
+// Local files are read by the client itself, for every kind of response, with the same limits
+// and the same clean failures as a transfer, and finish in the next frame as a transfer would.
+TEST_F(HttpTest, FileUrlsGiveEveryKindOfResponseWithinTheLimits) {
+  testsupport::TempFolder source;
+  const std::vector<std::uint8_t> png = engine::ImageCodec::EncodePng(*Pattern(7, 5));
+  std::ofstream(source.Path() / "icon.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  std::ofstream(source.Path() / "blob.bin", std::ios::binary) << blob;
+  std::filesystem::create_directory(source.Path() / "sub folder");
+  std::ofstream(source.Path() / "sub folder" / "a b.json") << "{\"spaced\":1}";
+  const std::string base = "file://" + source.Path().string();
+  const HttpOptions allowed{.fileUrls = FileUrls::Allow};
+
+  auto text = http.GetText(base + "/sub%20folder/a%20b.json?v=2", allowed);
+  auto image = http.GetImage(base + "/icon.png", allowed);
+  auto file = http.GetFile(base + "/blob.bin", folder.Path(), "blob.bin", allowed);
+  for (const auto* request : {text.get(), image.get(), file.get()})
+    EXPECT_FALSE(request->IsDone()) << request->Url();
+  EXPECT_EQ(http.ActiveCount(), 3u);
+  http.Update();
+  for (const auto* request : {text.get(), image.get(), file.get()}) {
+    EXPECT_TRUE(request->Succeeded()) << request->Url() << ": " << request->Error();
+    EXPECT_EQ(request->StatusCode(), 0);
+  }
+  EXPECT_EQ(text->Text(), "{\"spaced\":1}");
+  ASSERT_NE(image->Image(), nullptr);
+  EXPECT_EQ(image->Image()->GetPixel(6, 4), Pattern(7, 5)->GetPixel(6, 4));
+  EXPECT_EQ(ReadFile(folder.Path() / "blob.bin"), blob);
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"blob.bin"});
+  std::filesystem::remove(folder.Path() / "blob.bin");
+
+  struct Failing {
+    const char* name;
+    std::string url;
+    HttpOptions options;
+    const char* error;
+  };
+  const std::vector<Failing> failing = {
+      {"over the limit", base + "/blob.bin",
+       HttpOptions{.maxMemoryBytes = 1000, .maxFileBytes = 1000, .fileUrls = FileUrls::Allow},
+       "larger than 1000 bytes"},
+      {"missing", base + "/absent.bin", allowed, "no file absent.bin"},
+      {"a folder", base + "/sub%20folder", allowed, "no file sub folder"},
+      {"climbing up", base + "/sub%20folder/../blob.bin", allowed, ".."},
+      {"climbing up, encoded", base + "/sub%20folder/%2E%2E/blob.bin", allowed, ".."},
+      {"another machine", "file://example.com" + source.Path().string() + "/blob.bin", allowed,
+       "only name this machine"},
+      {"not allowed", base + "/blob.bin", HttpOptions{}, "may not read file addresses"},
+  };
+  for (const Failing& c : failing) {
+    for (HttpResponseKind kind : {HttpResponseKind::Text, HttpResponseKind::File}) {
+      SCOPED_TRACE(std::string(c.name) + " " + KindName(kind));
+      engine::LogCapture log;
+      auto request = Get(kind, c.url, c.options);
+      ASSERT_TRUE(Drive(*request));
+      ExpectCleanFailure(*request, c.error);
+      EXPECT_EQ(log.Count("failed"), 1u);
+    }
+  }
+
+  // Dropped before its frame, a local read leaves nothing behind either.
+  auto dropped = http.GetFile(base + "/blob.bin", folder.Path(), "blob.bin", allowed);
+  EXPECT_EQ(folder.Entries().size(), 1u);
+  dropped.reset();
+  EXPECT_EQ(http.ActiveCount(), 0u);
+  EXPECT_TRUE(folder.Entries().empty());
+}
+
+struct FileUrlPathCase {
+  const char* url;
+  const char* path;  // nullptr: refused
+};
+
+TEST(HttpFileUrl, NamesOnlyAbsolutePathsOnThisMachineDecoded) {
+  const std::vector<FileUrlPathCase> cases = {
+      {"file:///games/app.json", "/games/app.json"},
+      {"FILE://LocalHost/games/app.json", "/games/app.json"},
+      {"file://127.0.0.1/games/app.json", "/games/app.json"},
+      {"file:///my%20games/app.json?v=3#top", "/my games/app.json"},
+      {"file:///games/%c3%a9t%C3%A9.json", "/games/\xc3\xa9t\xc3\xa9.json"},
+      {"file://example.com/games/app.json", nullptr},
+      {"file://localhost.example.com/games/app.json", nullptr},
+      {"file://localhost", nullptr},
+      {"file:games/app.json", nullptr},
+      {"file:///games/app%2", nullptr},
+      {"file:///games/app%zz.json", nullptr},
+      {"file:///games/app%00.json", nullptr},
+  };
+  for (const FileUrlPathCase& c : cases) {
+    SCOPED_TRACE(c.url);
+    EXPECT_TRUE(engine::HttpFileUrl::Is(c.url));
+    std::string why;
+    const auto path = engine::HttpFileUrl::LocalPath(c.url, why);
+    if (c.path) {
+      ASSERT_TRUE(path.has_value()) << why;
+      EXPECT_EQ(path->string(), c.path);
+    } else {
+      EXPECT_FALSE(path.has_value()) << path->string();
+      EXPECT_NE(why.find("refused"), std::string::npos) << why;
+    }
+  }
+  EXPECT_FALSE(engine::HttpFileUrl::Is("http://example.com/file://x"));
+  EXPECT_EQ(engine::HttpFileUrl::Loggable("file:///a/b.json?token=secret#x"), "file:///a/b.json");
+}
+
 TEST_F(HttpTest, RedirectToAFileUrlIsRefusedEvenWhenFileUrlsAreAllowed) {
   testsupport::TempFolder source;
   const auto secret = source.Path() / "private.txt";
@@ -517,6 +623,14 @@ TEST(HttpLoading, LibcurlIsLoadedByTheFirstRequestNotByTheModule) {
   Http& http = engine.Get<Http>();
   http.Update();
   EXPECT_FALSE(loaded());
+  // A local file is read without it.
+  testsupport::TempFolder source;
+  std::ofstream(source.Path() / "app.json") << "{}";
+  auto local = http.GetText("file://" + (source.Path() / "app.json").string(),
+                            HttpOptions{.fileUrls = engine::FileUrls::Allow});
+  http.Update();
+  EXPECT_TRUE(local->Succeeded()) << local->Error();
+  EXPECT_FALSE(loaded());
   auto request = http.GetText(server.Url("/hello"));
   EXPECT_TRUE(loaded());
   for (int i = 0; i < kMaxPolls && !request->IsDone(); ++i) {
@@ -546,6 +660,8 @@ TEST_F(HttpTest, WithoutAUsableLibcurlEveryRequestFailsAndOneLineSaysWhy) {
       {"not installed", "libcurl-not-installed.so.4", "cannot load libcurl-not-installed.so.4"},
       {"lacking curl's functions", "libm.so.6", "libm.so.6 lacks curl_global_init"},
   };
+  testsupport::TempFolder source;
+  std::ofstream(source.Path() / "app.json") << "{}";
   for (const UnusableLibraryCase& c : cases) {
     SCOPED_TRACE(c.name);
     engine::Engine bare;
@@ -570,6 +686,12 @@ TEST_F(HttpTest, WithoutAUsableLibcurlEveryRequestFailsAndOneLineSaysWhy) {
     EXPECT_FALSE(without.GetFile(server.Url("/counted"), folder.Path(), "../a")->Succeeded());
     EXPECT_TRUE(folder.Entries().empty());
     EXPECT_EQ(folder.OpenDescriptors(), 0);
+    // The game's own files still arrive: they never needed curl.
+    auto local = without.GetText("file://" + (source.Path() / "app.json").string(),
+                                 HttpOptions{.fileUrls = FileUrls::Allow});
+    without.Update();
+    EXPECT_TRUE(local->Succeeded()) << local->Error();
+    EXPECT_EQ(local->Text(), "{}");
     const std::vector<engine::LogLine> lines = log.Lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].level, engine::LogLevel::Error);
