@@ -115,6 +115,12 @@ int SdlAudioBackend::State::FreeChannel() {
 }
 
 OpenedDevice SdlAudioBackend::Open() {
+  // SDL frees what it keeps per thread (the text of SDL_GetError) only for the threads it starts
+  // itself. The opener's thread is not one of them, so that is freed as the opening ends, once
+  // the texts are copied.
+  struct ThreadDataRelease {
+    ~ThreadDataRelease() { SDL_TLSCleanup(); }
+  } release;
   OpenedDevice opened;
   const SdlMixerLibrary* mix = SdlMixerLibrary::Get(opened.whyNot);
   if (!mix)

@@ -15,9 +15,9 @@ namespace engine {
 class SdlAudioBackend final : public AudioBackend {
  public:
   // Opens the sound device (SDL_AUDIODRIVER chooses the driver), with the driver's name; no
-  // backend and the reason when none opens, and nothing is left open then. Safe on a thread of its
-  // own while the frame loop runs, provided nothing else initialises or quits an SDL subsystem
-  // meanwhile.
+  // backend and the reason when none opens, and nothing is left open then. Made for the opener's
+  // thread: safe while the frame loop runs, provided nothing else initialises or quits an SDL
+  // subsystem meanwhile.
   static OpenedDevice Open();
   ~SdlAudioBackend() override;
   SdlAudioBackend(const SdlAudioBackend&) = delete;
