@@ -190,10 +190,10 @@ std::optional<int> GameWith(const std::string& marker) {
   return std::nullopt;
 }
 
-// What the GL drivers map: the loader, Mesa's drivers and the compiler llvmpipe builds shaders
-// with.
+// What the GL drivers map: the loader, Mesa's drivers (one library in newer Mesa) and the
+// compiler llvmpipe builds shaders with.
 bool MapsGl(const std::string& maps) {
-  for (const char* library : {"libGL", "libEGL", "libLLVM", "_dri.so", "swrast"}) {
+  for (const char* library : {"libGL", "libEGL", "libLLVM", "_dri.so", "swrast", "libgallium"}) {
     if (maps.find(library) != std::string::npos)
       return true;
   }
