@@ -32,11 +32,12 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # The libraries the program links come from dpkg-shlibdeps; the font is found through
-# fontconfig at run time and the FFmpeg libraries are opened only when a video plays. libcurl is
-# opened with the first HTTP request, so shlibdeps cannot see it: it is named here, at the first
-# version that takes protocol lists by name (the client relies on them to refuse file:// and
-# other schemes).
+# fontconfig at run time and the FFmpeg libraries are opened only when a video plays. SDL2_mixer
+# (opened with the sound device) and libcurl (opened with the first HTTP request) are not linked
+# either, so shlibdeps cannot see them: they are named here, libcurl at the first version that
+# takes protocol lists by name (the client relies on them to refuse file:// and other schemes).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei, libcurl4 (>= 7.85.0)")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-wqy-microhei, libsdl2-mixer-2.0-0 (>= 2.0.4), libcurl4 (>= 7.85.0)")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libavformat59, libavcodec59, libswscale6, libavutil57")
 include(CPack)
