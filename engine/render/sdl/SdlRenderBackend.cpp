@@ -49,6 +49,8 @@ struct SdlRenderBackend::State {
   std::unique_ptr<SdlTextRenderer> text;
   std::uint64_t uploadCount = 0;
   std::uint64_t frames = 0;
+  // The frame whose uploads last looked for dead textures' uploads first (none yet: all ones).
+  std::uint64_t sweptFrame = ~std::uint64_t{0};
   int targetHeight = 0;
   int targetWidth = 0;
   LogOnce uploadFailureLog;
@@ -57,6 +59,8 @@ struct SdlRenderBackend::State {
   SDL_Rect clip{};
 
   Upload* UploadFor(const std::shared_ptr<Texture>& texture);
+  // Frees the uploads of Textures that no longer exist.
+  void ReleaseDead();
   void Render(const DrawList& list);
   void SetClip(const std::optional<Rect>& rect);
   void DrawQuadItem(const DrawQuad& quad);
@@ -78,6 +82,13 @@ Upload* SdlRenderBackend::State::UploadFor(const std::shared_ptr<Texture>& textu
   }
   if (it != uploads.end() && it->second.version == texture->Version())
     return it->second.texture ? &it->second : nullptr;
+  // New pictures mostly come with a new scene: the uploads of the pictures that went with the
+  // scene before go first, so the two sets are never held at once.
+  if (sweptFrame != frames) {
+    sweptFrame = frames;
+    ReleaseDead();
+    it = uploads.find(key);
+  }
 
   // Pixels let go after an earlier upload come back from the picture's file; when they cannot,
   // the texture draws nothing until it changes or the uploads are lost again (one line said why).
@@ -381,11 +392,15 @@ void SdlRenderBackend::UploadsLost() {
     state_->UploadFor(texture);
 }
 
-void SdlRenderBackend::ReleaseDeadTextures() {
-  std::erase_if(state_->uploads, [](const auto& entry) {
+void SdlRenderBackend::State::ReleaseDead() {
+  std::erase_if(uploads, [](const auto& entry) {
     const std::shared_ptr<Texture> owner = entry.second.owner.lock();
     return !owner || owner->IsDestroyed();
   });
+}
+
+void SdlRenderBackend::ReleaseDeadTextures() {
+  state_->ReleaseDead();
 }
 
 }  // namespace engine

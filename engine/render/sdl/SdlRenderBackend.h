@@ -1,6 +1,7 @@
 #pragma once
 // SdlRenderBackend: draws DrawLists with SDL_Renderer into an SdlWindow. Each Texture is uploaded
-// once and again only when its Version() changes; the upload is freed soon after the Texture dies.
+// once and again only when its Version() changes; the upload is freed soon after the Texture dies
+// (before the next new upload, so a new scene's pictures do not pile on the last one's).
 // A texture that can be had again from its file lets its pixels go once uploaded, and gets them
 // back from the file when the upload has to be made again (the renderer lost it, another backend
 // draws it).

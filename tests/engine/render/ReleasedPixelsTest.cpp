@@ -227,6 +227,20 @@ TEST_F(ReleasedPixelsTest, AFileThatNoLongerDecodesIsToldOnceAndItsPictureDrawsN
   EXPECT_GT(RingPixelsAround(Frame(), {-2, 0, 0}), 1000);
 }
 
+TEST_F(ReleasedPixelsTest, ANewScenesPicturesDoNotPileOnTheUploadsOfTheLastOnes) {
+  engine::SceneObject& shown = AddSprite("Shown", engine::Sprite::FromTexture(Ring()), {0, 0, 0});
+  AddSprite("Stays", engine::Sprite::FromTexture(Ring()), {2, 0, 0});
+  Frame();
+  ASSERT_EQ(backend_->CachedTextureCount(), 2u);
+  // The first picture goes and another comes in its place, as when one scene follows another.
+  shown.GetComponent<engine::SpriteRenderer>()->sprite = engine::Sprite::FromTexture(Ring());
+  Frame();
+  EXPECT_EQ(backend_->CachedTextureCount(), 2u) << "the dead picture's upload went first";
+  // Frames without new pictures leave the uploads alone.
+  Frame();
+  EXPECT_EQ(backend_->CachedTextureCount(), 2u);
+}
+
 TEST_F(ReleasedPixelsTest, TallPicturesUploadInBandsWithEveryRowInItsPlace) {
   // 7 stripes of 100 rows, 200 pixels wide: more pixels than one band of an upload holds.
   const engine::Rgba stripes[] = {{255, 0, 0, 255},    {0, 255, 0, 255},   {0, 0, 255, 255},
