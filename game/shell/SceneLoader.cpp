@@ -12,10 +12,12 @@
 namespace game {
 namespace {
 
-// A loading frame waits at most this long for its share of the decoding, so that with its own
-// work it stays under two frames at 60 a second; the last one waits for whatever is left (a slow
+// A loading frame waits at most this long for its share of the decoding. In a window the frame
+// pacer may already have slept most of a sixtieth before the step starts (the frame before was
+// quick), so the wait and the frame's own work must stay within about one frame for the time
+// between two shown frames to stay under two. The last frame waits for whatever is left (a slow
 // disk, a loaded machine).
-constexpr double FRAME_WAIT_SECONDS = 0.02;
+constexpr double FRAME_WAIT_SECONDS = 0.012;
 constexpr double LAST_FRAME_WAIT_SECONDS = 10.0;
 
 }  // namespace
