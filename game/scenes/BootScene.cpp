@@ -19,6 +19,8 @@
 #include "game/scenekit/AssetNames.h"
 #include "game/scenekit/SceneAssets.h"
 #include "game/scenekit/SceneKit.h"
+#include "game/scenes/GameScenes.h"
+#include "game/scenes/TitleScene.h"
 #include "game/screens/UIAdapter.h"
 #include "game/screens/UIDebugHelper.h"
 #include "game/shell/App.h"
@@ -68,6 +70,10 @@ void BuildBootScene(engine::Scene& scene) {
 
   // App comes first: the others reach the settings and the language through it when created.
   auto& app = scene.CreateObject("App").AddComponent<App>();
+  // The title comes next, built on this scene's first frame: its pictures (in the language just
+  // chosen) decode on the workers while the sounds and the overlay below are made, instead of one
+  // after another on the frame loop once the title is built.
+  assets.Prefetch(PicturesOf(TITLE_SCENE));
 
   engine::SceneObject& cameraObject = scene.CreateObject("Main Camera");
   cameraObject.GetTransform().SetPosition({0.0f, 0.0f, -10.0f});

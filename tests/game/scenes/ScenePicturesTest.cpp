@@ -6,7 +6,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "game/scenekit/SceneAssets.h"
+#include "game/scenes/BootScene.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/TitleScene.h"
 
 namespace gametest {
 namespace {
@@ -35,6 +37,23 @@ TEST(ScenePictures, AScenesListHoldsEveryPictureItIsBuiltFrom) {
     EXPECT_FALSE(log.Contains("missing from the assets")) << scene;
   }
   EXPECT_TRUE(game::PicturesOf("Nowhere").pictures.empty());
+}
+
+// The start-up scene starts the title's pictures on the workers before the title is built on its
+// first frame, so none of them is decoded on the frame loop (where they would hold the first
+// frame back one after another).
+TEST(ScenePictures, TheTitlesPicturesAreDecodedOffTheFrameLoopAtStart) {
+  TestWorld world;
+  game::RegisterGameScenes(world.Engine().Scenes().Registry());
+  game::SceneAssets& assets = game::SceneAssets::Of(world.Engine());
+  world.Engine().Scenes().LoadSceneNow(game::BOOT_SCENE);
+  world.Frames(3);
+  ASSERT_TRUE(world.Engine().Scenes().FindSceneByName(game::TITLE_SCENE)) << "the title is not in";
+  const std::vector<std::string> late = assets.TakeFrameLoopDecodes();
+  for (const std::string& picture : game::PicturesOf(game::TITLE_SCENE).pictures) {
+    EXPECT_EQ(std::count(late.begin(), late.end(), picture), 0)
+        << picture << " was decoded on the frame loop";
+  }
 }
 
 }  // namespace
