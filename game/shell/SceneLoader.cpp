@@ -86,8 +86,11 @@ engine::TimedTask SceneLoader::LoadingTask(std::string sceneName, engine::LoadMo
     // the pictures ready. The frame that lets the scene in waits for the rest.
     const float frames = operation->Progress() / 0.9f;
     const bool last = frames >= 1.0f;
-    // The bar starts empty on the frame of the request; decoding starts on the next, once the
-    // scene before is gone and its pictures can go first.
+    // The bar starts empty on the frame of the request, and the decoding starts then: the
+    // workers get that whole frame too, so the frame that lets the scene in seldom waits. The
+    // scene before goes at the end of this frame and its pictures with the next frame's wait.
+    if (frames <= 0.0f)
+      assets.Prefetch(pictures);
     float p = frames <= 0.0f
                   ? 0.0f
                   : 0.9f * assets.WaitUntil(pictures, std::min(frames, 1.0f),
