@@ -137,6 +137,17 @@ float SceneAssets::Progress(const ScenePictures& list) const {
   return static_cast<float>(ready) / static_cast<float>(total);
 }
 
+bool SceneAssets::IsAskedFor(const ScenePictures& list) const {
+  const auto asked = [&](const std::string& key) {
+    return kept_.count(key) != 0 || decoding_.count(key) != 0;
+  };
+  return std::all_of(list.pictures.begin(), list.pictures.end(), asked) &&
+         std::all_of(list.sheets.begin(), list.sheets.end(),
+                     [&](const ScenePictures::Sheet& sheet) {
+                       return asked(SheetKey(sheet.stem, sheet.pivotOffset));
+                     });
+}
+
 float SceneAssets::WaitUntil(const ScenePictures& list, float share, double limitSeconds) {
   // What no scene uses goes before the new pictures come, so the two never add up.
   Trim();

@@ -73,6 +73,8 @@ class SceneAssets {
   void Prefetch(const ScenePictures& list);
   // The share of `list` that is ready to take, from 0 to 1 (1 for an empty list).
   float Progress(const ScenePictures& list) const;
+  // Whether everything `list` names is kept or being decoded (nothing of it would start now).
+  bool IsAskedFor(const ScenePictures& list) const;
   // Lets go of what no scene uses past the budget, starts what of `list` is not under way, and
   // waits, at most `limitSeconds`, until at least `share` of `list` is ready. Returns the share
   // ready. A loading bar calls this on each of its frames, so a load's decoding is spread over

@@ -39,20 +39,32 @@ TEST(ScenePictures, AScenesListHoldsEveryPictureItIsBuiltFrom) {
   EXPECT_TRUE(game::PicturesOf("Nowhere").pictures.empty());
 }
 
-// The start-up scene starts the title's pictures on the workers before the title is built on its
-// first frame, so none of them is decoded on the frame loop (where they would hold the first
-// frame back one after another).
-TEST(ScenePictures, TheTitlesPicturesAreDecodedOffTheFrameLoopAtStart) {
+// The start-up scene asks for the title's pictures as soon as the language is known, before the
+// title is built on the next frame, so the workers decode them while the sounds and the loading
+// overlay are made.
+TEST(ScenePictures, TheStartUpSceneAsksForTheTitlesPicturesBeforeTheTitleIsBuilt) {
   TestWorld world;
   game::RegisterGameScenes(world.Engine().Scenes().Registry());
   game::SceneAssets& assets = game::SceneAssets::Of(world.Engine());
+  const game::ScenePictures title = game::PicturesOf(game::TITLE_SCENE);
+  EXPECT_FALSE(assets.IsAskedFor(title));
   world.Engine().Scenes().LoadSceneNow(game::BOOT_SCENE);
+  EXPECT_EQ(world.Engine().Scenes().FindSceneByName(game::TITLE_SCENE), nullptr);
+  EXPECT_TRUE(assets.IsAskedFor(title));
   world.Frames(3);
-  ASSERT_TRUE(world.Engine().Scenes().FindSceneByName(game::TITLE_SCENE)) << "the title is not in";
-  const std::vector<std::string> late = assets.TakeFrameLoopDecodes();
-  for (const std::string& picture : game::PicturesOf(game::TITLE_SCENE).pictures) {
-    EXPECT_EQ(std::count(late.begin(), late.end(), picture), 0)
-        << picture << " was decoded on the frame loop";
+  ASSERT_NE(world.Engine().Scenes().FindSceneByName(game::TITLE_SCENE), nullptr);
+}
+
+// A scene loaded at once, with nothing decoded for it in advance (the title after a level), gets
+// its pictures from the workers before it is built, not one after another on the frame loop.
+TEST(ScenePictures, AScenesLoadedAtOnceHaveTheirPicturesDecodedOffTheFrameLoop) {
+  for (const char* scene : {"UI", "Game0", "Game2"}) {
+    TestWorld world;
+    game::RegisterGameScenes(world.Engine().Scenes().Registry());
+    game::SceneAssets& assets = game::SceneAssets::Of(world.Engine());
+    ASSERT_NE(world.Engine().Scenes().LoadSceneNow(scene), nullptr) << scene;
+    const std::vector<std::string> late = assets.TakeFrameLoopDecodes();
+    EXPECT_TRUE(late.empty()) << scene << " decoded on the frame loop:" << Joined(late);
   }
 }
 
