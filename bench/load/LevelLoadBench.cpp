@@ -26,31 +26,32 @@ constexpr int TITLE_FRAMES = 30;
 
 using Display = benchsupport::LevelRun::Display;
 
-void TitleToPlayable(benchmark::State& state, Display display) {
+// Times one way between two screens, once per iteration: a fresh run of game `state.range(0)`
+// standing at `from`, readied by `setUp` (which names what is missing, or gives null), then
+// `ask` asks for the other screen and frames run until `arrived`. The whole way is the
+// iteration's time; the longest frame on it over every iteration is a counter.
+template <class SetUp, class Ask, class Arrived>
+void TimeTheWay(benchmark::State& state, Display display, benchsupport::LevelRun::Start from,
+                SetUp setUp, Ask ask, Arrived arrived, const char* neverArrived) {
   const int index = static_cast<int>(state.range(0));
   double longestFrame = 0.0;
   for (auto _ : state) {
     state.PauseTiming();
-    benchsupport::LevelRun run(index, {640.0f, 360.0f}, benchsupport::LevelRun::Start::AtTitle,
-                               display);
+    benchsupport::LevelRun run(index, {640.0f, 360.0f}, from, display);
     if (!run.HasDisplay()) {
       state.SkipWithError("no window (run it under xvfb-run, as bench/run does)");
       return;
     }
-    run.Step(TITLE_FRAMES);
-    game::Game* g = run.Controller();
-    if (!g) {
-      state.SkipWithError("no game controller");
+    if (const char* missing = setUp(run)) {
+      state.SkipWithError(missing);
       return;
     }
     state.ResumeTiming();
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
-    g->gameLevel = index;
-    g->CreateLevel();
+    ask(run);
     int frames = 0;
-    while (frames < MAX_FRAMES && !(run.LevelPresent() && run.GetEngine().Scenes().FindActiveObject(
-                                                              "TipsPanel") != nullptr)) {
+    while (frames < MAX_FRAMES && !arrived(run)) {
       const auto before = Clock::now();
       run.Step(1);
       ++frames;
@@ -60,13 +61,31 @@ void TitleToPlayable(benchmark::State& state, Display display) {
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     state.PauseTiming();
     if (frames >= MAX_FRAMES) {
-      state.SkipWithError("the level did not come up");
+      state.SkipWithError(neverArrived);
       return;
     }
     state.counters["frames"] = frames;
     state.ResumeTiming();
   }
   state.counters["longest_frame_ms"] = longestFrame;
+}
+
+void TitleToPlayable(benchmark::State& state, Display display) {
+  const int index = static_cast<int>(state.range(0));
+  TimeTheWay(
+      state, display, benchsupport::LevelRun::Start::AtTitle,
+      [](benchsupport::LevelRun& run) -> const char* {
+        run.Step(TITLE_FRAMES);
+        return run.Controller() ? nullptr : "no game controller";
+      },
+      [index](benchsupport::LevelRun& run) {
+        run.Controller()->gameLevel = index;
+        run.Controller()->CreateLevel();
+      },
+      [](benchsupport::LevelRun& run) {
+        return run.LevelPresent() && run.GetEngine().Scenes().FindActiveObject("TipsPanel");
+      },
+      "the level did not come up");
 }
 
 void BM_TitleToPlayable(benchmark::State& state) {
@@ -78,47 +97,21 @@ void BM_TitleToPlayableWindow(benchmark::State& state) {
 }
 
 void LevelToTitle(benchmark::State& state, Display display) {
-  const int index = static_cast<int>(state.range(0));
-  double longestFrame = 0.0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    benchsupport::LevelRun run(index, {640.0f, 360.0f}, benchsupport::LevelRun::Start::InPlay,
-                               display);
-    if (!run.HasDisplay()) {
-      state.SkipWithError("no window (run it under xvfb-run, as bench/run does)");
-      return;
-    }
-    game::SceneLoader* loader =
-        game::App::instance() ? game::App::instance()->sceneLoader() : nullptr;
-    if (!loader || !run.LevelPresent()) {
-      state.SkipWithError("the level is not in play");
-      return;
-    }
-    // A second of play first, so what the level shows has been drawn and uploaded.
-    run.Step(60);
-    state.ResumeTiming();
-    using Clock = std::chrono::steady_clock;
-    const auto start = Clock::now();
-    loader->Load("UI");
-    engine::SceneManager& scenes = run.GetEngine().Scenes();
-    int frames = 0;
-    while (frames < MAX_FRAMES && (!scenes.FindSceneByName("UI") || run.LevelPresent())) {
-      const auto before = Clock::now();
-      run.Step(1);
-      ++frames;
-      longestFrame = std::max(
-          longestFrame, std::chrono::duration<double, std::milli>(Clock::now() - before).count());
-    }
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-    state.PauseTiming();
-    if (frames >= MAX_FRAMES) {
-      state.SkipWithError("the title did not come back");
-      return;
-    }
-    state.counters["frames"] = frames;
-    state.ResumeTiming();
-  }
-  state.counters["longest_frame_ms"] = longestFrame;
+  TimeTheWay(
+      state, display, benchsupport::LevelRun::Start::InPlay,
+      [](benchsupport::LevelRun& run) -> const char* {
+        if (!game::App::instance() || !game::App::instance()->sceneLoader() || !run.LevelPresent())
+          return "the level is not in play";
+        // A second of play first, so what the level shows has been drawn and uploaded.
+        run.Step(60);
+        return nullptr;
+      },
+      // As the level's home button asks.
+      [](benchsupport::LevelRun&) { game::App::instance()->sceneLoader()->Load("UI"); },
+      [](benchsupport::LevelRun& run) {
+        return run.GetEngine().Scenes().FindSceneByName("UI") && !run.LevelPresent();
+      },
+      "the title did not come back");
 }
 
 void BM_LevelToTitle(benchmark::State& state) {

@@ -116,11 +116,7 @@ std::shared_ptr<const AlphaMask> AlphaMask::Cut(const std::shared_ptr<const Alph
       x += n;
     }
   }
-  if (drawn == count) {
-    mask->opaque_ = true;
-    mask->bits_.clear();
-    mask->bits_.shrink_to_fit();
-  }
+  mask->SettleOpaque(drawn == count);
   return mask;
 }
 
@@ -176,12 +172,16 @@ std::shared_ptr<const AlphaMask> AlphaMask::Cut(const Texture& texture, Rect rec
       x += n;
     }
   }
-  if (drawn == count) {
-    mask->opaque_ = true;
-    mask->bits_.clear();
-    mask->bits_.shrink_to_fit();
-  }
+  mask->SettleOpaque(drawn == count);
   return mask;
+}
+
+void AlphaMask::SettleOpaque(bool everyPixelDrawn) {
+  if (!everyPixelDrawn)
+    return;
+  opaque_ = true;
+  bits_.clear();
+  bits_.shrink_to_fit();
 }
 
 Vec2 AlphaMask::DrawnCentre() const {

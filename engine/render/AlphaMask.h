@@ -41,6 +41,9 @@ class AlphaMask {
   std::size_t ByteSize() const { return bits_.size() * sizeof(std::uint64_t); }
 
  private:
+  // A mask whose every pixel is drawn keeps no bits: it answers from the rectangle alone.
+  void SettleOpaque(bool everyPixelDrawn);
+
   int width_ = 0;
   int height_ = 0;
   bool opaque_ = false;
