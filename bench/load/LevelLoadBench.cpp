@@ -122,31 +122,24 @@ void BM_LevelToTitleWindow(benchmark::State& state) {
   LevelToTitle(state, Display::Window);
 }
 
-BENCHMARK(BM_TitleToPlayable)
-    ->DenseRange(0, 3)
-    ->UseManualTime()
-    ->Iterations(5)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(false)
-    ->Unit(benchmark::kMillisecond);
-// A window takes a while to open for every run: fewer runs.
-BENCHMARK(BM_TitleToPlayableWindow)
-    ->DenseRange(0, 3)
-    ->UseManualTime()
-    ->Iterations(5)
-    ->Unit(benchmark::kMillisecond);
+// Every game, each way timed five times; headless three times over for a median, in a window
+// once, since a window takes a while to open for every run.
+void HeadlessRuns(benchmark::internal::Benchmark* b) {
+  b->DenseRange(0, 3)
+      ->UseManualTime()
+      ->Iterations(5)
+      ->Repetitions(3)
+      ->ReportAggregatesOnly(false)
+      ->Unit(benchmark::kMillisecond);
+}
 
-BENCHMARK(BM_LevelToTitle)
-    ->DenseRange(0, 3)
-    ->UseManualTime()
-    ->Iterations(5)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(false)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LevelToTitleWindow)
-    ->DenseRange(0, 3)
-    ->UseManualTime()
-    ->Iterations(5)
-    ->Unit(benchmark::kMillisecond);
+void WindowRuns(benchmark::internal::Benchmark* b) {
+  b->DenseRange(0, 3)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_TitleToPlayable)->Apply(HeadlessRuns);
+BENCHMARK(BM_TitleToPlayableWindow)->Apply(WindowRuns);
+BENCHMARK(BM_LevelToTitle)->Apply(HeadlessRuns);
+BENCHMARK(BM_LevelToTitleWindow)->Apply(WindowRuns);
 
 }  // namespace

@@ -63,16 +63,24 @@ std::uint64_t GetBits(const std::uint64_t* words, std::size_t bit, int n) {
   return n < 64 ? word & ((std::uint64_t{1} << n) - 1) : word;
 }
 
+struct Block {
+  int x, y, w, h;
+};
+
+// The whole pixels a rectangle of a texture covers: its corner rounded down, its size to the
+// nearest pixel.
+Block PixelBlock(Rect rect) {
+  return {static_cast<int>(std::floor(rect.x)), static_cast<int>(std::floor(rect.y)),
+          static_cast<int>(std::lround(rect.width)), static_cast<int>(std::lround(rect.height))};
+}
+
 }  // namespace
 
 std::shared_ptr<const AlphaMask> AlphaMask::Cut(const std::shared_ptr<const AlphaMask>& whole,
                                                 Rect rect) {
   if (!whole)
     return nullptr;
-  const int x0 = static_cast<int>(std::floor(rect.x));
-  const int y0 = static_cast<int>(std::floor(rect.y));
-  const int w = static_cast<int>(std::lround(rect.width));
-  const int h = static_cast<int>(std::lround(rect.height));
+  const auto [x0, y0, w, h] = PixelBlock(rect);
   if (w <= 0 || h <= 0)
     return nullptr;
   if (x0 == 0 && y0 == 0 && w == whole->width_ && h == whole->height_)
@@ -133,10 +141,7 @@ std::shared_ptr<const AlphaMask> AlphaMask::Cut(const Texture& texture, Rect rec
   if (texture.IsDestroyed() || texW <= 0 || texH <= 0 ||
       pixels.size() < static_cast<std::size_t>(texW) * static_cast<std::size_t>(texH))
     return nullptr;
-  const int x0 = static_cast<int>(std::floor(rect.x));
-  const int y0 = static_cast<int>(std::floor(rect.y));
-  const int w = static_cast<int>(std::lround(rect.width));
-  const int h = static_cast<int>(std::lround(rect.height));
+  const auto [x0, y0, w, h] = PixelBlock(rect);
   if (w <= 0 || h <= 0)
     return nullptr;
 
