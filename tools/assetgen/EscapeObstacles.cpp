@@ -19,31 +19,19 @@ namespace {
 
 void Barrier(cairo_t* cr) {
   for (int side : {-1, 1}) {
-    StrokePath(
-        cr,
-        [&](cairo_t* c) {
-          cairo_move_to(c, MID + side * 45, 84);
-          cairo_line_to(c, MID + side * 58, 144);
-          cairo_move_to(c, MID + side * 45, 84);
-          cairo_line_to(c, MID + side * 32, 144);
-        },
-        palette::INK, 8);
-    StrokePath(
-        cr,
-        [&](cairo_t* c) {
-          cairo_move_to(c, MID + side * 45, 84);
-          cairo_line_to(c, MID + side * 58, 144);
-          cairo_move_to(c, MID + side * 45, 84);
-          cairo_line_to(c, MID + side * 32, 144);
-        },
-        palette::METAL, 3);
+    // Each trestle's legs: an ink line with the metal drawn over it.
+    const auto legs = [side](cairo_t* c) {
+      cairo_move_to(c, MID + side * 45, 84);
+      cairo_line_to(c, MID + side * 58, 144);
+      cairo_move_to(c, MID + side * 45, 84);
+      cairo_line_to(c, MID + side * 32, 144);
+    };
+    StrokePath(cr, legs, palette::INK, 8);
+    StrokePath(cr, legs, palette::METAL, 3);
   }
   const auto board = [](cairo_t* c) { RoundedRectPath(c, 8, 66, 134, 32, 6); };
   DrawShape(cr, board, palette::WHITE, Shade::None, 0);
-  cairo_save(cr);
-  cairo_new_path(cr);
-  board(cr);
-  cairo_clip(cr);
+  ClipTo(cr, board);
   for (int i = 0; i < 7; ++i) {
     FillPath(
         cr,
@@ -76,10 +64,7 @@ void Cone(cairo_t* cr, double cx, double baseY, double h) {
     cairo_close_path(c);
   };
   DrawShape(cr, cone, palette::PRIMARY, Shade::Soft, 0);
-  cairo_save(cr);
-  cairo_new_path(cr);
-  cone(cr);
-  cairo_clip(cr);
+  ClipTo(cr, cone);
   FillPath(
       cr, [&](cairo_t* c) { cairo_rectangle(c, cx - h, baseY - h * 0.62, 2 * h, h * 0.18); },
       palette::WHITE);

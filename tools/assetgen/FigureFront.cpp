@@ -41,9 +41,7 @@ void DrawFrontHead(cairo_t* cr, Face face, double cx, double cy, double headTurn
         cairo_line_to(c, -0.55 * r, -0.25 * r);
         cairo_line_to(c, -0.8 * r, -0.1 * r);
         cairo_close_path(c);
-        cairo_move_to(c, -0.1 * r, -r - 1);
-        cairo_curve_to(c, 0.0, -1.4 * r, 0.35 * r, -1.3 * r, 0.22 * r, -0.95 * r);
-        cairo_close_path(c);
+        CowlickPath(c, r);
       },
       palette::HAIR);
   const double shift = headTurn * 0.2 * r;
@@ -147,10 +145,7 @@ void DrawFrontFigure(cairo_t* cr, View view, const FrontPose& pose, double footX
   };
   const auto torso = [&](cairo_t* c) { RoundedRectPath(c, -w / 2, -h, w, h + 6, 16); };
   DrawShape(cr, torso, palette::SHIRT);
-  cairo_save(cr);
-  cairo_new_path(cr);
-  torso(cr);
-  cairo_clip(cr);
+  ClipTo(cr, torso);
   FillPath(
       cr, [&](cairo_t* c) { cairo_rectangle(c, -w, -9, 2 * w, 20); }, legColor);
   StrokePath(
@@ -234,10 +229,7 @@ void DrawFrontFigure(cairo_t* cr, View view, const FrontPose& pose, double footX
       }
       const auto head = [&](cairo_t* c) { CirclePath(c, 0, headY, r); };
       DrawShape(cr, head, palette::HAIR);
-      cairo_save(cr);
-      cairo_new_path(cr);
-      head(cr);
-      cairo_clip(cr);
+      ClipTo(cr, head);
       FillPath(
           cr, [&](cairo_t* c) { EllipsePath(c, 0, headY + 0.95 * r, 0.55 * r, 0.38 * r); },
           palette::SKIN);

@@ -8,6 +8,12 @@ double Rad(double degrees) {
   return degrees * M_PI / 180.0;
 }
 
+void CowlickPath(cairo_t* c, double r) {
+  cairo_move_to(c, -0.1 * r, -r - 1);
+  cairo_curve_to(c, 0.0, -1.4 * r, 0.35 * r, -1.3 * r, 0.22 * r, -0.95 * r);
+  cairo_close_path(c);
+}
+
 const Proportions& ProportionsOf(Build build) {
   static const Proportions runner{
       .thigh = 27,

@@ -34,6 +34,10 @@ const Proportions& ProportionsOf(Build build);
 // Hip height above the soles of a build standing straight.
 double HipHeight(const Proportions& s);
 
+// Adds the cowlick on the crown of a head of radius `r` centred at the origin to the path, as a
+// closed piece of the hair, seen from the front or the side alike.
+void CowlickPath(cairo_t* c, double r);
+
 // Strokes a bent limb as one outlined tube, so knees and elbows show no seam, with the shade
 // tone on its lower right and the base tone toward the light.
 void DrawLimb(cairo_t* cr, const std::vector<Point>& points, double width, Color color);

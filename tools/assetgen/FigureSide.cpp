@@ -53,10 +53,7 @@ void DrawSideHead(cairo_t* cr, Build build, const SidePose& pose, double r) {
           cairo_line_to(c, -0.45 * r, 0.02 * r);
           cairo_line_to(c, -0.62 * r, 0.34 * r);
           cairo_close_path(c);
-          // A cowlick on the crown.
-          cairo_move_to(c, -0.1 * r, -r - 1);
-          cairo_curve_to(c, 0.0, -1.4 * r, 0.35 * r, -1.3 * r, 0.22 * r, -0.95 * r);
-          cairo_close_path(c);
+          CowlickPath(c, r);
         },
         palette::HAIR);
   }
@@ -112,10 +109,7 @@ void DrawSideTorso(cairo_t* cr, Build build, const Proportions& s) {
       cairo_close_path(c);
     };
     DrawShape(cr, torso, s.top);
-    cairo_save(cr);
-    cairo_new_path(cr);
-    torso(cr);
-    cairo_clip(cr);
+    ClipTo(cr, torso);
     // The shirt front and the tie show on the side the boss faces.
     FillPath(
         cr,
@@ -149,10 +143,7 @@ void DrawSideTorso(cairo_t* cr, Build build, const Proportions& s) {
   }
   const auto torso = [&](cairo_t* c) { RoundedRectPath(c, -w / 2, -h, w, h + 6, s.torsoRadius); };
   DrawShape(cr, torso, s.top);
-  cairo_save(cr);
-  cairo_new_path(cr);
-  torso(cr);
-  cairo_clip(cr);
+  ClipTo(cr, torso);
   FillPath(
       cr, [&](cairo_t* c) { cairo_rectangle(c, -w, -10, 2 * w, 20); }, s.legs);
   StrokePath(

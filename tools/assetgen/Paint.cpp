@@ -105,6 +105,13 @@ void StrokePath(cairo_t* cr, const PathFn& path, Color color, double width) {
   cairo_stroke(cr);
 }
 
+void ClipTo(cairo_t* cr, const PathFn& path) {
+  cairo_save(cr);
+  cairo_new_path(cr);
+  path(cr);
+  cairo_clip(cr);
+}
+
 void DrawShape(cairo_t* cr, const PathFn& path, Color fill, Shade shade, double outline) {
   cairo_new_path(cr);
   path(cr);
@@ -118,10 +125,7 @@ void DrawShape(cairo_t* cr, const PathFn& path, Color fill, Shade shade, double 
     const double depth = std::clamp(std::min(std::fabs(w), std::fabs(h)) / 6.0, 2.0, 14.0);
     SetColor(cr, fill.Darker(0.15));
     cairo_fill(cr);
-    cairo_save(cr);
-    cairo_new_path(cr);
-    path(cr);
-    cairo_clip(cr);
+    ClipTo(cr, path);
     double dx = -depth, dy = -depth;
     cairo_device_to_user_distance(cr, &dx, &dy);
     cairo_translate(cr, dx, dy);

@@ -42,6 +42,9 @@ void DrawUnionShape(cairo_t* cr, const PathFn& path, Color fill);
 void FillPath(cairo_t* cr, const PathFn& path, Color fill);
 // Strokes the path with round caps and joins; the width is in screen pixels.
 void StrokePath(cairo_t* cr, const PathFn& path, Color color, double width);
+// Saves the drawing state and clips to the path, so what follows paints inside the shape only;
+// the caller's cairo_restore ends the clip.
+void ClipTo(cairo_t* cr, const PathFn& path);
 
 // Scales a width given in screen pixels into the current user space.
 double UserWidth(cairo_t* cr, double devicePixels);

@@ -137,10 +137,7 @@ void DrawHouse(cairo_t* cr, double x, double baseY, double w, double h, int styl
     cairo_close_path(c);
   };
   DrawShape(cr, awning, palette::WHITE, Shade::None, 0);
-  cairo_save(cr);
-  cairo_new_path(cr);
-  awning(cr);
-  cairo_clip(cr);
+  ClipTo(cr, awning);
   for (int i = 0; i < stripes; i += 2) {
     FillPath(
         cr,
