@@ -37,11 +37,28 @@ class TestServer {
   httplib::Server& Server() { return server_; }
   int Port() const { return port_; }
   bool Stopping() const { return stopping_; }
+  // Serves `path` as a long body of declared length sent slowly (100 bytes every 20 ms, at most
+  // 500 pieces), so a transfer stays in flight for a while; `pieces` counts what was sent.
+  void ServeSlowly(const std::string& path, std::atomic<int>& pieces) {
+    server_.Get(path, [this, &pieces](const httplib::Request&, httplib::Response& res) {
+      res.set_content_provider(1'000'000, "application/octet-stream",
+                               [this, &pieces](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                 if (stopping_ || pieces >= SLOW_PIECES)
+                                   return false;
+                                 ++pieces;
+                                 std::this_thread::sleep_for(SLOW_PAUSE);
+                                 return sink.write(std::string(100, 's').data(), 100);
+                               });
+    });
+  }
   std::string Url(const std::string& path) const {
     return "http://" + host_ + ":" + std::to_string(port_) + path;
   }
 
  private:
+  static constexpr int SLOW_PIECES = 500;
+  static constexpr auto SLOW_PAUSE = std::chrono::milliseconds(20);
+
   std::string host_;
   httplib::Server server_;
   int port_ = -1;

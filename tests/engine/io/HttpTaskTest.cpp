@@ -27,8 +27,6 @@ using engine::TimedTask;
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kMaxFrames = 2000;
 constexpr auto kFramePause = std::chrono::milliseconds(5);
-constexpr int kMaxHandlerPauses = 500;
-constexpr auto kHandlerPause = std::chrono::milliseconds(20);
 
 class Downloader : public engine::SceneScript {
   ENGINE_COMPONENT(Downloader)
@@ -60,16 +58,7 @@ class HttpTaskTest : public ::testing::Test {
     server.Server().Get("/hello", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("hello from the server", "text/plain");
     });
-    server.Server().Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
-      res.set_content_provider(1'000'000, "application/octet-stream",
-                               [this](std::size_t, std::size_t, httplib::DataSink& sink) {
-                                 if (server.Stopping() || slowWrites >= kMaxHandlerPauses)
-                                   return false;
-                                 ++slowWrites;
-                                 std::this_thread::sleep_for(kHandlerPause);
-                                 return sink.write(std::string(100, 's').data(), 100);
-                               });
-    });
+    server.ServeSlowly("/slow", slowWrites);
     engine.Scenes().Registry().Register("T", [](engine::Scene&) {});
     scene = engine.Scenes().LoadSceneNow("T");
     ASSERT_NE(scene, nullptr);

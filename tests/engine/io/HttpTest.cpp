@@ -118,17 +118,8 @@ class HttpTest : public ::testing::Test {
                                          return sink.write(std::string(500, 'y').data(), 500);
                                        });
     });
-    // A long body sent slowly, with its length declared: the transfer stays in flight for a while.
-    s.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
-      res.set_content_provider(1'000'000, "application/octet-stream",
-                               [this](std::size_t, std::size_t, httplib::DataSink& sink) {
-                                 if (server.Stopping() || slowWrites >= kMaxHandlerPauses)
-                                   return false;
-                                 ++slowWrites;
-                                 std::this_thread::sleep_for(kHandlerPause);
-                                 return sink.write(std::string(100, 's').data(), 100);
-                               });
-    });
+    // A transfer that stays in flight for a while.
+    server.ServeSlowly("/slow", slowWrites);
     // The head of a response, then silence until the server stops.
     s.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
       res.set_content_provider(1000, "application/octet-stream",
