@@ -3,7 +3,9 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/sdk/desktop/DesktopGameServices.h"
 #include "game/ads/AdsManager.h"
 #include "game/platform/StoreKitMgr.h"
 #include "game/shell/App.h"
@@ -47,6 +49,15 @@ engine::Event<>& PlatformScreenServices::RewardAdLoaded() {
 
 void PlatformScreenServices::OpenRatingPage() {
   StoreKitMgr::Instance(engine_).GoToCommnet();
+}
+
+void PlatformScreenServices::ShowBestScores() {
+  if (auto* services = engine_.Find<engine::DesktopGameServices>()) {
+    services->ShowBestScores();
+  } else {
+    engine::Log::Warning(
+        "PlatformScreenServices: no desktop game services to show the best scores");
+  }
 }
 
 }  // namespace game

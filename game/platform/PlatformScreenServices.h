@@ -1,6 +1,7 @@
 #pragma once
 // PlatformScreenServices: what the screens ask of the review and ad services, answered by the
-// game controller's review flow, the ad service and the iOS bridge of the running game.
+// game controller's review flow, the ad service and the iOS bridge of the running game, and the
+// local best scores by the desktop's game-services screen.
 
 #include "game/screens/ScreenServices.h"
 
@@ -22,6 +23,7 @@ class PlatformScreenServices final : public ScreenServices {
   void ShowRewardAd(engine::Callback<void()> onReward) override;
   engine::Event<>& RewardAdLoaded() override;
   void OpenRatingPage() override;
+  void ShowBestScores() override;
 
  private:
   engine::Engine& engine_;

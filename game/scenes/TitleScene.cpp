@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/device/Device.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
@@ -329,7 +331,12 @@ void BuildTitleScene(engine::Scene& scene) {
   engine::SceneObject& leaderboard =
       kit::MakeButton(safeArea, "ButtonLeaderboard", assets.Sprite(asset::UI_BUTTON_LEADERBOARD),
                       kit::TOP_RIGHT, {-196.0f, -72.0f}, {100.0f, 108.0f});
-  OnClick(leaderboard, Action::Bind<&UITitle::OpenLeaderboard>(&title));
+  // A phone opens its platform's leaderboards; a plain computer has none and shows the best scores
+  // it keeps itself.
+  const engine::Device* device = scene.GetEngine().Find<engine::Device>();
+  OnClick(leaderboard, device && device->IsPhone()
+                           ? Action::Bind<&UITitle::OpenLeaderboard>(&title)
+                           : Action::Bind<&UITitle::OpenBestScores>(&title));
   title.m_leaderboardButton = &leaderboard;
 
   engine::SceneObject& settingsButton =

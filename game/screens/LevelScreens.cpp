@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/device/Device.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -134,8 +135,13 @@ engine::Ref<UILevelFailed> BuildFailed(engine::SceneObject& canvas, SceneAssets&
   engine::SceneObject& leaderboard =
       kit::MakeButton(board, "ButtonFailedLeaderboard", assets.Sprite(asset::UI_BUTTON_LEADERBOARD),
                       kit::CENTER, {225.0f, -120.0f}, {112.0f, 120.0f});
+  // A phone opens its platform's leaderboards; a plain computer has none and shows the best scores
+  // it keeps itself.
+  const engine::Device* device = canvas.GetEngine().Find<engine::Device>();
   leaderboard.GetComponent<engine::Button>()->onClick.Add(
-      engine::Callback<void()>::Bind<&UILevelFailed::Leaderboard>(&failed));
+      device && device->IsPhone()
+          ? engine::Callback<void()>::Bind<&UILevelFailed::Leaderboard>(&failed)
+          : engine::Callback<void()>::Bind<&UILevelFailed::BestScores>(&failed));
   failed.m_leaderboardButton = &leaderboard;
 
   panel.SetActive(false);

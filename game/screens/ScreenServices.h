@@ -1,8 +1,8 @@
 #pragma once
 // ScreenServices: what the screens ask of the ad and review services (an in-app review, an
 // interstitial, the privacy options and their button, the rewarded ad and its loaded notice, the
-// store's rating page). Whoever owns those services provides one as an engine service; without it
-// the screens log the request and carry on.
+// store's rating page, the local best scores). Whoever owns those services provides one as an
+// engine service; without it the screens log the request and carry on.
 
 #include "engine/core/Callback.h"
 
@@ -35,6 +35,8 @@ class ScreenServices {
   virtual engine::Event<>& RewardAdLoaded() = 0;
   // The store's rating page (only the iOS side has one).
   virtual void OpenRatingPage() = 0;
+  // The best scores kept on this machine, where a plain computer has no platform leaderboards.
+  virtual void ShowBestScores() = 0;
 };
 
 }  // namespace game

@@ -113,6 +113,14 @@ void UILevelFailed::Leaderboard() {
     g->ShowLeaderboard();
 }
 
+void UILevelFailed::BestScores() {
+  if (auto* services = GetEngine().Find<ScreenServices>()) {
+    services->ShowBestScores();
+  } else {
+    engine::Log::Warning("UILevelFailed: no screen services, no best scores shown");
+  }
+}
+
 std::optional<std::string> UILevelFailed::BestScoreTextShown() const {
   if (const engine::Text* text = m_bestScoreText.Get())
     return text->text;

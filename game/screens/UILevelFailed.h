@@ -33,6 +33,8 @@ class UILevelFailed : public engine::SceneScript {
   // Games 0 and 1 swap; games 2 and 3 go back to the title screen.
   void NextGame();
   void Leaderboard();
+  // In place of the leaderboards where the platform has none (a plain computer).
+  void BestScores();
 
   // What a failed level does at its end: writes the best score and shows the screen.
   void ShowBest(int best);

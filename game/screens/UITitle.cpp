@@ -1,11 +1,13 @@
 #include "game/screens/UITitle.h"
 
 #include "engine/core/ComponentFields.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/screens/ScoreText.h"
+#include "game/screens/ScreenServices.h"
 #include "game/shell/App.h"
 #include "game/shell/Game.h"
 
@@ -85,6 +87,14 @@ void UITitle::SelectGame(int i) {
 void UITitle::OpenLeaderboard() {
   if (Game* g = game.Get())
     g->ShowLeaderboard();
+}
+
+void UITitle::OpenBestScores() {
+  if (auto* services = GetEngine().Find<ScreenServices>()) {
+    services->ShowBestScores();
+  } else {
+    engine::Log::Warning("UITitle: no screen services, no best scores shown");
+  }
 }
 
 void UITitle::ShowSettingsUI() {

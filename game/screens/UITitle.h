@@ -32,6 +32,8 @@ class UITitle : public engine::SceneScript {
   // Button actions.
   void SelectGame(int i);
   void OpenLeaderboard();
+  // In place of the leaderboards where the platform has none (a plain computer).
+  void OpenBestScores();
   void ShowSettingsUI();
   // Arrow press: -1 moves the list toward its right end, +1 toward its left end.
   void OnScrollViewDown(int dirX);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -14,9 +15,12 @@
 namespace engine {
 namespace {
 constexpr OverlayWords TITLE{"Leaderboards", "排行榜"};
+constexpr OverlayWords BEST_TITLE{"Best scores", "最佳成绩"};
 constexpr OverlayWords CLOSE{"Close", "关闭"};
 constexpr OverlayWords NO_SCORE{"No score yet - play to get on the board", "暂无成绩，快去挑战吧"};
 constexpr OverlayWords PLAYER{"You", "你"};
+constexpr OverlayWords BEST_LINE{"Your best on this computer", "你在这台电脑上的最佳成绩"};
+constexpr OverlayWords NOT_PLAYED{"Not played yet", "还没有玩过"};
 // The desktop's boards hold only the local player, who is first on every board they scored on.
 constexpr int LOCAL_RANK = 1;
 
@@ -71,15 +75,26 @@ void DesktopGameServices::ReportScore(long long score, const std::string& leader
 
 void DesktopGameServices::ShowLeaderboards() {
   log_.Record("gameServices", "ShowLeaderboards");
+  OpenScreen(Board::Leaderboards);
+}
+
+void DesktopGameServices::ShowBestScores() {
+  Log::Info("DesktopGameServices: best scores shown");
+  OpenScreen(Board::BestScores);
+}
+
+void DesktopGameServices::OpenScreen(Board board) {
   if (screen_)
     return;
+  const bool ranked = board == Board::Leaderboards;
   const OverlayLanguage language = DesktopOverlay::LanguageOf(engine_);
-  SceneObject& screen =
-      DesktopOverlay::CreateScreen(engine_, "LeaderboardScreen", DesktopOverlay::DIM);
+  SceneObject& screen = DesktopOverlay::CreateScreen(
+      engine_, ranked ? "LeaderboardScreen" : "BestScoresScreen", DesktopOverlay::DIM);
   SceneObject& panel = DesktopOverlay::AddPanel(engine_, screen, "Panel", {0.0f, 0.0f},
                                                 {920.0f, 680.0f}, DesktopOverlay::PANEL);
-  DesktopOverlay::AddLabel(panel, "Title", TITLE.In(language), {0.0f, 280.0f}, {840.0f, 64.0f},
-                           DesktopOverlay::TITLE_SIZE, DesktopOverlay::INK);
+  DesktopOverlay::AddLabel(panel, "Title", (ranked ? TITLE : BEST_TITLE).In(language),
+                           {0.0f, 280.0f}, {840.0f, 64.0f}, DesktopOverlay::TITLE_SIZE,
+                           DesktopOverlay::INK);
   const auto* store = engine_.Find<SettingsStore>();
   // Four rows fit between the title and the close button; more would run off the panel.
   constexpr std::size_t MAX_ROWS = 4;
@@ -94,19 +109,26 @@ void DesktopGameServices::ShowLeaderboards() {
     const std::string name = "LeaderboardRow" + std::to_string(i);
     SceneObject& line = DesktopOverlay::AddPanel(engine_, panel, name + "Panel", {0.0f, y},
                                                  {840.0f, 100.0f}, DesktopOverlay::ROW);
-    DesktopOverlay::AddPanel(engine_, line, name + "Badge", {-370.0f, 0.0f}, {64.0f, 64.0f},
-                             scored ? DesktopOverlay::GOLD : DesktopOverlay::PALE);
-    DesktopOverlay::AddLabel(line, name + "Number", scored ? std::to_string(LOCAL_RANK) : "-",
-                             {-370.0f, 0.0f}, {64.0f, 64.0f}, 30.0f, DesktopOverlay::INK);
+    // The boards' rank badge; the local view has no ranks and gives its texts the room instead.
+    float textX = -160.0f;
+    if (ranked) {
+      DesktopOverlay::AddPanel(engine_, line, name + "Badge", {-370.0f, 0.0f}, {64.0f, 64.0f},
+                               scored ? DesktopOverlay::GOLD : DesktopOverlay::PALE);
+      DesktopOverlay::AddLabel(line, name + "Number", scored ? std::to_string(LOCAL_RANK) : "-",
+                               {-370.0f, 0.0f}, {64.0f, 64.0f}, 30.0f, DesktopOverlay::INK);
+      textX = -90.0f;
+    }
     const std::string& title = language == OverlayLanguage::Chinese && !row.chineseTitle.empty()
                                    ? row.chineseTitle
                                    : row.title;
-    DesktopOverlay::AddLabel(line, name, title, {-90.0f, 18.0f}, {460.0f, 48.0f}, 34.0f,
+    DesktopOverlay::AddLabel(line, name, title, {textX, 18.0f}, {460.0f, 48.0f}, 34.0f,
                              DesktopOverlay::INK)
         .alignment = TextAlign::MiddleLeft;
-    DesktopOverlay::AddLabel(
-        line, name + "Rank", scored ? RankLine(language, LOCAL_RANK) : NO_SCORE.In(language),
-        {-90.0f, -22.0f}, {460.0f, 32.0f}, DesktopOverlay::SMALL_SIZE, DesktopOverlay::MUTED)
+    const std::string under =
+        ranked ? (scored ? RankLine(language, LOCAL_RANK) : NO_SCORE.In(language))
+               : (scored ? BEST_LINE : NOT_PLAYED).In(language);
+    DesktopOverlay::AddLabel(line, name + "Rank", under, {textX, -22.0f}, {460.0f, 32.0f},
+                             DesktopOverlay::SMALL_SIZE, DesktopOverlay::MUTED)
         .alignment = TextAlign::MiddleLeft;
     const std::string score =
         scored ? std::to_string(best) + (row.unit.empty() ? "" : " " + row.unit) : "-";
@@ -119,8 +141,10 @@ void DesktopGameServices::ShowLeaderboards() {
                             {0.0f, -275.0f}, {240.0f, 76.0f}, DesktopOverlay::PRIMARY)
       .onClick.Add(Callback<void()>::Bind<&DesktopGameServices::CloseLeaderboards>(this));
   screen_ = &screen;
-  // The platform's screen takes over the display, as on a phone.
-  engine_.Suspend(true);
+  // The platform's screen takes over the display, as on a phone; the local view is the game's own.
+  screenSuspended_ = ranked;
+  if (ranked)
+    engine_.Suspend(true);
 }
 
 void DesktopGameServices::CloseLeaderboards() {
@@ -129,7 +153,8 @@ void DesktopGameServices::CloseLeaderboards() {
     return;
   screen->Destroy();
   screen_.Reset();
-  pending_.Schedule(0.0, [this] { engine_.Suspend(false); });
+  if (std::exchange(screenSuspended_, false))
+    pending_.Schedule(0.0, [this] { engine_.Suspend(false); });
 }
 
 }  // namespace engine

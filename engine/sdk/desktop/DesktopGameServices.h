@@ -3,7 +3,8 @@
 // after a short delay, scores kept per leaderboard in the settings store, and a leaderboard screen
 // listing each game's name in the device language, the local player's rank and the local best
 // score with its unit. Like the phone's screen it sends the application to
-// the background while open.
+// the background while open. The same boards, without ranks, are also the local best-scores view a
+// plain computer shows where a phone has its leaderboards.
 
 #include <string>
 #include <vector>
@@ -42,6 +43,10 @@ class DesktopGameServices final : public EngineModule, public GameServices {
   void ReportScore(long long score, const std::string& leaderboardId,
                    std::function<void(bool success)> done) override;
   void ShowLeaderboards() override;
+  // The local best-scores view: the same rows titled "Best scores", without ranks (a plain
+  // computer has no online board), and the game stays in front while it is open, as it does under
+  // any of its own panels. Closed by the same button as the leaderboards.
+  void ShowBestScores();
   void CloseLeaderboards();
 
   void Update() override;
@@ -51,8 +56,13 @@ class DesktopGameServices final : public EngineModule, public GameServices {
   SdkCallLog& log_;
   PendingCallbacks pending_;
   std::vector<Row> rows_;
+  enum class Board { Leaderboards, BestScores };
+  void OpenScreen(Board board);
+
   bool signedIn_ = false;
   Ref<SceneObject> screen_;
+  // Whether the open screen sent the application to the background (the leaderboards do).
+  bool screenSuspended_ = false;
 };
 
 }  // namespace engine

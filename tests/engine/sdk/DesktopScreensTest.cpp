@@ -250,6 +250,36 @@ TEST_F(DesktopScreensTest, LeaderboardShowsUnitsOnDistanceGamesAndARankOnlyWhere
   EXPECT_EQ(TextOf("LeaderboardRow1"), "Hit Basketball");
 }
 
+// The plain computer's own view of its best scores: the leaderboards' rows without ranks, and the
+// game is not sent to the background (no app-open ad on closing it, the level stays as it was).
+TEST_F(DesktopScreensTest, BestScoresListTheLocalBestsWithoutRanksAndKeepTheGameInFront) {
+  auto& store = *E().Find<engine::SettingsStore>();
+  store.SetInt("score0", 128);
+  auto& services = E().AddAs<engine::GameServices>(std::make_unique<engine::DesktopGameServices>(
+      E(), std::vector<engine::DesktopGameServices::Row>{{"Spy On", "score0", "跟踪老板", "m"},
+                                                         {"Escape", "score1", "逃离老板", "m"}}));
+  services.ShowBestScores();
+  Seconds(0.2);
+  EXPECT_FALSE(E().IsSuspended());
+  EXPECT_EQ(TextOf("Title"), "Best scores");
+  EXPECT_EQ(TextOf("LeaderboardRow0Score"), "128 m");
+  EXPECT_EQ(TextOf("LeaderboardRow0Rank"), "Your best on this computer");
+  EXPECT_EQ(TextOf("LeaderboardRow1Score"), "-");
+  EXPECT_EQ(TextOf("LeaderboardRow1Rank"), "Not played yet");
+  Click("ButtonCloseDialog");
+  Seconds(0.2);
+  EXPECT_EQ(TextOf("Title"), std::nullopt);
+  EXPECT_FALSE(E().IsSuspended());
+
+  // The leaderboards still take the display as the phone's do, and give it back on closing.
+  services.ShowLeaderboards();
+  EXPECT_TRUE(E().IsSuspended());
+  EXPECT_EQ(TextOf("Title"), "Leaderboards");
+  Click("ButtonCloseDialog");
+  Seconds(0.2);
+  EXPECT_FALSE(E().IsSuspended());
+}
+
 TEST_F(DesktopScreensTest, ReviewStarsFillUpToTheOneChosenAndTheChoiceIsSubmitted) {
   auto& review =
       E().AddAs<engine::ReviewService>(std::make_unique<engine::DesktopReview>(E(), PRODUCT));

@@ -267,8 +267,27 @@ TEST_F(LevelScreens, TheFailedScreensLeaderboardButtonOpensThePlatformLeaderboar
   DismissTips();
   ShowFailed(3);
   board.Calls().Clear();
+  services->calls.clear();
   Click("ButtonFailedLeaderboard");
   EXPECT_EQ(board.Calls().Find("gameServices", "ShowLeaderboards").size(), 1u);
+  EXPECT_TRUE(services->calls.empty());
+}
+
+// A plain computer has no platform leaderboards: the failed screen's button shows the best scores
+// kept on the machine instead of doing nothing.
+TEST_F(LevelScreens, OnADesktopTheFailedScreensLeaderboardButtonShowsTheLocalBestScores) {
+  auto& board = world.Engine().AddAs<engine::GameServices>(
+      std::make_unique<engine::FakeGameServices>(world.Engine()));
+  world.Engine().Find<engine::Device>()->SetPlatform(engine::Platform::Other);
+  Start();
+  EnterLevel(0);
+  DismissTips();
+  ShowFailed(3);
+  board.Calls().Clear();
+  services->calls.clear();
+  Click("ButtonFailedLeaderboard");
+  EXPECT_EQ(services->calls, std::vector<std::string>{"best scores"});
+  EXPECT_TRUE(board.Calls().Find("gameServices", "ShowLeaderboards").empty());
 }
 
 }  // namespace

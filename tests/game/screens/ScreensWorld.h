@@ -48,6 +48,7 @@ class RecordingScreenServices : public game::ScreenServices {
   }
   engine::Event<>& RewardAdLoaded() override { return rewardLoaded; }
   void OpenRatingPage() override { calls.push_back("rating page"); }
+  void ShowBestScores() override { calls.push_back("best scores"); }
 
   // The test's part: a rewarded ad finishes loading; the shown one pays (once).
   void LoadRewardAd() {

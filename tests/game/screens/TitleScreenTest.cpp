@@ -219,6 +219,21 @@ TEST_F(TitleScreen, TheLeaderboardButtonOpensThePlatformLeaderboards) {
   board.Calls().Clear();
   Click("ButtonLeaderboard");
   EXPECT_EQ(board.Calls().Find("gameServices", "ShowLeaderboards").size(), 1u);
+  EXPECT_TRUE(services->calls.empty());
+}
+
+// A plain computer has no platform leaderboards (the controller opens none there): the same
+// button shows the best scores kept on the machine instead of doing nothing.
+TEST_F(TitleScreen, OnADesktopTheLeaderboardButtonShowsTheLocalBestScores) {
+  auto& board = world.Engine().AddAs<engine::GameServices>(
+      std::make_unique<engine::FakeGameServices>(world.Engine()));
+  world.Engine().Find<engine::Device>()->SetPlatform(engine::Platform::Other);
+  Start();
+  board.Calls().Clear();
+  services->calls.clear();
+  Click("ButtonLeaderboard");
+  EXPECT_EQ(services->calls, std::vector<std::string>{"best scores"});
+  EXPECT_TRUE(board.Calls().Find("gameServices", "ShowLeaderboards").empty());
 }
 
 }  // namespace
