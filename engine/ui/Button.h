@@ -24,6 +24,7 @@ class Button final : public Component {
   Button(const Button& other)
       : Component(other),
         interactable(other.interactable),
+        focusFirst(other.focusFirst),
         onClick(other.onClick),
         onPointerDown(other.onPointerDown),
         onPointerUp(other.onPointerUp) {}
@@ -31,6 +32,9 @@ class Button final : public Component {
   static constexpr float PRESSED_OFFSET = 4.0f;  // reference pixels
 
   bool interactable = true;
+  // The focus goes to this button first when keys or a gamepad take it up on a screen with
+  // nothing focused (instead of to the button nearest the screen's centre).
+  bool focusFirst = false;
   Event<> onClick;
   Event<> onPointerDown;
   Event<> onPointerUp;

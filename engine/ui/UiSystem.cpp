@@ -224,7 +224,11 @@ Button* UiSystem::MoveFocus(Vec2 direction) {
   float bestScore = std::numeric_limits<float>::max();
   if (!origin) {
     const Vec2 centre = engine_.ScreenSize() * 0.5f;
+    const bool anyFirst = std::any_of(candidates.begin(), candidates.end(),
+                                      [](const Button* b) { return b->focusFirst; });
     for (Button* b : candidates) {
+      if (anyFirst && !b->focusFirst)
+        continue;
       const Vec2 v = *ScreenPointOf(b->Object()) - centre;
       const float d = v.x * v.x + v.y * v.y;
       if (d < bestScore) {

@@ -62,7 +62,8 @@ class UiSystem final : public EngineModule, public DrawSource, public PointerLay
   std::vector<Button*> FocusableButtons() const;
   // Moves the focus to the nearest focusable button whose centre lies in `direction` (screen, y
   // up) from the focused one's; the focus stays when there is none that way. Without a focused
-  // button it goes to the one nearest the screen's centre. Returns the focused button or nullptr.
+  // button it goes to the one nearest the screen's centre, among the focusFirst ones if any can
+  // take it. Returns the focused button or nullptr.
   Button* MoveFocus(Vec2 direction);
   // The focused button while it can still take the focus, else nullptr.
   Button* FocusedButton() const;

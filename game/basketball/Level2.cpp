@@ -167,12 +167,12 @@ void Level2::LevelFailed() {
   if (!g)
     return;
   // Kept now: going home during the delay ends the task before it could store a new best.
-  StartTask(LevelFailedIEtor(g->RecordBest(GAME_INDEX)));
+  StartTask(LevelFailedIEtor(g->RecordResult(GAME_INDEX)));
 }
 
-engine::TimedTask Level2::LevelFailedIEtor(int best) {
+engine::TimedTask Level2::LevelFailedIEtor(LevelResult result) {
   co_await engine::Wait(FAILED_SCREEN_DELAY);
-  UILevelFailed::ShowLevelEnd(GAME_INDEX, best, m_levelFailedUI.Get());
+  UILevelFailed::ShowLevelEnd(GAME_INDEX, result, m_levelFailedUI.Get());
 }
 
 engine::TimedTask Level2::DelayShowTip() {

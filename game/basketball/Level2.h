@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneScript.h"
 #include "engine/core/Vec.h"
+#include "game/shell/LevelResult.h"
 
 namespace game {
 
@@ -80,7 +81,7 @@ class Level2 : public engine::SceneScript {
   void CheckBackKeyDown();
   void TimerToAddBall();
   void AddBall(engine::Vec2 target);
-  engine::TimedTask LevelFailedIEtor(int best);
+  engine::TimedTask LevelFailedIEtor(LevelResult result);
   engine::TimedTask DelayShowTip();
 
   engine::Ref<Game> game;

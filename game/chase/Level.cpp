@@ -176,12 +176,12 @@ void Level::Fail() {
     return;
   game->GameFailed();
   // Kept now: going home during the delay ends the task before it could store a new best.
-  StartTask(LevelFailed(game->RecordBest(GAME_INDEX)));
+  StartTask(LevelFailed(game->RecordResult(GAME_INDEX)));
 }
 
-engine::TimedTask Level::LevelFailed(int best) {
+engine::TimedTask Level::LevelFailed(LevelResult result) {
   co_await engine::Wait(FAILED_SCREEN_DELAY);
-  UILevelFailed::ShowLevelEnd(GAME_INDEX, best, m_levelFailedUI.Get());
+  UILevelFailed::ShowLevelEnd(GAME_INDEX, result, m_levelFailedUI.Get());
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneScript.h"
 #include "engine/core/Vec.h"
+#include "game/shell/LevelResult.h"
 
 namespace game {
 
@@ -79,7 +80,7 @@ class Level1 : public engine::SceneScript {
 
  private:
   void ReadInput();
-  engine::TimedTask LevelFailedIEtor(int best);
+  engine::TimedTask LevelFailedIEtor(LevelResult result);
 
   engine::Ref<HouseManager> house;
   engine::Ref<RunObstacleManager> obstacle_;

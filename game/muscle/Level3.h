@@ -5,6 +5,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneScript.h"
+#include "game/shell/LevelResult.h"
 
 namespace game {
 
@@ -40,7 +41,7 @@ class Level3 : public engine::SceneScript {
   void Tick() override;
 
  private:
-  engine::TimedTask LevelFailedIEtor(int best);
+  engine::TimedTask LevelFailedIEtor(LevelResult result);
 
   engine::Ref<Game> game;
 };

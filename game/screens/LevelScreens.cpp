@@ -106,15 +106,28 @@ engine::Ref<UILevelFailed> BuildFailed(engine::SceneObject& canvas, SceneAssets&
 
   engine::SceneObject& board = MakeLangImage(panel, "FailedBoard", asset::UI_PANEL_FAILED_PAIR,
                                              kit::CENTER, {0.0f, 10.0f}, {680.0f, 500.0f});
+  // This run's score over the best, both left of centre, so the new-best mark fits beside them
+  // without hiding a number.
+  engine::SceneObject& runPlate = MakeLangImage(board, "RunPlate", asset::UI_PLATE_SCORE_PAIR,
+                                                kit::CENTER, {-60.0f, 110.0f}, {340.0f, 84.0f});
+  failed.m_runScoreText = &AddPlateScore(runPlate, "RunScoreText");
   engine::SceneObject& plate = MakeLangImage(board, "BestPlate", asset::UI_PLATE_BEST_PAIR,
-                                             kit::CENTER, {0.0f, 70.0f}, {340.0f, 84.0f});
+                                             kit::CENTER, {-60.0f, 15.0f}, {340.0f, 84.0f});
   failed.m_bestScoreText = &AddPlateScore(plate, "BestScoreText");
+  engine::SceneObject& mark = MakeLangImage(board, "NewBestMark", asset::UI_MARK_NEW_BEST_PAIR,
+                                            kit::CENTER, {205.0f, 62.0f}, {230.0f, 120.0f});
+  mark.GetComponent<engine::Image>()->raycastTarget = false;
+  mark.SetActive(false);
+  failed.m_newBestMark = &mark;
+  failed.m_newBestSound = assets.Sound(asset::SOUND_NEW_BEST);
 
   engine::SceneObject& replay =
       kit::MakeButton(board, "ButtonReplay", assets.Sprite(asset::UI_BUTTON_REPLAY), kit::CENTER,
                       {-225.0f, -120.0f}, {126.0f, 134.0f});
   replay.GetComponent<engine::Button>()->onClick.Add(
       engine::Callback<void()>::Bind<&UILevelFailed::Replay>(&failed));
+  // Most players play again: the keys and the gamepad start on Replay, not on the middle button.
+  replay.GetComponent<engine::Button>()->focusFirst = true;
 
   engine::SceneObject& next =
       kit::MakeButton(board, "ButtonNextGame", assets.Sprite(asset::UI_BUTTON_NEXT), kit::CENTER,

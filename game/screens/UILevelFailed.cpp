@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/ui/Text.h"
+#include "game/audio/AudioManager.h"
 #include "game/screens/ScoreText.h"
 #include "game/screens/ScreenServices.h"
 #include "game/shell/App.h"
@@ -27,6 +28,12 @@ void UILevelFailed::OnCreate() {
 void UILevelFailed::OnActivate() {
   if (engine::Text* text = m_bestScoreText.Get())
     text->text = ScoreText(score, scoreUnit);
+  if (engine::Text* text = m_runScoreText.Get())
+    text->text = ScoreText(runScore, scoreUnit);
+  if (engine::SceneObject* mark = m_newBestMark.Get())
+    mark->SetActive(isNewBest);
+  if (isNewBest && m_newBestSound)
+    AudioManager::PlayEffectAtCamera(GetEngine(), m_newBestSound);
   engine::Log::Info("UILevelFailed: score unit '" + scoreUnit + "'");
   ShowNextGameLabel(game ? game->gameLevel : -1);
   AskForReviewOrInterstitial();
@@ -94,17 +101,20 @@ void UILevelFailed::NextGame() {
   }
 }
 
-void UILevelFailed::ShowBest(int best) {
-  score = best;
+void UILevelFailed::ShowResult(const LevelResult& result) {
+  score = result.best;
+  runScore = result.run;
+  isNewBest = result.newBest;
   Object().SetActive(true);
 }
 
-void UILevelFailed::ShowLevelEnd(int lv, int best, UILevelFailed* screen) {
+void UILevelFailed::ShowLevelEnd(int lv, const LevelResult& result, UILevelFailed* screen) {
   if (screen) {
-    screen->ShowBest(best);
+    screen->ShowResult(result);
   } else {
     engine::Log::Error("game " + std::to_string(lv) +
-                       ": no level-failed screen to show the best score " + std::to_string(best));
+                       ": no level-failed screen to show the best score " +
+                       std::to_string(result.best));
   }
 }
 
@@ -121,9 +131,9 @@ void UILevelFailed::BestScores() {
   }
 }
 
-std::optional<std::string> UILevelFailed::BestScoreTextShown() const {
-  if (const engine::Text* text = m_bestScoreText.Get())
-    return text->text;
+std::optional<std::string> UILevelFailed::TextShown(const engine::Ref<engine::Text>& text) {
+  if (const engine::Text* shown = text.Get())
+    return shown->text;
   return std::nullopt;
 }
 

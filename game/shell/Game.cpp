@@ -1,5 +1,6 @@
 #include "game/shell/Game.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/core/ComponentFields.h"
@@ -21,6 +22,15 @@ namespace game {
 namespace {
 std::string ScoreKey(int lv) {
   return "score" + std::to_string(lv);
+}
+
+// A score cut towards zero; one past the int range (never reached in play) stays the largest int,
+// and one that is not a number counts as 0.
+int WholeScore(float score) {
+  constexpr float kLargest = 2147483520.0f;  // the largest float below 2^31
+  if (!(score > 0.0f))
+    return score < 0.0f ? static_cast<int>(std::max(score, -kLargest)) : 0;
+  return score >= kLargest ? std::numeric_limits<int>::max() : static_cast<int>(score);
 }
 }  // namespace
 
@@ -133,13 +143,20 @@ void Game::SetScore(int lv, int score) {
 int Game::RecordBest(int lv) {
   int best = GetScore(lv);
   if (levelScore > static_cast<float>(best)) {
-    // Cut towards zero; a score past the int range (never reached in play) stays the largest int.
-    constexpr float kLargest = 2147483520.0f;  // the largest float below 2^31
-    best = levelScore >= kLargest ? std::numeric_limits<int>::max() : static_cast<int>(levelScore);
+    best = WholeScore(levelScore);
     SetScore(lv, best);
     ReportScore(best, GameSettings::LeaderboardFor(lv));
   }
   return best;
+}
+
+LevelResult Game::RecordResult(int lv) {
+  const int before = GetScore(lv);
+  LevelResult result;
+  result.best = RecordBest(lv);
+  result.run = WholeScore(levelScore);
+  result.newBest = result.best > before;
+  return result;
 }
 
 void Game::ReportScore(long long score, const std::string& leaderboardID) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneScript.h"
+#include "game/shell/LevelResult.h"
 #include "game/shell/MsgManager.h"
 
 namespace game {
@@ -51,6 +52,9 @@ class Game : public engine::SceneScript {
   // becomes levelScore cut to a whole number, stored and posted to that game's leaderboard.
   // Returns the best after that.
   int RecordBest(int lv);
+  // RecordBest, and what the failed screen shows of it: this run's score and whether the stored
+  // best rose.
+  LevelResult RecordResult(int lv);
   // Posts to a leaderboard, only on Android and iOS with a signed-in player.
   void ReportScore(long long score, const std::string& leaderboardID);
   // Opens the leaderboard screen, only on Android and iOS.

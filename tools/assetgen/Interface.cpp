@@ -339,6 +339,18 @@ void GeneratePanels(Output& output) {
       DrawTextFit(labelled.Cr(), words->In(lang), 72, 42, 112, BUTTON);
       output.WritePng(LangPath(stem, lang), labelled, "image");
     }
+    // The failed screen's new-best mark: a tilted yellow sticker with a star, laid over the
+    // corner of the plates.
+    Canvas mark(230, 120);
+    cairo_t* m = mark.Cr();
+    cairo_translate(m, 115, 60);
+    cairo_rotate(m, -0.14);
+    DrawButton(m, -100, -38, 200, 70, palette::WARNING);
+    DrawStar(m, -88, -34, 20, palette::PRIMARY, -12);
+    DrawTextFit(
+        m, texts::NEW_BEST.In(lang), 6, -3, 168,
+        TextStyle{.size = 34, .fill = palette::WHITE, .outline = palette::INK, .outlineWidth = 3});
+    output.WritePng(LangPath("ui/mark_new_best", lang), mark, "image");
     Canvas loading(360, 60);
     DrawTextFit(loading.Cr(), texts::LOADING.In(lang), 180, 30, 340, LABEL);
     output.WritePng(LangPath("ui/label_loading", lang), loading, "image");

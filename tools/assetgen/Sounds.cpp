@@ -1,6 +1,7 @@
 // The fifteen game sounds, one file per field of the sound list (win, fail, mouse down and up,
-// man hurt and anger, attack, dog, cat, fly, laugh, jump, warn, dog hurt, ring), and a short
-// music loop. Each is short, distinct, peaks at -3.5 dBFS and fades 10 ms in and out.
+// man hurt and anger, attack, dog, cat, fly, laugh, jump, warn, dog hurt, ring), a short music
+// loop and the failed screen's new-best fanfare. Each is short, distinct, peaks at -3.5 dBFS and
+// fades 10 ms in and out.
 
 #include <functional>
 #include <string>
@@ -139,6 +140,21 @@ void Music(SoundBuffer& s, Rng& rng) {
   }
 }
 
+// The failed screen's "New best!": a bright rising fanfare G5 C6 E6 G6, the last note held under a
+// shimmer of high partials. Ours, beside the fifteen of the sound list.
+void NewBest(SoundBuffer& s, Rng& rng) {
+  const double notes[] = {783.99, 1046.5, 1318.51, 1567.98};
+  for (int i = 0; i < 4; ++i) {
+    const double at = i * 0.09;
+    const double length = i == 3 ? 0.7 - at : 0.14;
+    s.AddTone(at, length, notes[i], notes[i], Wave::Square, 0.32, {0.004, i == 3 ? 3.0 : 6.0, 0.06},
+              0.35);
+    s.AddTone(at, length, notes[i] * 2, notes[i] * 2, Wave::Sine, 0.1, {0.004, 8, 0.05});
+  }
+  s.AddTone(0.27, 0.43, 3135.96, 3135.96, Wave::Sine, 0.08, {0.02, 4, 0.1}, 1.0, 0.01, 9);
+  s.AddNoise(0.27, 0.43, 6000, 9000, 2, 0.05, {0.03, 5, 0.1}, rng);
+}
+
 struct Recipe {
   std::string name;
   double seconds;
@@ -165,6 +181,7 @@ void GenerateSounds(Output& output) {
       {"dog_hurt", 0.3, DogHurt},
       {"ring", 0.5, Ring},
       {"music_loop", 8.0, Music},
+      {"new_best", 0.7, NewBest},
   };
   std::uint64_t seed = 1;
   for (const Recipe& recipe : recipes) {

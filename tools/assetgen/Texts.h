@@ -38,6 +38,7 @@ inline constexpr Words NEXT_SPY_ON{"Next: Spy On", "下一个：跟踪老板"};
 inline constexpr Words BACK_TO_MENU{"Back to menu", "返回菜单"};
 inline constexpr Words BEST{"Best", "最高分"};
 inline constexpr Words SCORE{"Score", "得分"};
+inline constexpr Words NEW_BEST{"New best!", "新纪录！"};
 inline constexpr Words REPLAY{"Replay", "再玩一次"};
 inline constexpr Words LEADERBOARD{"Leaderboard", "排行榜"};
 inline constexpr Words SETTINGS{"Settings", "设置"};

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "ScreensWorld.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/device/Device.h"
 #include "engine/input/Pointer.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/sdk/SdkCallLog.h"
 #include "engine/sdk/fake/FakeGameServices.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/screens/ScoreText.h"
 #include "game/screens/UIControl.h"
 #include "game/screens/UILevelFailed.h"
@@ -244,6 +248,97 @@ TEST_F(LevelScreens, ReplayStartsTheSameGameAfresh) {
   EXPECT_FALSE(TheGame().isLeveEnd);
   EXPECT_NE(Active("TipsPanel"), nullptr) << "a fresh scene opens with its tip";
   EXPECT_EQ(Active("LevelFailedPanel"), nullptr);
+}
+
+// ---- The failed screen's run score and new-best mark, as a failing level writes them.
+struct ResultCase {
+  const char* name;
+  int storedBest;
+  float levelScore;
+  const char* bestShown;
+  const char* runShown;
+  bool newBest;
+};
+
+class FailedResult : public LevelScreens, public ::testing::WithParamInterface<ResultCase> {
+ protected:
+  // The sources under the main camera now playing the screen's new-best sound.
+  int NewBestSoundsPlaying() {
+    engine::SceneObject* camera = Active("Main Camera");
+    if (!camera)
+      return -1;
+    int playing = 0;
+    for (engine::SceneObject* child : camera->Children()) {
+      const auto* source = child->GetComponent<engine::AudioSource>();
+      if (source && source->Clip() && source->Clip() == Failed().m_newBestSound)
+        ++playing;
+    }
+    return playing;
+  }
+};
+
+TEST_P(FailedResult, ShowsThisRunBesideTheBestAndMarksOnlyANewBest) {
+  const ResultCase& c = GetParam();
+  Start();
+  EnterLevel(0);
+  DismissTips();
+  Store().SetInt("score0", c.storedBest);
+  TheGame().levelScore = c.levelScore;
+  TheGame().GameFailed();
+  game::UILevelFailed::ShowLevelEnd(0, TheGame().RecordResult(0), &Failed());
+  world.Frames(1);
+  ASSERT_NE(Active("LevelFailedPanel"), nullptr);
+  EXPECT_EQ(Failed().score, std::atoi(c.bestShown)) << "the best keeps its meaning";
+  EXPECT_EQ(Failed().m_bestScoreText->text, c.bestShown);
+  EXPECT_EQ(Failed().m_runScoreText->text, c.runShown);
+  EXPECT_EQ(Active("NewBestMark") != nullptr, c.newBest);
+  ASSERT_TRUE(Failed().m_newBestSound) << "the scene sets the fanfare";
+  EXPECT_EQ(NewBestSoundsPlaying(), c.newBest ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, FailedResult,
+    ::testing::Values(ResultCase{"FirstRunOverNothing", 0, 1.7f, "1m", "1m", true},
+                      ResultCase{"BeatsTheBest", 3, 5.7f, "5m", "5m", true},
+                      ResultCase{"LessThanTheBest", 2, 1.2f, "2m", "1m", false},
+                      // 12.9 stores 12 again: nothing the player sees has risen.
+                      ResultCase{"EqualOnceCut", 12, 12.9f, "12m", "12m", false},
+                      ResultCase{"NothingAtAll", 0, 0.0f, "0m", "0m", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LevelScreens, AShowingAfterANewBestDoesNotCarryTheMarkToTheNext) {
+  Start();
+  EnterLevel(0);
+  DismissTips();
+  TheGame().GameFailed();
+  Failed().ShowResult({.best = 4, .run = 4, .newBest = true});
+  world.Frames(1);
+  EXPECT_NE(Active("NewBestMark"), nullptr);
+  Any("LevelFailedPanel")->SetActive(false);
+  Failed().ShowResult({.best = 4, .run = 2, .newBest = false});
+  world.Frames(1);
+  EXPECT_EQ(Active("NewBestMark"), nullptr);
+  EXPECT_EQ(Failed().m_runScoreText->text, "2m");
+}
+
+// The keys and the gamepad take up the failed screen's focus on Replay, whatever moved it.
+TEST_F(LevelScreens, TheFailedScreensFocusStartsOnReplay) {
+  Start();
+  EnterLevel(1);
+  DismissTips();
+  TheGame().GameFailed();
+  ShowFailed(3);
+  auto* ui = world.Engine().Find<engine::UiSystem>();
+  ASSERT_NE(ui, nullptr);
+  for (engine::Vec2 first : {engine::Vec2{}, engine::Vec2{1.0f, 0.0f}, engine::Vec2{0.0f, -1.0f}}) {
+    ui->ClearFocus();
+    engine::Button* focused = ui->MoveFocus(first);
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->Object().Name(), "ButtonReplay") << first.x << "," << first.y;
+  }
+  // From there the arrows still reach the others.
+  ASSERT_NE(ui->MoveFocus({1.0f, 0.0f}), nullptr);
+  EXPECT_EQ(ui->FocusedButton()->Object().Name(), "ButtonNextGame");
 }
 
 TEST_F(LevelScreens, EveryNamedControlIsUniqueAmongActiveObjects) {
