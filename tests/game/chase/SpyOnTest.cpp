@@ -19,7 +19,6 @@
 #include "game/scenekit/SceneAssets.h"
 #include "game/screens/UILevelFailed.h"
 #include "game/shell/Game.h"
-#include "game/shell/GameSettings.h"
 
 namespace gametest {
 namespace {
@@ -523,8 +522,9 @@ TEST_P(BestScoreTest, IsKeptTruncatedShownAndPosted) {
   const auto reports = chase.Services().Calls().Find("gameServices", "ReportScore");
   ASSERT_EQ(reports.size(), c.reported ? 1u : 0u);
   if (c.reported) {
-    const char* board =
-        c.gameIndex == 0 ? game::GameSettings::SPYON_ID : game::GameSettings::ESCAPE_ID;
+    // The identifiers as the game-services account issued them, not the constants: a swap of the
+    // two constants must fail here.
+    const char* board = c.gameIndex == 0 ? "CgkIbossdash0spy00" : "CgkIbossdash1esc00";
     EXPECT_EQ(reports[0].args, (std::vector<std::string>{std::to_string(c.expectedBest), board}))
         << "posted to the wrong leaderboard";
   }
