@@ -50,8 +50,8 @@ void FillSounds(AudioClipList& list, SceneAssets& assets) {
   list.m_ringSound = assets.Sound(asset::SOUND_RING);
 }
 
-// The frame-rate and memory overlay is for developers and testers, so it shows only when
-// BOSSDASH_DEBUG_OVERLAY is 1.
+// The debug overlay (the frame-rate and memory line and App.Log's diagnostic lines) is for
+// developers and testers, so it shows only when BOSSDASH_DEBUG_OVERLAY is 1.
 bool DebugOverlayWanted() {
   const char* value = std::getenv("BOSSDASH_DEBUG_OVERLAY");
   if (!value || std::string_view(value).empty() || std::string_view(value) == "0")
@@ -116,17 +116,22 @@ void BuildBootScene(engine::Scene& scene) {
   barObject.SetActive(false);
   overlay.SetActive(false);
 
-  // Diagnostic lines of App.Log, small, in the upper left corner, above everything.
   engine::SceneObject& debugCanvas = kit::MakeCanvas(scene, "DebugCanvas", 1000);
-  engine::SceneObject& debugText =
-      kit::MakeRect(debugCanvas, "DebugText", kit::TOP_LEFT, {210.0f, -60.0f}, {400.0f, 100.0f});
-  auto& text = kit::AddText(debugText, "", 14.0f, engine::Color::Hex(0x1E1E28, 0.8f),
-                            engine::TextAlign::UpperLeft);
-
-  // The frame-rate and memory line, at the top in the middle (clear of the title screen's
-  // buttons), kept clear of notches and bars; light on a dim strip so it reads over any scene.
+  // The debug overlay, for developers and testers only, kept clear of notches and bars.
   engine::SceneObject& debugOverlay = kit::MakeStretch(debugCanvas, "DebugOverlay");
   debugOverlay.AddComponent<UIAdapter>().m_mode = UIAdapter::AdapterMode::all;
+
+  // Diagnostic lines of App.Log, small, under the frame-rate line (clear of the coin counter in
+  // the corner). They are written in every run (the state dump reads them) but shown only with the
+  // overlay: a player has no use for them, and over the title they stayed on the coin counter for
+  // the rest of the run.
+  engine::SceneObject& debugText =
+      kit::MakeRect(debugOverlay, "DebugText", kit::TOP, {0.0f, -85.0f}, {600.0f, 100.0f});
+  auto& text = kit::AddText(debugText, "", 14.0f, engine::Color::Hex(0x1E1E28, 0.8f),
+                            engine::TextAlign::UpperCenter);
+
+  // The frame-rate and memory line, at the top in the middle (clear of the title screen's
+  // buttons); light on a dim strip so it reads over any scene.
   engine::SceneObject& overlayText =
       kit::MakeRect(debugOverlay, "DebugOverlayText", kit::TOP, {0.0f, -16.0f}, {300.0f, 26.0f});
   kit::AddImage(overlayText, nullptr, engine::Color::Hex(0x1E1E28, 0.55f)).raycastTarget = false;

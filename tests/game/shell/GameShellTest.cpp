@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "../support/TestWorld.h"
@@ -257,6 +259,25 @@ TEST_F(GameShell, LogAppendsToTheDiagnosticText) {
   ASSERT_TRUE(App::instance()->text);
   const std::string& shown = App::instance()->text->text;
   EXPECT_EQ(shown.substr(shown.size() - std::string("\n==rad show").size()), "\n==rad show");
+}
+
+// The diagnostic lines are kept in every run but shown only where diagnostics are, with the debug
+// overlay: a player never has "==rad show" over the coin counter and every scene after it.
+TEST_F(GameShell, TheDiagnosticTextIsShownOnlyWithTheDebugOverlay) {
+  for (const char* overlay : {"", "1", "0"}) {
+    SCOPED_TRACE(std::string("BOSSDASH_DEBUG_OVERLAY='") + overlay + "'");
+    ::setenv("BOSSDASH_DEBUG_OVERLAY", overlay, 1);
+    TestWorld fresh;
+    game::RegisterGameScenes(fresh.Engine().Scenes().Registry());
+    fresh.Engine().Scenes().LoadSceneNow("Boot");
+    fresh.Frames(2);
+    App::instance()->Log("==rad show");
+    ::unsetenv("BOSSDASH_DEBUG_OVERLAY");
+    const engine::Text* text = App::instance()->text.Get();
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(text->text.find("==rad show"), std::string::npos) << "the line is still kept";
+    EXPECT_EQ(text->Object().ActiveInHierarchy(), std::string_view(overlay) == "1");
+  }
 }
 
 TEST_F(GameShell, RecordBestKeepsTheHigherScoreCutToAWholeNumber) {
