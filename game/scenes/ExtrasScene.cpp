@@ -242,8 +242,13 @@ void BuildExtrasScene(engine::Scene& scene) {
   BuildCards(canvas, assets, extras);
 
   // The screens open over the cards.
-  extras.m_levelComplete = &BuildLevelEnd(canvas, assets, UILevelEnd::Types::LevelComplete);
-  extras.m_levelFailed = &BuildLevelEnd(canvas, assets, UILevelEnd::Types::LevelFailed);
+  // No level is behind them here: their restart only closes them.
+  UILevelEnd& complete = BuildLevelEnd(canvas, assets, UILevelEnd::Types::LevelComplete);
+  UILevelEnd& failed = BuildLevelEnd(canvas, assets, UILevelEnd::Types::LevelFailed);
+  complete.m_levelBehind = false;
+  failed.m_levelBehind = false;
+  extras.m_levelComplete = &complete;
+  extras.m_levelFailed = &failed;
   extras.m_levelCompleted = &BuildLevelCompleted(canvas, assets).Object();
   extras.m_endAnim = &BuildEndAnim(canvas, assets);
   extras.m_timeOffer = &BuildTimeOffer(canvas, assets).Object();

@@ -73,6 +73,11 @@ void UILevelEnd::OnReward() {
 
 void UILevelEnd::Restart() {
   Object().SetActive(false);
+  // The reward's end action restarts the level behind the screen. In the gallery there is none:
+  // starting a mini-game from a gallery card is not what the player asked for, so the card only
+  // closes, as "No thanks" closes it.
+  if (!m_levelBehind)
+    return;
   if (Game* g = game.Get())
     g->CreateLevel();
 }

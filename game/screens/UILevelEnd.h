@@ -30,7 +30,8 @@ class UILevelEnd : public engine::SceneScript {
   void Init();
   // The reward button: freezes the arrow and asks for the rewarded ad.
   void RequestReward();
-  // Closes the screen and starts the current game again.
+  // Closes the screen and starts the current game again; with no level behind the screen (the
+  // gallery) it only closes it.
   void Restart();
   // Whether a completed level `gameLevel` opens the rating page (0, 3, 6 and every 20th).
   static bool AsksForRating(int gameLevel);
@@ -43,6 +44,9 @@ class UILevelEnd : public engine::SceneScript {
   engine::Ref<engine::SceneObject> m_coinInfo;
   engine::Ref<engine::SceneObject> m_winTitle;
   engine::Ref<engine::SceneObject> m_failedTitle;
+  // Whether a level is behind the screen, which Restart starts again. No level opens these
+  // screens; the gallery shows them over its cards and clears this.
+  bool m_levelBehind = true;
   // Pictures and texts that no rule changes.
   engine::Ref<engine::SceneObject> m_ratioNumText;
   engine::Ref<engine::SceneObject> m_rewardCoinText;
@@ -61,6 +65,7 @@ class UILevelEnd : public engine::SceneScript {
     v("m_coinInfo", m_coinInfo);
     v("m_winTitle", m_winTitle);
     v("m_failedTitle", m_failedTitle);
+    v("m_levelBehind", m_levelBehind);
     v("m_ratioNumText", m_ratioNumText);
     v("m_rewardCoinText", m_rewardCoinText);
     v("m_noThanksButton", m_noThanksButton);

@@ -245,21 +245,40 @@ TEST_F(RewardScreens, RewardButtonWithNoAdReadyFreezesTheArrowAndDoesNothingElse
   EXPECT_EQ(Content(), std::vector<std::string>{"Extras"});
 }
 
-TEST_F(RewardScreens, AWatchedRewardFliesTheCoinsThenRestartsTheGame) {
+// After the coins, a watched reward restarts the level behind the screen; the gallery has none
+// behind its cards, and there the card only closes, as "No thanks" closes it, instead of starting
+// a mini-game from the gallery.
+TEST_F(RewardScreens, AWatchedRewardFliesTheCoinsThenRestartsTheLevelBehindOrClosesTheCard) {
   OpenExtras();
   TheGame().gameLevel = 2;
-  services->LoadRewardAd();
-  Click("CardLevelComplete");
-  EXPECT_EQ(Active("AdLoading"), nullptr) << "a ready ad needs no indicator";
-  Click("ButtonReward");
-  ASSERT_TRUE(Has("reward ad"));
-  world.Frames(30);
-  EXPECT_EQ(Active("CoinFly"), nullptr) << "nothing is paid before the ad pays";
-  services->PayReward();
-  EXPECT_NE(Active("CoinFly"), nullptr);
-  ASSERT_TRUE(WaitGone("CoinFly", 5.0));
-  world.Frames(10);
-  EXPECT_EQ(Content(), std::vector<std::string>{"Game2"}) << "the level starts again";
+  // The gallery first: the other case leaves it for the level.
+  for (const bool levelBehind : {false, true}) {
+    SCOPED_TRACE(levelBehind ? "a level behind the screen" : "in the gallery");
+    services->LoadRewardAd();
+    Click("CardLevelComplete");
+    EXPECT_EQ(Active("AdLoading"), nullptr) << "a ready ad needs no indicator";
+    SceneObject* panel = Active("LevelEndPanel");
+    ASSERT_NE(panel, nullptr);
+    auto* screen = panel->GetComponent<game::UILevelEnd>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->m_levelBehind) << "the gallery's screens have no level behind them";
+    screen->m_levelBehind = levelBehind;
+    Click("ButtonReward");
+    ASSERT_TRUE(Has("reward ad"));
+    world.Frames(30);
+    EXPECT_EQ(Active("CoinFly"), nullptr) << "nothing is paid before the ad pays";
+    services->PayReward();
+    EXPECT_NE(Active("CoinFly"), nullptr);
+    ASSERT_TRUE(WaitGone("CoinFly", 5.0));
+    world.Frames(10);
+    EXPECT_EQ(Active("LevelEndPanel"), nullptr);
+    if (levelBehind) {
+      EXPECT_EQ(Content(), std::vector<std::string>{"Game2"}) << "the level starts again";
+    } else {
+      EXPECT_EQ(Content(), std::vector<std::string>{"Extras"}) << "the gallery stays";
+      EXPECT_NE(Active("CardLevelComplete"), nullptr);
+    }
+  }
 }
 
 TEST_F(RewardScreens, LevelCompletedGoesToTheNextLevelAndTheEndAnimationHidesAfterPlaying) {
