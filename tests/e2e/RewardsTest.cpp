@@ -133,7 +133,9 @@ TEST(Rewards, WithoutARewardedPlacementTheOfferNeverAsksForAnAd) {
 
 const std::string TO_EXTRAS = Click(10, "ButtonSettings") + Click(20, "ButtonExtras");
 
-TEST(Rewards, GalleryLevelEndRewardFliesCoinsThenStartsTheGame) {
+// In the gallery no level is behind the level-end screen: after the coins the reward closes the
+// screen, as "No thanks" does, and no mini-game starts from the gallery.
+TEST(Rewards, GalleryLevelEndRewardFliesCoinsThenClosesTheScreen) {
   TempDir dir;
   const json end =
       RunGame(dir,
@@ -154,8 +156,10 @@ TEST(Rewards, GalleryLevelEndRewardFliesCoinsThenStartsTheGame) {
   ASSERT_TRUE(bar.is_object());
   EXPECT_EQ(bar["fields"]["Rewarder"]["isPause"], true) << "the reward button froze the arrow";
 
-  EXPECT_TRUE(Loaded(end, "Game0")) << "after the coins the level starts again";
-  EXPECT_FALSE(Loaded(end, "Extras"));
+  EXPECT_TRUE(Loaded(end, "Extras")) << "after the coins the gallery stays";
+  EXPECT_FALSE(Loaded(end, "Game0"));
+  EXPECT_FALSE(Shown(end, "LevelEndPanel"));
+  EXPECT_TRUE(Shown(end, "CardLevelComplete"));
 }
 
 TEST(Rewards, GalleryCardsOpenTheirScreensAndTheBackButtonLeadsToTheTitle) {
