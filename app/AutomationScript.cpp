@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputEvent.h"
+#include "engine/render/sdl/SdlWindow.h"
 
 namespace app {
 namespace {
@@ -264,10 +265,14 @@ void ScriptPlayer::PollEvents() {
         feed(Kind::ButtonUp, {}, a.name);
         break;
       case ActionKind::Resize:
-        if (resize_)
+        if (resize_) {
           resize_(a.position);
-        else
-          feed(Kind::Resize, a.position);
+        } else {
+          // Without a window the game takes the shape a window of that size would show it in.
+          const engine::SdlWindow::ContentRect shape = engine::SdlWindow::FitContent(
+              static_cast<int>(a.position.x), static_cast<int>(a.position.y));
+          feed(Kind::Resize, {static_cast<float>(shape.width), static_cast<float>(shape.height)});
+        }
         break;
       case ActionKind::Suspend:
         feed(Kind::Suspend);

@@ -109,9 +109,14 @@ int Run(const Options& options) {
     return 1;
   }
 
-  engine::Engine engine({.seed = seed,
-                         .screenSize = {static_cast<float>(options.windowWidth),
-                                        static_cast<float>(options.windowHeight)}});
+  // The game keeps its shape between 4:3 and 16:9, as a window shows it (with bars around other
+  // shapes); a run without a window takes the same shape, so that the same seed and script give
+  // the same game with or without a picture, and a window's recording replays headless.
+  const engine::SdlWindow::ContentRect shape =
+      engine::SdlWindow::FitContent(options.windowWidth, options.windowHeight);
+  engine::Engine engine(
+      {.seed = seed,
+       .screenSize = {static_cast<float>(shape.width), static_cast<float>(shape.height)}});
   engine::Device& device = game::ProvideGameServices(engine, dataDir, AssetsRoot());
   device.SetPlatform(
       engine::Device::ParsePlatform(options.device).value_or(engine::Platform::Android));

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -268,6 +269,59 @@ TEST(Window, HeadlessRunsTakeScreenshotsWithoutADisplay) {
   ASSERT_TRUE(size.valid) << "no PNG written";
   EXPECT_EQ(size.width, 960u);
   EXPECT_EQ(size.height, 540u);
+}
+
+// The game keeps its shape between 4:3 and 16:9. A headless run asked for a picture draws in a
+// hidden window, which shows other shapes with bars; a run without a picture must take the same
+// shape, or the same seed and script play another game (escape's boss runs at the view's width).
+// Also after a scripted resize to a shape outside the range.
+TEST(Window, AHeadlessRunPlaysTheSameGameWithOrWithoutAPicture) {
+  for (const char* window : {"1000x1000", "2000x800"}) {
+    SCOPED_TRACE(window);
+    TempDir dir;
+    WriteFile(dir / "play.jsonl",
+              "{\"at\": 10, \"do\": \"click\", \"object\": \"ButtonGame1\"}\n"
+              "{\"at\": 100, \"do\": \"tap\", \"x\": 400, \"y\": 300}\n"
+              "{\"at\": 130, \"do\": \"dump\", \"file\": \"" +
+                  (dir / "early.json") +
+                  "\"}\n"
+                  "{\"at\": 140, \"do\": \"resize\", \"width\": 900, \"height\": 900}\n");
+    nlohmann::json states[2];
+    nlohmann::json early[2];
+    for (int picture = 0; picture < 2; ++picture) {
+      std::vector<std::string> args = {"--headless",
+                                       "--frames",
+                                       "200",
+                                       "--seed",
+                                       "3",
+                                       "--window",
+                                       window,
+                                       "--data-dir",
+                                       dir / ("data" + std::to_string(picture)),
+                                       "--script",
+                                       dir / "play.jsonl",
+                                       "--dump-state",
+                                       dir / "end.json"};
+      if (picture)
+        args.insert(args.end(), {"--screenshot", dir / "shot.png"});
+      RunResult r = RunBossDash(args);
+      ASSERT_EQ(r.exitCode, 0) << r.output;
+      early[picture] = nlohmann::json::parse(ReadFile(dir / "early.json"), nullptr, false);
+      states[picture] = nlohmann::json::parse(ReadFile(dir / "end.json"), nullptr, false);
+      ASSERT_FALSE(early[picture].is_discarded() || states[picture].is_discarded());
+    }
+    ASSERT_EQ(states[0]["scenes"][1], "Game1") << "the run plays escape";
+    for (nlohmann::json* pair : {early, states}) {
+      for (int picture = 0; picture < 2; ++picture) {
+        // The console log has the window's own lines; the date of the catalogue check is the
+        // wall clock's at the start of each run.
+        pair[picture].erase("log");
+        pair[picture]["settings"].erase("loadedJsonTime");
+      }
+      for (auto& [key, value] : pair[0].items())
+        EXPECT_EQ(value, pair[1][key]) << "the run with a picture differs in " << key;
+    }
+  }
 }
 
 }  // namespace
