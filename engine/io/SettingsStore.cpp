@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <map>
 #include <optional>
 #include <set>
 #include <system_error>
@@ -166,6 +167,9 @@ std::string UriPath(const fs::path& path) {
 enum class OpenResult { Ok, Damaged, Refused, Failed };
 enum class CloseMode { Checkpoint, KeepFilesAsTheyAre };
 
+// A damaged file of real settings holds some dozens of rows; the bound stops a hostile one from
+// filling the memory while it is read.
+constexpr std::size_t kMaxSalvagedRows = 100000;
 }  // namespace
 
 struct SettingsStore::Impl {
@@ -177,6 +181,8 @@ struct SettingsStore::Impl {
   Statement remove;
   Statement removeAll;
   Statement list;
+  // Rows read from a damaged file before it is moved aside, for the fresh one.
+  std::vector<std::pair<std::string, StoredValue>> salvaged;
   // Keys whose kind mismatch was already reported, so a value read every frame logs once.
   std::set<std::string, std::less<>> mismatchLogged;
 
@@ -243,6 +249,75 @@ struct SettingsStore::Impl {
     return rc;
   }
 
+  // Keeps what can still be read of a damaged file that is open, then closes it without touching
+  // it further.
+  OpenResult Damaged() {
+    Salvage();
+    Close(CloseMode::KeepFilesAsTheyAre);
+    return OpenResult::Damaged;
+  }
+
+  // Reads every row a scan of the open, damaged file still yields, from the front and from the
+  // back, so a bad page in the middle loses only the rows on it. A key met twice (a lookup that
+  // missed it wrote it again) keeps its larger integer: the values worth most, best scores and
+  // counters, only ever rise.
+  void Salvage() {
+    salvaged.clear();
+    std::map<std::string, StoredValue, std::less<>> rows;
+    for (const char* sql :
+         {"SELECT key, value FROM settings", "SELECT key, value FROM settings ORDER BY key DESC"}) {
+      Statement scan;
+      if (scan.Prepare(db, sql) != SQLITE_OK) {
+        return;
+      }
+      while (sqlite3_step(scan.Get()) == SQLITE_ROW && rows.size() < kMaxSalvagedRows) {
+        if (sqlite3_column_type(scan.Get(), 0) != SQLITE_TEXT) {
+          continue;
+        }
+        std::optional<StoredValue> value = ColumnValue(scan.Get(), 1);
+        if (!value) {
+          continue;
+        }
+        auto [it, added] = rows.emplace(ColumnText(scan.Get(), 0), *value);
+        const auto* kept = std::get_if<long long>(&it->second);
+        const auto* found = std::get_if<long long>(&*value);
+        if (!added && kept != nullptr && found != nullptr && *found > *kept) {
+          it->second = *value;
+        }
+      }
+    }
+    salvaged.assign(rows.begin(), rows.end());
+  }
+
+  // Writes the rows kept from a damaged file into the fresh one, in one transaction. Returns how
+  // many went in.
+  std::size_t RestoreSalvaged() {
+    std::vector<std::pair<std::string, StoredValue>> rows = std::move(salvaged);
+    salvaged.clear();
+    if (rows.empty() || ExecText("BEGIN IMMEDIATE", nullptr) != SQLITE_OK) {
+      return 0;
+    }
+    for (const auto& [key, value] : rows) {
+      sqlite3_stmt* stmt = upsert.Get();
+      StatementUse use(stmt);
+      int rc = BindText(stmt, 1, key);
+      if (rc == SQLITE_OK) {
+        rc = std::holds_alternative<long long>(value)
+                 ? sqlite3_bind_int64(stmt, 2, std::get<long long>(value))
+                 : BindText(stmt, 2, std::get<std::string>(value));
+      }
+      if (rc != SQLITE_OK || sqlite3_step(stmt) != SQLITE_DONE) {
+        ExecText("ROLLBACK", nullptr);
+        return 0;
+      }
+    }
+    if (ExecText("COMMIT", nullptr) != SQLITE_OK) {
+      ExecText("ROLLBACK", nullptr);
+      return 0;
+    }
+    return rows.size();
+  }
+
   OpenResult OpenFile(std::string* reason) {
     Close();
     if (std::optional<std::string> refused = RefusedLink(file)) {
@@ -253,6 +328,7 @@ struct SettingsStore::Impl {
     const fs::file_status status = fs::status(file, ec);
     if (fs::exists(status) && !fs::is_regular_file(status)) {
       *reason = "not a regular file";
+      salvaged.clear();
       return OpenResult::Damaged;
     }
     int rc =
@@ -274,28 +350,31 @@ struct SettingsStore::Impl {
     if (rc == SQLITE_OK) {
       rc = ExecText("PRAGMA synchronous=FULL", nullptr);
     }
+    // The whole check, not the quick one: a key out of order (one flipped byte) passes the quick
+    // check, yet makes every lookup of the keys after it miss. The file is a few KB.
     std::string check;
     if (rc == SQLITE_OK) {
-      rc = ExecText("PRAGMA quick_check", &check);
+      rc = ExecText("PRAGMA integrity_check", &check);
     }
     if (rc == SQLITE_OK && check != "ok") {
-      *reason = "quick check failed: " + check;
-      Close(CloseMode::KeepFilesAsTheyAre);
-      return OpenResult::Damaged;
+      *reason = "integrity check failed: " + check;
+      return Damaged();
     }
     if (rc == SQLITE_OK) {
       rc = PrepareSchema();
       // A readable database whose table does not fit is as unusable as a damaged one.
       if (rc != SQLITE_OK && !IsDamage(rc) && (rc & 0xFF) == SQLITE_ERROR) {
         *reason = "unexpected contents: " + LastError();
-        Close(CloseMode::KeepFilesAsTheyAre);
-        return OpenResult::Damaged;
+        return Damaged();
       }
     }
     if (rc != SQLITE_OK) {
       *reason = LastError();
-      Close(IsDamage(rc) ? CloseMode::KeepFilesAsTheyAre : CloseMode::Checkpoint);
-      return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
+      if (IsDamage(rc)) {
+        return Damaged();
+      }
+      Close();
+      return OpenResult::Failed;
     }
     backing = SettingsBacking::File;
     return OpenResult::Ok;
@@ -340,7 +419,7 @@ struct SettingsStore::Impl {
       sqlite3_close(source);
       std::string check;
       if (rc == SQLITE_OK) {
-        rc = ExecText("PRAGMA quick_check", &check);
+        rc = ExecText("PRAGMA integrity_check", &check);
       }
       if (rc == SQLITE_OK && check == "ok" && PrepareSchema() == SQLITE_OK) {
         backing = SettingsBacking::ReadOnlyFile;
@@ -404,19 +483,29 @@ struct SettingsStore::Impl {
     }
   }
 
+  // Moves the damaged file aside and starts a fresh one with what could still be read of it
+  // (gathered by Salvage while the damaged file was open).
   void Replace(std::string_view reason) {
     Close(CloseMode::KeepFilesAsTheyAre);
+    std::vector<std::pair<std::string, StoredValue>> rows = std::move(salvaged);
     fs::path aside;
     if (!MoveAside(&aside)) {
       OpenMemory("it is damaged (" + std::string(reason) + ") and cannot be moved aside");
+      salvaged = std::move(rows);
+      RestoreSalvaged();
       return;
     }
-    Log::Error("SettingsStore: " + file.string() + " is damaged (" + std::string(reason) +
-               "); moved it to " + aside.string() + " and started with empty settings");
     std::string freshReason;
     if (OpenFile(&freshReason) != OpenResult::Ok) {  // a fresh file is never damaged nor a link
       OpenMemory(freshReason);
     }
+    salvaged = std::move(rows);
+    const std::size_t kept = RestoreSalvaged();
+    Log::Error("SettingsStore: " + file.string() + " is damaged (" + std::string(reason) +
+               "); moved it to " + aside.string() + " and started " +
+               (kept == 0 ? std::string("with empty settings")
+                          : "with the " + std::to_string(kept) +
+                                " settings that could still be read from it"));
   }
 
   // Called when a statement reports damage after opening: a file store is replaced, and the
@@ -425,7 +514,9 @@ struct SettingsStore::Impl {
     if (!IsDamage(rc) || backing != SettingsBacking::File) {
       return false;
     }
-    Replace(LastError());
+    const std::string error = LastError();
+    Salvage();
+    Replace(error);
     return db != nullptr;
   }
 

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <random>
 
 #include "engine/core/Log.h"
@@ -270,9 +271,15 @@ TEST_P(SettingsStoreDamageTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
     EXPECT_EQ(store.Backing(), SettingsBacking::File);
     EXPECT_EQ(log.Count("is damaged"), 1u);
     EXPECT_TRUE(log.Contains(File().string()));
-    EXPECT_TRUE(store.Entries().empty());
+    // What could still be read came along, each row as it was written.
+    for (const SettingsEntry& entry : store.Entries()) {
+      ASSERT_EQ(entry.key.rfind("key", 0), 0u) << entry.key;
+      const int i = std::stoi(entry.key.substr(3));
+      const auto* text = std::get_if<std::string>(&entry.value);
+      ASSERT_NE(text, nullptr) << entry.key;
+      EXPECT_EQ(*text, std::string(64, static_cast<char>('a' + i % 26))) << entry.key;
+    }
     EXPECT_EQ(store.GetInt("score0", 0), 0);
-    EXPECT_EQ(store.GetString("key1", "default"), "default");
     EXPECT_TRUE(store.SetInt("score0", 42));
   }
   const fs::path aside = fs::path(File()) += ".corrupt-1";
@@ -331,6 +338,124 @@ TEST_F(SettingsStoreTest, ForeignDatabaseIsMovedAside) {
   EXPECT_EQ(log.Count("is damaged"), 1u);
   EXPECT_TRUE(store.SetInt("score0", 1));
   EXPECT_EQ(store.GetInt("score0", 0), 1);
+}
+
+// Reads one key the way the store looks it up (through the key's b-tree), from its own connection.
+std::optional<long long> LookUp(const fs::path& file, const char* key) {
+  sqlite3* db = nullptr;
+  std::optional<long long> value;
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?1", -1, &stmt, nullptr) ==
+          SQLITE_OK) {
+    sqlite3_bind_text(stmt, 1, key, -1, SQLITE_STATIC);
+    if (sqlite3_step(stmt) == SQLITE_ROW) {
+      value = sqlite3_column_int64(stmt, 0);
+    }
+  }
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return value;
+}
+
+std::string QuickCheck(const fs::path& file) {
+  sqlite3* db = nullptr;
+  std::string result;
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr) == SQLITE_OK &&
+      sqlite3_step(stmt) == SQLITE_ROW) {
+    result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+  }
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return result;
+}
+
+TEST_F(SettingsStoreTest, AFlippedByteInAnUnrelatedKeyKeepsEveryBest) {
+  // The keys a played game has.
+  const int bests[4] = {5, 30, 2, 40};
+  {
+    SettingsStore store(File());
+    for (const char* key :
+         {"AudioManager_EffectsMute", "AudioManager_musicMute", "bossdash.mp4", "paperplane.mp4"}) {
+      ASSERT_TRUE(store.SetInt(key, 0));
+    }
+    ASSERT_TRUE(store.SetInt("DesktopConsent_privacyOptions", 2));
+    ASSERT_TRUE(store.SetInt("DesktopConsent_status", 2));
+    ASSERT_TRUE(store.SetInt("jellyjump.mp4", 1));
+    ASSERT_TRUE(store.SetString("loadedJsonTime", "2026-12-30 10:00:00"));
+    for (int lv = 0; lv < 4; ++lv) {
+      ASSERT_TRUE(store.SetInt("score" + std::to_string(lv), bests[lv]));
+    }
+    ASSERT_TRUE(store.SetInt("updated", 3));
+  }
+  // A bit of a video key whose flip puts it out of order in a way the quick check does not see,
+  // yet which makes the lookup of a best miss.
+  const std::string original = ReadAll(File());
+  bool damaged = false;
+  for (const std::string video : {"bossdash.mp4", "jellyjump.mp4", "paperplane.mp4"}) {
+    const std::size_t at = original.find(video);
+    ASSERT_NE(at, std::string::npos);
+    for (std::size_t i = 0; i < video.size() && !damaged; ++i) {
+      for (int bit = 0; bit < 8 && !damaged; ++bit) {
+        std::string bytes = original;
+        bytes[at + i] = static_cast<char>(bytes[at + i] ^ (1 << bit));
+        WriteAll(File(), bytes);
+        if (QuickCheck(File()) != "ok") {
+          continue;
+        }
+        for (int lv = 0; lv < 4 && !damaged; ++lv) {
+          damaged = !LookUp(File(), ("score" + std::to_string(lv)).c_str());
+        }
+      }
+    }
+    if (damaged) {
+      break;
+    }
+  }
+  ASSERT_TRUE(damaged) << "no single flip of a video key hides a best from a lookup";
+
+  LogCapture log;
+  {
+    SettingsStore store(File());
+    EXPECT_EQ(log.Count("is damaged"), 1u);
+    EXPECT_EQ(store.Backing(), SettingsBacking::File);
+    for (int lv = 0; lv < 4; ++lv) {
+      EXPECT_EQ(store.GetInt("score" + std::to_string(lv), -1), bests[lv]) << lv;
+    }
+    EXPECT_EQ(store.GetString("loadedJsonTime", ""), "2026-12-30 10:00:00");
+    EXPECT_TRUE(store.SetInt("score2", 3));
+  }
+  EXPECT_TRUE(fs::exists(fs::path(File()) += ".corrupt-1"));
+  SettingsStore reopened(File());
+  EXPECT_EQ(reopened.GetInt("score2", 0), 3);
+  EXPECT_EQ(reopened.GetInt("score3", 0), 40);
+  EXPECT_EQ(log.Count("is damaged"), 1u) << "the fresh file is sound";
+}
+
+TEST_F(SettingsStoreTest, AKeyWrittenTwiceIntoADamagedFileKeepsItsHigherValue) {
+  // A damaged key order is how a second row of a key comes about: the lookup missed the first.
+  // The same two rows are made here in a table without a unique key, which the store also takes
+  // for damage.
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE settings (key, value);"
+                           "INSERT INTO settings VALUES ('score1', 30), ('rate', 4),"
+                           " ('score1', 2), ('name', 'x');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  LogCapture log;
+  SettingsStore store(File());
+  EXPECT_EQ(log.Count("is damaged"), 1u);
+  EXPECT_TRUE(log.Contains("the 3 settings that could still be read"));
+  EXPECT_EQ(store.GetInt("score1", 0), 30);
+  EXPECT_EQ(store.GetInt("rate", 0), 4);
+  EXPECT_EQ(store.GetString("name", ""), "x");
 }
 
 TEST_F(SettingsStoreTest, DamageFoundAfterOpeningIsRecoveredAndTheWriteKept) {
