@@ -1,7 +1,14 @@
 #include "engine/io/SettingsStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <climits>
 #include <map>
 #include <optional>
@@ -86,6 +93,14 @@ std::optional<StoredValue> ColumnValue(sqlite3_stmt* stmt, int column) {
   }
 }
 
+// The result codes of a write that may well succeed a moment later: another connection holds the
+// file's write lock, or the disk is full or failing for now.
+bool IsPassing(int rc) {
+  const int primary = rc & 0xFF;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_FULL ||
+         primary == SQLITE_IOERR;
+}
+
 bool FitsInt(long long value) {
   return value >= INT_MIN && value <= INT_MAX;
 }
@@ -167,10 +182,24 @@ std::string UriPath(const fs::path& path) {
 enum class OpenResult { Ok, Damaged, Refused, Failed };
 enum class CloseMode { Checkpoint, KeepFilesAsTheyAre };
 
+// How long a write waits for another connection's write lock before the change is kept for a
+// later frame: short enough that a frame never stalls on it.
+constexpr int kBusyWaitMs = 5;
+// How long the last writing of kept changes, when the store closes, may wait for the file.
+constexpr int kClosingBusyWaitMs = 1000;
+// How often kept changes are tried again.
+constexpr auto kRetryEvery = std::chrono::milliseconds(100);
+
 // A damaged file of real settings holds some dozens of rows; the bound stops a hostile one from
 // filling the memory while it is read.
 constexpr std::size_t kMaxSalvagedRows = 100000;
 }  // namespace
+
+// One change a caller made: a value to store (or to raise the stored integer to), or a deletion.
+struct Change {
+  std::optional<StoredValue> value;  // nothing: delete the key
+  bool atLeast = false;              // only with an integer: keep a larger stored one
+};
 
 struct SettingsStore::Impl {
   fs::path file;
@@ -178,15 +207,38 @@ struct SettingsStore::Impl {
   sqlite3* db = nullptr;
   Statement select;
   Statement upsert;
+  Statement raise;
   Statement remove;
   Statement removeAll;
   Statement list;
+  // Changes the file has not taken yet for a passing reason, by key: reads show them, and they are
+  // written on a later frame (RetryPending) or when the store closes.
+  std::map<std::string, Change, std::less<>> pending;
+  std::chrono::steady_clock::time_point nextRetry;
+  bool pendingReported = false;
+  // The folder's lock, held while this is the only copy of the program using the store.
+  int folderLock = -1;
   // Rows read from a damaged file before it is moved aside, for the fresh one.
   std::vector<std::pair<std::string, StoredValue>> salvaged;
   // Keys whose kind mismatch was already reported, so a value read every frame logs once.
   std::set<std::string, std::less<>> mismatchLogged;
 
-  ~Impl() { Close(); }
+  ~Impl() {
+    if (!pending.empty() && db != nullptr) {
+      // The end of the run: worth a longer wait for the other writer than a frame can afford.
+      sqlite3_busy_timeout(db, kClosingBusyWaitMs);
+      RetryPending(true);
+      if (!pending.empty()) {
+        Log::Error("SettingsStore: " + std::to_string(pending.size()) +
+                   " changes could not be written to " + file.string() + " before the end (" +
+                   LastError() + ") and are lost");
+      }
+    }
+    Close();
+    if (folderLock >= 0) {
+      ::close(folderLock);
+    }
+  }
 
   // A damaged file is closed without the usual checkpoint, so neither it nor its WAL is
   // rewritten before they are moved aside.
@@ -196,6 +248,7 @@ struct SettingsStore::Impl {
     }
     select.Reset();
     upsert.Reset();
+    raise.Reset();
     remove.Reset();
     removeAll.Reset();
     list.Reset();
@@ -236,6 +289,13 @@ struct SettingsStore::Impl {
       rc = upsert.Prepare(db,
                           "INSERT INTO settings (key, value) VALUES (?1, ?2) "
                           "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+    }
+    if (rc == SQLITE_OK) {
+      // One statement reads and writes, so a larger value another program stored meanwhile stays.
+      rc = raise.Prepare(db,
+                         "INSERT INTO settings (key, value) VALUES (?1, ?2) "
+                         "ON CONFLICT(key) DO UPDATE SET value = CASE WHEN typeof(value) = "
+                         "'integer' AND value > excluded.value THEN value ELSE excluded.value END");
     }
     if (rc == SQLITE_OK) {
       rc = remove.Prepare(db, "DELETE FROM settings WHERE key = ?1");
@@ -333,6 +393,9 @@ struct SettingsStore::Impl {
     }
     int rc =
         sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_busy_timeout(db, kBusyWaitMs);
+    }
     if (rc == SQLITE_OK && sqlite3_db_readonly(db, "main") == 1) {
       *reason = "the file is read-only";
       Close();
@@ -525,6 +588,23 @@ struct SettingsStore::Impl {
   // class (possible only in a file edited by hand or damaged) reads as the default, yet the key is
   // taken, so nobody mistakes it for a key that was never written.
   bool ReadRow(std::string_view key, std::optional<StoredValue>* value) {
+    const auto it = pending.find(key);
+    if (it != pending.end() && !it->second.atLeast) {
+      *value = it->second.value;
+      return it->second.value.has_value();
+    }
+    const bool found = ReadFileRow(key, value);
+    if (it != pending.end()) {
+      const auto* stored = found && *value ? std::get_if<long long>(&**value) : nullptr;
+      if (stored == nullptr || *stored < std::get<long long>(*it->second.value)) {
+        *value = it->second.value;
+      }
+      return true;
+    }
+    return found;
+  }
+
+  bool ReadFileRow(std::string_view key, std::optional<StoredValue>* value) {
     for (int attempt = 0; attempt < 2 && db != nullptr; ++attempt) {
       sqlite3_stmt* stmt = select.Get();
       StatementUse use(stmt);
@@ -554,30 +634,168 @@ struct SettingsStore::Impl {
     return value;
   }
 
-  // Steps a cached write statement after `bind` fills its parameters, retrying once on a fresh
-  // file when the old one turned out damaged.
-  template <class Bind>
-  bool Write(Statement Impl::*statement, std::string_view what, Bind bind) {
+  // Binds and steps the statement that makes `change` to `key`.
+  int Apply(std::string_view key, const Change& change) {
+    Statement& statement = !change.value ? remove : change.atLeast ? raise : upsert;
+    sqlite3_stmt* stmt = statement.Get();
+    StatementUse use(stmt);
+    int rc = BindText(stmt, 1, key);
+    if (rc == SQLITE_OK && change.value) {
+      rc = std::holds_alternative<long long>(*change.value)
+               ? sqlite3_bind_int64(stmt, 2, std::get<long long>(*change.value))
+               : BindText(stmt, 2, std::get<std::string>(*change.value));
+    }
+    if (rc == SQLITE_OK) {
+      rc = sqlite3_step(stmt);
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  }
+
+  // A raise of a key whose change still waits applies on top of it: over a waiting raise the
+  // larger of the two is raised to, over a waiting plain value the larger is set.
+  Change Merged(std::string_view key, Change change) const {
+    const auto it = pending.find(key);
+    if (it == pending.end() || !change.atLeast) {
+      return change;
+    }
+    const long long wanted = std::get<long long>(*change.value);
+    const auto* waiting = it->second.value ? std::get_if<long long>(&*it->second.value) : nullptr;
+    change.atLeast = it->second.atLeast;
+    change.value = waiting != nullptr ? std::max(*waiting, wanted) : wanted;
+    return change;
+  }
+
+  // Makes a change, retrying once on a fresh file when the old one turned out damaged. A change
+  // the file cannot take for a passing reason is kept for later; returns true only once the
+  // change is durable.
+  bool Write(std::string_view key, Change change) {
+    change = Merged(key, std::move(change));
     for (int attempt = 0; attempt < 2 && db != nullptr; ++attempt) {
-      sqlite3_stmt* stmt = (this->*statement).Get();
-      StatementUse use(stmt);
-      int rc = bind(stmt);
+      const int rc = Apply(key, change);
       if (rc == SQLITE_OK) {
-        rc = sqlite3_step(stmt);
-      }
-      if (rc == SQLITE_DONE) {
+        if (const auto it = pending.find(key); it != pending.end()) {
+          pending.erase(it);
+          ReportPendingDone();
+        }
         return true;
       }
       const std::string error = LastError();
+      if (IsPassing(rc)) {
+        Keep(key, std::move(change), error);
+        return false;
+      }
       if (!RecoverFrom(rc)) {
-        Log::Error("SettingsStore: cannot " + std::string(what) + ": " + error);
+        Log::Error("SettingsStore: cannot " + Describe(key, change) + ": " + error);
         return false;
       }
     }
     if (db == nullptr) {
-      Log::Error("SettingsStore: cannot " + std::string(what) + ": the store is unavailable");
+      Log::Error("SettingsStore: cannot " + Describe(key, change) + ": the store is unavailable");
     }
     return false;
+  }
+
+  static std::string Describe(std::string_view key, const Change& change) {
+    return (change.value ? "store '" : "delete '") + std::string(key) + "'";
+  }
+
+  void Keep(std::string_view key, Change change, const std::string& error) {
+    pending.insert_or_assign(std::string(key), std::move(change));
+    if (!pendingReported) {
+      pendingReported = true;
+      Log::Warning("SettingsStore: " + file.string() + " cannot take changes now (" + error +
+                   "); they are kept and written as soon as it does");
+    }
+  }
+
+  void ReportPendingDone() {
+    if (pending.empty() && pendingReported) {
+      pendingReported = false;
+      Log::Info("SettingsStore: the kept changes are written to " + file.string());
+    }
+  }
+
+  // Writes the kept changes, in key order, until the file refuses one for a passing reason.
+  // Without `now`, tries at most every kRetryEvery.
+  bool RetryPending(bool now) {
+    if (pending.empty()) {
+      return true;
+    }
+    const auto clock = std::chrono::steady_clock::now();
+    if (!now && clock < nextRetry) {
+      return false;
+    }
+    nextRetry = clock + kRetryEvery;
+    bool recovered = false;
+    while (!pending.empty() && db != nullptr) {
+      const auto it = pending.begin();
+      const int rc = Apply(it->first, it->second);
+      if (IsPassing(rc)) {
+        return false;
+      }
+      if (rc != SQLITE_OK) {
+        const std::string error = LastError();
+        if (!recovered && RecoverFrom(rc)) {
+          recovered = true;
+          continue;  // the same change again, on the fresh file
+        }
+        Log::Error("SettingsStore: cannot " + Describe(it->first, it->second) + ": " + error);
+      }
+      pending.erase(it);
+    }
+    ReportPendingDone();
+    return pending.empty();
+  }
+
+  // A second copy of the program on the same folder is worth saying once: both write the same
+  // file, and a player who wonders why a setting changed by itself can close one.
+  void ClaimFolder() {
+    std::error_code ec;
+    const fs::path folder = fs::absolute(file, ec).parent_path();
+    folderLock = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderLock < 0) {
+      return;
+    }
+    if (::flock(folderLock, LOCK_EX | LOCK_NB) != 0) {
+      if (errno == EWOULDBLOCK) {
+        Log::Warning("SettingsStore: another copy of the program is using " + file.string() +
+                     "; the changes of both are kept, and of a value both raise the higher one");
+      }
+      ::close(folderLock);
+      folderLock = -1;
+    }
+  }
+
+  // The listing of the file with the kept changes laid over it, as reads see them.
+  std::vector<SettingsEntry> WithPending(std::vector<SettingsEntry> entries) {
+    if (pending.empty()) {
+      return entries;
+    }
+    std::map<std::string, std::variant<int, std::string>, std::less<>> merged;
+    for (SettingsEntry& entry : entries) {
+      merged.emplace(std::move(entry.key), std::move(entry.value));
+    }
+    for (const auto& [key, change] : pending) {
+      if (!change.value) {
+        merged.erase(key);
+        continue;
+      }
+      if (const auto* text = std::get_if<std::string>(&*change.value)) {
+        merged.insert_or_assign(key, *text);
+        continue;
+      }
+      const long long number = std::get<long long>(*change.value);
+      const auto it = merged.find(key);
+      const int* stored = it != merged.end() ? std::get_if<int>(&it->second) : nullptr;
+      if (!change.atLeast || stored == nullptr || *stored < number) {
+        merged.insert_or_assign(key, static_cast<int>(number));
+      }
+    }
+    entries.clear();
+    for (auto& [key, value] : merged) {
+      entries.push_back({key, std::move(value)});
+    }
+    return entries;
   }
 
   void ReportMismatch(std::string_view key, std::string_view wanted) {
@@ -593,6 +811,9 @@ struct SettingsStore::Impl {
 SettingsStore::SettingsStore(std::filesystem::path file) : impl_(std::make_unique<Impl>()) {
   impl_->file = std::move(file);
   impl_->OpenOrRecover();
+  if (impl_->backing == SettingsBacking::File) {
+    impl_->ClaimFolder();
+  }
 }
 
 SettingsStore::~SettingsStore() = default;
@@ -627,27 +848,47 @@ bool SettingsStore::HasKey(std::string_view key) const {
 }
 
 bool SettingsStore::SetInt(std::string_view key, int value) {
-  return impl_->Write(&Impl::upsert, "store '" + std::string(key) + "'", [&](sqlite3_stmt* stmt) {
-    const int rc = BindText(stmt, 1, key);
-    return rc != SQLITE_OK ? rc : sqlite3_bind_int64(stmt, 2, value);
-  });
+  return impl_->Write(key, Change{StoredValue(static_cast<long long>(value)), false});
+}
+
+bool SettingsStore::RaiseInt(std::string_view key, int value) {
+  return impl_->Write(key, Change{StoredValue(static_cast<long long>(value)), true});
 }
 
 bool SettingsStore::SetString(std::string_view key, std::string_view value) {
-  return impl_->Write(&Impl::upsert, "store '" + std::string(key) + "'", [&](sqlite3_stmt* stmt) {
-    const int rc = BindText(stmt, 1, key);
-    return rc != SQLITE_OK ? rc : BindText(stmt, 2, value);
-  });
+  return impl_->Write(key, Change{StoredValue(std::string(value)), false});
 }
 
 bool SettingsStore::DeleteKey(std::string_view key) {
-  return impl_->Write(&Impl::remove, "delete '" + std::string(key) + "'",
-                      [&](sqlite3_stmt* stmt) { return BindText(stmt, 1, key); });
+  return impl_->Write(key, Change{});
 }
 
 bool SettingsStore::DeleteAll() {
-  return impl_->Write(&Impl::removeAll, "delete all settings",
-                      [](sqlite3_stmt*) { return SQLITE_OK; });
+  for (int attempt = 0; attempt < 2 && impl_->db != nullptr; ++attempt) {
+    sqlite3_stmt* stmt = impl_->removeAll.Get();
+    StatementUse use(stmt);
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_DONE) {
+      impl_->pending.clear();
+      impl_->ReportPendingDone();
+      return true;
+    }
+    const std::string error = impl_->LastError();
+    if (!impl_->RecoverFrom(rc)) {
+      Log::Error("SettingsStore: cannot delete all settings: " + error);
+      return false;
+    }
+  }
+  Log::Error("SettingsStore: cannot delete all settings: the store is unavailable");
+  return false;
+}
+
+bool SettingsStore::RetryPending() {
+  return impl_->RetryPending(false);
+}
+
+bool SettingsStore::HasPending() const {
+  return !impl_->pending.empty();
 }
 
 std::vector<SettingsEntry> SettingsStore::Entries() const {
@@ -674,12 +915,12 @@ std::vector<SettingsEntry> SettingsStore::Entries() const {
       entries.push_back(std::move(entry));
     }
     if (rc == SQLITE_DONE) {
-      return entries;
+      return impl_->WithPending(std::move(entries));
     }
     const std::string error = impl_->LastError();
     if (!impl_->RecoverFrom(rc)) {
       Log::Error("SettingsStore: cannot list the settings: " + error);
-      return entries;
+      return impl_->WithPending(std::move(entries));
     }
   }
   entries.clear();

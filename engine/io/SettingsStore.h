@@ -2,7 +2,9 @@
 // SettingsStore: the persistent key-value store of integers and texts, kept in one SQLite file.
 //
 // Every successful Set or Delete is committed and synced before it returns (WAL journal with full
-// sync), so it survives a crash or a power cut. A missing key, or a key holding the other kind of
+// sync), so it survives a crash or a power cut. Other programs may use the file at the same time
+// (a second copy of the game): a write waits a few milliseconds for them, then is kept in memory
+// and written on a later frame. A missing key, or a key holding the other kind of
 // value, reads as the default given at the read. A damaged file is moved aside and replaced by a
 // fresh one. A file that can be read but not written is read once, and changes stay in memory; a
 // file that is a link out of its folder (or to nothing) is refused. When no file can be used at
@@ -42,12 +44,26 @@ class SettingsStore {
   // True when the key holds a value of any kind, also one that reads as the default.
   bool HasKey(std::string_view key) const;
 
-  // Each returns true once the change is durable (or, in memory, applied); on failure it logs one
-  // line and returns false, and the stored value is unchanged.
+  // Each returns true once the change is durable (or, in memory, applied). When the file cannot
+  // take it for a passing reason (another program holds its write lock beyond a few
+  // milliseconds, the disk is full), the change is kept: reads show it, RetryPending writes it
+  // on a later frame, and the store's end tries once more, waiting longer; until then the call
+  // returns false. On any other failure it logs one line and returns false, and the stored value
+  // is unchanged.
   bool SetInt(std::string_view key, int value);
+  // Stores `value` unless the key holds a larger integer, in one statement, so a value another
+  // copy of the program raised meanwhile never goes down (a best score).
+  bool RaiseInt(std::string_view key, int value);
   bool SetString(std::string_view key, std::string_view value);
   bool DeleteKey(std::string_view key);
+  // Not kept for later: on failure nothing is deleted.
   bool DeleteAll();
+
+  // Writes the kept changes when the file takes them; cheap when there are none, and tries the
+  // file at most every 100 ms, never waiting more than a few milliseconds: meant for every
+  // frame. True when nothing is left waiting.
+  bool RetryPending();
+  bool HasPending() const;
 
   // Every key with its value, ordered by key.
   std::vector<SettingsEntry> Entries() const;

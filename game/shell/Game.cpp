@@ -63,6 +63,10 @@ void Game::InitNative(bool isAuthorized) {
 
 void Game::Tick() {
   AdsManager::Of(GetEngine()).Update();
+  // A best the settings file could not take yet (another copy of the game writing, a full disk)
+  // waits in the store; it is written as soon as the file takes it.
+  if (auto* store = GetEngine().Find<engine::SettingsStore>())
+    store->RetryPending();
 }
 
 bool Game::IsPhonePlatform() const {
@@ -144,8 +148,15 @@ int Game::RecordBest(int lv) {
   int best = GetScore(lv);
   if (levelScore > static_cast<float>(best)) {
     best = WholeScore(levelScore);
-    SetScore(lv, best);
+    auto* store = GetEngine().Find<engine::SettingsStore>();
+    // Raised, never set: another copy of the game may have stored a higher best meanwhile. A
+    // best the file cannot take now waits in the store, which shows it.
+    if (store)
+      store->RaiseInt(ScoreKey(lv), best);
     ReportScore(best, GameSettings::LeaderboardFor(lv));
+    // What the failed screen shows is what the store holds or is about to write, no more.
+    if (store)
+      best = GetScore(lv);
   }
   return best;
 }

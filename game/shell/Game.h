@@ -49,8 +49,9 @@ class Game : public engine::SceneScript {
   int GetScore(int lv) const;
   void SetScore(int lv, int score);
   // The end of a failed level: when levelScore beats the stored best of game `lv`, the best
-  // becomes levelScore cut to a whole number, stored and posted to that game's leaderboard.
-  // Returns the best after that.
+  // becomes levelScore cut to a whole number, stored (never lowering a best another copy of the
+  // game stored meanwhile) and posted to that game's leaderboard. Returns the best the store
+  // holds after that.
   int RecordBest(int lv);
   // RecordBest, and what the failed screen shows of it: this run's score and whether the stored
   // best rose.

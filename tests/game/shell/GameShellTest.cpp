@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "../support/TestWorld.h"
@@ -294,6 +297,40 @@ TEST_F(GameShell, RecordBestKeepsTheHigherScoreCutToAWholeNumber) {
     EXPECT_EQ(TheGame().RecordBest(1), c.best) << c.levelScore;
     EXPECT_EQ(TheGame().GetScore(1), c.best) << c.levelScore;
   }
+}
+
+TEST_F(GameShell, ABestTheLockedFileCannotTakeIsShownAndWrittenOnALaterFrame) {
+  Start();
+  world.Frames(2);
+  ASSERT_TRUE(Store().SetInt("score2", 4));
+  // Another program (a second copy of the game, the sqlite3 tool) holds the write lock.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(Store().File().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  auto fileBest = [&] {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(other, "SELECT value FROM settings WHERE key = 'score2'", -1, &stmt,
+                       nullptr);
+    const int value = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
+    sqlite3_finalize(stmt);
+    return value;
+  };
+
+  TheGame().levelScore = 9.5f;
+  EXPECT_EQ(TheGame().RecordBest(2), 9) << "the failed screen shows the best that waits";
+  EXPECT_EQ(TheGame().GetScore(2), 9);
+  world.Frames(3);
+  EXPECT_EQ(fileBest(), 4);
+  EXPECT_TRUE(Store().HasPending());
+
+  ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  for (int frame = 0; frame < 120 && Store().HasPending(); ++frame) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    world.Frames(1);
+  }
+  EXPECT_FALSE(Store().HasPending());
+  EXPECT_EQ(fileBest(), 9) << "the frames wrote the best once the lock was gone";
+  sqlite3_close(other);
 }
 
 TEST(AppLanguage, DeviceCodesThatMeanChinese) {
