@@ -21,7 +21,9 @@
 #include "game/screens/UIAdapter.h"
 #include "game/screens/UIEndAnim.h"
 #include "game/screens/UIExtras.h"
+#include "game/screens/UIInfos.h"
 #include "game/screens/UILevelCompleted.h"
+#include "game/screens/UILevelSelected.h"
 #include "game/screens/UIRewardTime.h"
 
 namespace game {
@@ -35,7 +37,9 @@ using kit::INK;
 
 const engine::Color ON_DARK = engine::Color::White();
 
-constexpr Vec2 CARD_SIZE{300.0f, 210.0f};
+// Four cards a row fit the narrowest view (4:3, 960 canvas units across).
+constexpr Vec2 CARD_SIZE{228.0f, 200.0f};
+constexpr float CARD_STEP = 234.0f;
 
 // The toy box, in world units (the view is 17.8 x 10, centred on the origin). The floor's top is
 // 1.5 units above the view's bottom; the truck picture is 5 x 2.4 units with its load bed's top
@@ -83,8 +87,8 @@ SceneObject& MakeCard(SceneObject& parent, SceneAssets& assets, const std::strin
                       const Action& action) {
   SceneObject& card = kit::MakeButton(parent, name, assets.Sprite(asset::UI_PANEL_CARD),
                                       kit::CENTER, position, CARD_SIZE);
-  SceneObject& caption = MakeLangText(card, name + "Caption", en, cn, 28.0f, kit::CENTER,
-                                      {0.0f, -70.0f}, {280.0f, 48.0f});
+  SceneObject& caption = MakeLangText(card, name + "Caption", en, cn, 24.0f, kit::CENTER,
+                                      {0.0f, -68.0f}, {216.0f, 44.0f});
   caption.GetComponent<engine::Text>()->raycastTarget = false;
   card.GetComponent<engine::Button>()->onClick.Add(action);
   return card;
@@ -92,48 +96,93 @@ SceneObject& MakeCard(SceneObject& parent, SceneAssets& assets, const std::strin
 
 void BuildCards(SceneObject& canvas, SceneAssets& assets, UIExtras& extras) {
   SceneObject& grid = kit::MakeRect(canvas, "ExtrasCards", kit::CENTER, {0.0f, -45.0f},
-                                    {3.0f * CARD_SIZE.x + 80.0f, 2.0f * CARD_SIZE.y + 40.0f});
-  const float xs[] = {-340.0f, 0.0f, 340.0f};
-  const float ys[] = {115.0f, -115.0f};
+                                    {4.0f * CARD_STEP, 2.0f * CARD_SIZE.y + 30.0f});
+  // Four cards above, three below in the middle.
+  const float top[] = {-1.5f * CARD_STEP, -0.5f * CARD_STEP, 0.5f * CARD_STEP, 1.5f * CARD_STEP};
+  const float bottom[] = {-CARD_STEP, 0.0f, CARD_STEP};
+  const float ys[] = {108.0f, -108.0f};
 
   SceneObject& complete =
-      MakeCard(grid, assets, "CardLevelComplete", {xs[0], ys[0]}, "Level end: win", "结算：过关",
+      MakeCard(grid, assets, "CardLevelComplete", {top[0], ys[0]}, "Level end: win", "结算：过关",
                Action::Bind<&UIExtras::OpenLevelComplete>(&extras));
   AddLangPicture(
-      MakePreview(complete, "CardLevelCompletePreview", nullptr, {0.0f, 25.0f}, {270.0f, 65.0f}),
+      MakePreview(complete, "CardLevelCompletePreview", nullptr, {0.0f, 25.0f}, {212.0f, 51.0f}),
       assets, asset::UI_TITLE_LEVEL_COMPLETE_PAIR);
 
   SceneObject& failed =
-      MakeCard(grid, assets, "CardLevelFailed", {xs[1], ys[0]}, "Level end: failed", "结算：失败",
+      MakeCard(grid, assets, "CardLevelFailed", {top[1], ys[0]}, "Level end: failed", "结算：失败",
                Action::Bind<&UIExtras::OpenLevelFailed>(&extras));
   AddLangPicture(
-      MakePreview(failed, "CardLevelFailedPreview", nullptr, {0.0f, 25.0f}, {270.0f, 65.0f}),
+      MakePreview(failed, "CardLevelFailedPreview", nullptr, {0.0f, 25.0f}, {212.0f, 51.0f}),
       assets, asset::UI_TITLE_LEVEL_FAILED_PAIR);
 
   SceneObject& completed =
-      MakeCard(grid, assets, "CardLevelCompleted", {xs[2], ys[0]}, "Level completed", "过关画面",
+      MakeCard(grid, assets, "CardLevelCompleted", {top[2], ys[0]}, "Level completed", "过关画面",
                Action::Bind<&UIExtras::OpenLevelCompleted>(&extras));
   MakePreview(completed, "CardLevelCompletedPreview", assets.Sprite(asset::UI_END_WIN),
-              {0.0f, 25.0f}, {130.0f, 130.0f});
+              {0.0f, 25.0f}, {120.0f, 120.0f});
 
-  SceneObject& endAnim = MakeCard(grid, assets, "CardEndAnim", {xs[0], ys[1]}, "End animation",
+  SceneObject& selected =
+      MakeCard(grid, assets, "CardLevelSelected", {top[3], ys[0]}, "Level select", "选择关卡",
+               Action::Bind<&UIExtras::OpenLevelSelected>(&extras));
+  MakePreview(selected, "CardLevelSelectedPreview", assets.Sprite(asset::UI_COIN_PLATE),
+              {0.0f, 25.0f}, {190.0f, 62.0f});
+
+  SceneObject& endAnim = MakeCard(grid, assets, "CardEndAnim", {bottom[0], ys[1]}, "End animation",
                                   "结束动画", Action::Bind<&UIExtras::PlayEndAnim>(&extras));
-  MakePreview(endAnim, "CardEndAnimWin", assets.Sprite(asset::UI_END_WIN), {-60.0f, 25.0f},
-              {115.0f, 115.0f});
-  MakePreview(endAnim, "CardEndAnimLose", assets.Sprite(asset::UI_END_LOSE), {60.0f, 25.0f},
-              {115.0f, 115.0f});
+  MakePreview(endAnim, "CardEndAnimWin", assets.Sprite(asset::UI_END_WIN), {-52.0f, 25.0f},
+              {100.0f, 100.0f});
+  MakePreview(endAnim, "CardEndAnimLose", assets.Sprite(asset::UI_END_LOSE), {52.0f, 25.0f},
+              {100.0f, 100.0f});
 
-  SceneObject& time = MakeCard(grid, assets, "CardTimeOffer", {xs[1], ys[1]}, "Time offer",
+  SceneObject& time = MakeCard(grid, assets, "CardTimeOffer", {bottom[1], ys[1]}, "Time offer",
                                "时间奖励", Action::Bind<&UIExtras::OpenTimeOffer>(&extras));
-  AddLangPicture(MakePreview(time, "CardTimeOfferPreview", nullptr, {0.0f, 25.0f}, {270.0f, 61.0f}),
+  AddLangPicture(MakePreview(time, "CardTimeOfferPreview", nullptr, {0.0f, 25.0f}, {212.0f, 48.0f}),
                  assets, asset::UI_BUTTON_REWARD_PAIR);
 
-  SceneObject& toy = MakeCard(grid, assets, "CardToyBox", {xs[2], ys[1]}, "Toy box", "玩具箱",
+  SceneObject& toy = MakeCard(grid, assets, "CardToyBox", {bottom[2], ys[1]}, "Toy box", "玩具箱",
                               Action::Bind<&UIExtras::OpenToyBox>(&extras));
-  MakePreview(toy, "CardToyBoxTruck", assets.Sprite(asset::PROP_TOY_TRUCK), {25.0f, 20.0f},
-              {200.0f, 96.0f});
-  MakePreview(toy, "CardToyBoxCrate", assets.Sprite(asset::PROP_ESCAPE_CENTER_0), {-95.0f, 40.0f},
-              {70.0f, 70.0f});
+  MakePreview(toy, "CardToyBoxTruck", assets.Sprite(asset::PROP_TOY_TRUCK), {20.0f, 20.0f},
+              {170.0f, 82.0f});
+  MakePreview(toy, "CardToyBoxCrate", assets.Sprite(asset::PROP_ESCAPE_CENTER_0), {-78.0f, 38.0f},
+              {60.0f, 60.0f});
+}
+
+// The title's level-selection panel (no level of these games is chosen from it): the coin
+// information and a close button, the only thing it does.
+UILevelSelected& BuildLevelSelected(SceneObject& canvas, SceneAssets& assets) {
+  SceneObject& panel = kit::MakeStretch(canvas, "LevelSelectedPanel");
+  // The dim takes presses, so the cards under the panel do not react.
+  kit::AddImage(panel, nullptr, kit::DIM);
+  auto& selected = panel.AddComponent<UILevelSelected>();
+  SceneObject& board =
+      kit::MakeImage(panel, "LevelSelectedBoard", assets.Sprite(asset::UI_PANEL_BOARD), kit::CENTER,
+                     {0.0f, -10.0f}, {600.0f, 420.0f});
+  MakeLangText(board, "LevelSelectedTitle", "Choose a level", "选择关卡", 44.0f, kit::CENTER,
+               {0.0f, 130.0f}, {480.0f, 64.0f})
+      .GetComponent<engine::Text>()
+      ->raycastTarget = false;
+  SceneObject& coins =
+      kit::MakeImage(board, "LevelSelectedCoins", assets.Sprite(asset::UI_COIN_PLATE), kit::CENTER,
+                     {0.0f, 20.0f}, {220.0f, 72.0f});
+  SceneObject& count = kit::MakeText(coins, "LevelSelectedCoinCount", "0", 34.0f, kit::CENTER,
+                                     {30.0f, 2.0f}, {130.0f, 56.0f}, ON_DARK);
+  count.GetComponent<engine::Text>()->wrap = engine::TextWrap::SingleLine;
+  auto& infos = coins.AddComponent<UIInfos>();
+  infos.m_coinText = count.GetComponent<engine::Text>();
+  selected.m_infosUI = &infos;
+  MakeLangText(board, "LevelSelectedHint", "Every game is endless: pick one on the title.",
+               "每个游戏都没有尽头：在标题画面选一个吧。", 26.0f, kit::CENTER, {0.0f, -90.0f},
+               {520.0f, 80.0f})
+      .GetComponent<engine::Text>()
+      ->raycastTarget = false;
+  SceneObject& close =
+      kit::MakeButton(board, "ButtonCloseLevelSelected", assets.Sprite(asset::UI_BUTTON_CLOSE),
+                      kit::CENTER, {275.0f, 185.0f}, {76.0f, 84.0f});
+  close.GetComponent<engine::Button>()->onClick.Add(
+      Action::Bind<&UILevelSelected::Close>(&selected));
+  panel.SetActive(false);
+  return selected;
 }
 
 SceneObject& MakeBox(SceneObject& parent, const std::string& name, Vec3 position, Vec3 size) {
@@ -252,6 +301,7 @@ void BuildExtrasScene(engine::Scene& scene) {
   extras.m_levelCompleted = &BuildLevelCompleted(canvas, assets).Object();
   extras.m_endAnim = &BuildEndAnim(canvas, assets);
   extras.m_timeOffer = &BuildTimeOffer(canvas, assets).Object();
+  extras.m_levelSelected = &BuildLevelSelected(canvas, assets).Object();
 
   ToyBox& toyBox = BuildToyBoxWorld(scene, assets);
   extras.m_toyBox = &toyBox.Object();

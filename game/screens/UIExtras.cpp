@@ -42,6 +42,11 @@ void UIExtras::OpenTimeOffer() {
     offer->SetActive(true);
 }
 
+void UIExtras::OpenLevelSelected() {
+  if (engine::SceneObject* panel = m_levelSelected.Get())
+    panel->SetActive(true);
+}
+
 void UIExtras::OpenToyBox() {
   if (engine::SceneObject* gallery = m_gallery.Get())
     gallery->SetActive(false);

@@ -9,13 +9,17 @@
 #include "ScreensWorld.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/input/InputEvent.h"
 #include "engine/sdk/fake/FakeAdvertising.h"
+#include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
 #include "game/anim/Clip.h"
 #include "game/platform/PlatformScreenServices.h"
 #include "game/screens/Rewarder.h"
 #include "game/screens/UICoinFlyAnim.h"
+#include "game/screens/UIInfos.h"
 #include "game/screens/UILevelEnd.h"
+#include "game/screens/UILevelSelected.h"
 #include "game/shell/App.h"
 #include "game/shell/Game.h"
 #include "game/shell/GameMsg.h"
@@ -297,6 +301,36 @@ TEST_F(RewardScreens, LevelCompletedGoesToTheNextLevelAndTheEndAnimationHidesAft
   Click("ButtonNextLevel");
   world.Frames(10);
   EXPECT_EQ(Content(), std::vector<std::string>{"Game3"});
+}
+
+// The title's level-selection panel has a card of its own: it shows the coin information and can
+// only be closed, by its button or Escape (which must not leave the gallery under it).
+TEST_F(RewardScreens, TheLevelSelectionCardOpensAPanelThatOnlyCloses) {
+  OpenExtras();
+  for (const bool byKey : {false, true}) {
+    SCOPED_TRACE(byKey ? "Escape" : "the close button");
+    Click("CardLevelSelected");
+    SceneObject* panel = Active("LevelSelectedPanel");
+    ASSERT_NE(panel, nullptr);
+    auto* selected = panel->GetComponent<game::UILevelSelected>();
+    ASSERT_NE(selected, nullptr);
+    ASSERT_TRUE(selected->m_infosUI);
+    ASSERT_TRUE(selected->m_infosUI->m_coinText);
+    EXPECT_EQ(selected->m_infosUI->m_coinText->text, "0");
+    Click("LevelSelectedBoard");
+    EXPECT_NE(Active("LevelSelectedPanel"), nullptr) << "a press on the board closes nothing";
+    if (byKey) {
+      world.Engine().FeedInput({.kind = engine::InputEvent::Kind::KeyDown, .name = "escape"});
+      world.Frames(1);
+      world.Engine().FeedInput({.kind = engine::InputEvent::Kind::KeyUp, .name = "escape"});
+      world.Frames(3);
+    } else {
+      Click("ButtonCloseLevelSelected");
+    }
+    EXPECT_EQ(Active("LevelSelectedPanel"), nullptr);
+    EXPECT_EQ(Content(), std::vector<std::string>{"Extras"});
+    EXPECT_NE(Active("CardLevelSelected"), nullptr);
+  }
 }
 
 // The three ways an offer closes.
