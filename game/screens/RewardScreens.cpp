@@ -107,10 +107,10 @@ UICoinFlyAnim& BuildCoinFly(engine::SceneObject& parent, SceneAssets& assets, Ve
 }
 
 engine::SceneObject& BuildAdLoading(engine::SceneObject& button, SceneAssets& assets) {
-  // The hourglass covers the button's video sign.
+  // The hourglass covers the button's video sign and stops short of its words.
   engine::SceneObject& cover =
       kit::MakeImage(button, "AdLoading", assets.Sprite(asset::UI_AD_LOADING), {0.0f, 0.5f},
-                     {52.0f, 3.0f}, {84.0f, 84.0f});
+                     {52.0f, 3.0f}, {76.0f, 76.0f});
   cover.GetComponent<engine::Image>()->raycastTarget = false;
   cover.AddComponent<AdLoading>();
   return cover;

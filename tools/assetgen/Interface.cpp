@@ -453,8 +453,9 @@ void GenerateRewardPieces(Output& output) {
     }
     Canvas reward(460, 104);
     const double cy = DrawButton(reward.Cr(), 1.5, 1.5, 457, 94, palette::PRIMARY);
+    // The not-ready hourglass covers the video sign (x 14 to 90), so the words begin right of it.
     DrawVideoIcon(reward.Cr(), 52, cy, 64);
-    DrawTextFit(reward.Cr(), texts::WATCH_AD.In(lang), 264, cy, 350, BUTTON);
+    DrawTextFit(reward.Cr(), texts::WATCH_AD.In(lang), 276, cy, 316, BUTTON);
     output.WritePng(LangPath("ui/button_reward", lang), reward, "image");
     Canvas noThanks(240, 60);
     DrawTextFit(noThanks.Cr(), texts::NO_THANKS.In(lang), 120, 30, 220,
