@@ -67,6 +67,29 @@ std::string_view TrimRight(std::string_view s) {
   return s;
 }
 
+// A wrapped paragraph whose last line is one word (a lone "ad.") takes the last word of the line
+// above down with it, when the two fit and the line above keeps two words or more (else the lone
+// word would only move up a line). Words end at spaces, so Chinese, which wraps between
+// characters, is left as it is.
+void KeepLastWordCompany(std::vector<std::string>& out, std::size_t first, float maxWidth,
+                         const MeasureText& measure) {
+  if (out.size() < first + 2)
+    return;
+  std::string& last = out.back();
+  std::string& above = out[out.size() - 2];
+  if (last.empty() || last.find(' ') != std::string::npos)
+    return;
+  const std::size_t space = above.rfind(' ');
+  if (space == std::string::npos || space == 0)
+    return;
+  const std::string_view kept = TrimRight(std::string_view(above).substr(0, space));
+  const std::string joined = above.substr(space + 1) + ' ' + last;
+  if (kept.find(' ') == std::string_view::npos || measure(joined) > maxWidth)
+    return;
+  last = joined;
+  above = std::string(kept);
+}
+
 void WrapParagraph(std::string_view paragraph, float maxWidth, const MeasureText& measure,
                    std::vector<std::string>& out) {
   const std::size_t linesBefore = out.size();
@@ -104,6 +127,7 @@ void WrapParagraph(std::string_view paragraph, float maxWidth, const MeasureText
   if (lineStart < paragraph.size() || out.size() == linesBefore) {
     out.emplace_back(TrimRight(paragraph.substr(std::min(lineStart, paragraph.size()))));
   }
+  KeepLastWordCompany(out, linesBefore, maxWidth, measure);
 }
 
 }  // namespace

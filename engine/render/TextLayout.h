@@ -17,7 +17,8 @@ enum class TextWrapping { Wrap, NoWrap };
 using MeasureText = std::function<float(std::string_view)>;
 
 // Lines of `text` as drawn in `maxWidth` pixels. A single character wider than the rectangle gets
-// a line of its own. Trailing spaces at a wrap are dropped.
+// a line of its own. Trailing spaces at a wrap are dropped. A paragraph does not end on a line of
+// one word when the word before it can join it there and leave two on the line above.
 std::vector<std::string> LayoutLines(std::string_view text, float maxWidth, TextWrapping wrapping,
                                      const MeasureText& measure);
 

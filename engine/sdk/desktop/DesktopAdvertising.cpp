@@ -30,6 +30,9 @@ constexpr OverlayWords DETAILS{"Free  ·  Casual", "免费  ·  休闲"};
 constexpr OverlayWords APP_OPEN_NOTE{"The game continues after this ad", "广告结束后将继续游戏"};
 constexpr OverlayWords REWARD_EARNED{"Reward earned! You may close the ad.",
                                      "已获得奖励！现在可以关闭广告。"};
+// The countdown under the icon plate: wide enough for "Reward earned! You may close the ad." on
+// one line in either language, short of the card's edge and of the buttons beside it.
+constexpr float COUNTDOWN_WIDTH = 460.0f;
 constexpr OverlayWords BANNER{"More games from our studio, free to play",
                               "本工作室的更多游戏，免费畅玩"};
 
@@ -190,7 +193,8 @@ void DesktopAdvertising::OpenHouseAd(FullScreenAd& ad, RewardEarned earned) {
   if (ad.Format() == AdFormat::Rewarded) {
     countdown_ = &DesktopOverlay::AddLabel(
         card, "Countdown", RewardIn(language_, static_cast<int>(std::ceil(REWARD_AFTER_SECONDS))),
-        {-235.0f, -240.0f}, {380.0f, 40.0f}, DesktopOverlay::SMALL_SIZE, DesktopOverlay::MUTED);
+        {-235.0f, -245.0f}, {COUNTDOWN_WIDTH, 40.0f}, DesktopOverlay::SMALL_SIZE,
+        DesktopOverlay::MUTED);
   }
   DesktopOverlay::AddButton(engine_, card, "ButtonInstall", INSTALL.In(language_), {90.0f, -180.0f},
                             {220.0f, 80.0f}, DesktopOverlay::PRIMARY)

@@ -59,6 +59,22 @@ const WrapCase kCases[] = {
      engine::TextWrapping::Wrap,
      {"最高分", "Best", "12m"}},
     {"EmptyLinesKept", "a\n\nb", 100, engine::TextWrapping::Wrap, {"a", "", "b"}},
+    // A last word alone on its line takes the word before it down, where both fit.
+    {"ALastWordTakesItsNeighbourDown",
+     "Reward earned! You may close the ad.",
+     330,
+     engine::TextWrapping::Wrap,
+     {"Reward earned! You may close", "the ad."}},
+    {"ALastWordStaysAloneWhenItsNeighbourDoesNotFitBeside",
+     "a b c jumps",
+     60,
+     engine::TextWrapping::Wrap,
+     {"a b c", "jumps"}},
+    {"ALastWordStaysAloneRatherThanLeaveOneAbove",
+     "close the ad.",
+     90,
+     engine::TextWrapping::Wrap,
+     {"close the", "ad."}},
 };
 
 class Wrapping : public ::testing::TestWithParam<WrapCase> {};
