@@ -145,6 +145,18 @@ void Engine::FeedInput(const InputEvent& event) {
         SetScreenSize(event.position);
       break;
   }
+  switch (event.kind) {
+    case Kind::PointerDown:
+    case Kind::PointerMove:
+      lastInputWasKeys_ = false;
+      break;
+    case Kind::KeyDown:
+    case Kind::ButtonDown:
+      lastInputWasKeys_ = true;
+      break;
+    default:
+      break;
+  }
   if (inputObserver_)
     inputObserver_(event);
 }

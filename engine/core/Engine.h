@@ -120,6 +120,11 @@ class Engine {
   void FeedInput(const InputEvent& event);
   using InputObserver = std::function<void(const InputEvent&)>;
   void SetInputObserver(InputObserver observer) { inputObserver_ = std::move(observer); }
+  // Whether the player's latest press or move was of a key (the keyboard or a game controller's
+  // buttons) rather than of the pointer; false until the first key. An interface shows its
+  // keyboard focus only then, so the focus never sits on a button while the player uses the
+  // mouse.
+  bool LastInputWasKeys() const { return lastInputWasKeys_; }
   // The frame that input fed now takes effect in: this frame while the modules poll, else the
   // next (a window polled between frames, while minimised).
   std::uint64_t InputFrame() const { return time_.FrameCount() + (polling_ ? 0 : 1); }
@@ -160,6 +165,7 @@ class Engine {
   std::unique_ptr<ButtonInput> keyboard_;
   std::unique_ptr<ButtonInput> gamepad_;
   InputObserver inputObserver_;
+  bool lastInputWasKeys_ = false;
   Vec2 screenSize_;
   std::vector<std::unique_ptr<EngineModule>> modules_;
   std::unordered_map<std::type_index, void*> moduleIndex_;

@@ -35,6 +35,13 @@ Rect Intersect(const std::optional<Rect>& clip, Rect r) {
   return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
+// Whether `r` shows inside `clip`: by at least half a pixel each way, the least that reaches a
+// pixel's centre.
+bool Overlaps(const Rect& clip, Rect r) {
+  const Rect shared = Intersect(clip, r);
+  return shared.width >= 0.5f && shared.height >= 0.5f;
+}
+
 template <typename T>
 void AddUnique(std::vector<Ref<T>>& list, T& item) {
   std::erase_if(list, [](const Ref<T>& r) { return !r; });
@@ -216,6 +223,10 @@ Button* UiSystem::FocusedButton() const {
   return centre && ButtonAt(*centre) == focused ? focused : nullptr;
 }
 
+bool UiSystem::FocusRingShown() const {
+  return engine_.LastInputWasKeys() && FocusedButton() != nullptr;
+}
+
 Button* UiSystem::MoveFocus(Vec2 direction) {
   const std::vector<Button*> candidates = FocusableButtons();
   Button* from = FocusedButton();
@@ -300,6 +311,11 @@ void UiSystem::AppendDrawItems(DrawList& list) {
       placement.screenRect.y += e.look.drawOffset.y;
       if (placement.clip && (placement.clip->width <= 0.0f || placement.clip->height <= 0.0f))
         continue;
+      // Something outside its clip draws nothing: the backends round the clip and the picture to
+      // whole pixels each their own way, and a card lying just past a scroll view's edge would
+      // leave a line of its outline along it.
+      if (placement.clip && !Overlaps(*placement.clip, placement.screenRect))
+        continue;
       const std::size_t first = list.items.size();
       for (const Graphic* g : e.object->GetComponents<Graphic>()) {
         if (g->IsEnabled())
@@ -314,7 +330,7 @@ void UiSystem::AppendDrawItems(DrawList& list) {
     }
   }
   // The focus ring goes over everything: a focusable button is on top where it is pressed.
-  if (Button* focused = FocusedButton()) {
+  if (Button* focused = FocusRingShown() ? FocusedButton() : nullptr) {
     const RectTransform* rect = focused->Object().GetComponent<RectTransform>();
     const Canvas* canvas = rect ? rect->RootCanvas() : nullptr;
     if (rect && canvas) {

@@ -67,6 +67,10 @@ class UiSystem final : public EngineModule, public DrawSource, public PointerLay
   Button* MoveFocus(Vec2 direction);
   // The focused button while it can still take the focus, else nullptr.
   Button* FocusedButton() const;
+  // Whether the ring around the focused button is drawn: there is one and the player's latest
+  // input was a key. A press or move of the pointer hides it; the focus itself stays, and the
+  // next key shows it again where it was.
+  bool FocusRingShown() const;
   void ClearFocus();
 
   void Update() override;

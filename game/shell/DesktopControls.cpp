@@ -92,6 +92,8 @@ void DesktopControls::Tick() {
     EndSwing();
     PlayMenu();
   }
+  const auto* ui = GetEngine().Find<engine::UiSystem>();
+  focusWasShown_ = ui && ui->FocusRingShown();
 }
 
 void DesktopControls::PlayLevel() {
@@ -252,9 +254,11 @@ void DesktopControls::PlayMenu() {
   const bool enter = !alt && (Went("return", nullptr) || Went("keypad enter", nullptr));
   if (enter || Went(nullptr, "a")) {
     engine::Button* focused = ui->FocusedButton();
-    if (!focused) {
-      // The first press shows where the focus is; the next presses that button.
-      ui->MoveFocus({});
+    if (!focused || !focusWasShown_) {
+      // The first press shows where the focus is (also after the mouse hid it); the next presses
+      // that button, so no key presses a button the player cannot see.
+      if (!focused)
+        ui->MoveFocus({});
       return;
     }
     if (auto at = GetEngine().ScreenPointOf(focused->Object()))

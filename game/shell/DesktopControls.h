@@ -8,8 +8,10 @@
 //               a held pointer beside the player that Left / Right swing round, moving the arm
 //   muscle      Space (A): a tap, which lifts
 // Over menus (the title, an open panel or dialog, the failed screen) the arrows and the d-pad move
-// the interface focus between the buttons on top and Enter (A) presses the focused one. Escape (B)
-// closes the open panel or dialog, or goes back to the title from a level.
+// the interface focus between the buttons on top and Enter (A) presses the focused one. The focus
+// ring hides while the mouse is used; the first key after it shows the ring again, and an Enter
+// that shows it presses nothing. Escape (B) closes the open panel or dialog, or goes back to the
+// title from a level.
 //
 // Lives in the start-up scene. Gestures go to the pointer directly, so a recording of the session
 // holds the keys, not the pointer gestures made from them.
@@ -81,6 +83,8 @@ class DesktopControls : public engine::SceneScript {
   std::deque<Planned> planned_;
   bool swinging_ = false;
   float swingAngle_ = 90.0f;
+  // The focus ring was on screen in the frame before: Enter presses only a button seen focused.
+  bool focusWasShown_ = false;
 };
 
 }  // namespace game

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <variant>
 
 #include "UiFixture.h"
+#include "engine/input/InputEvent.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask.h"
@@ -124,6 +127,76 @@ TEST_F(DrawItemsTest, CanvasesDrawBySortingOrderAboveTheWorld) {
   // A canvas switched off draws nothing.
   otherObject.SetActive(false);
   EXPECT_EQ(Frame().items.size(), 1u);
+}
+
+// A list's card resting just past the edge of its view, at a scale that puts both edges between
+// pixels (the title's hidden card in a 1024 x 768 window), draws nothing: the backends round the
+// two to pixels each their own way, and the card's outline showed as a line along the edge. A card
+// that reaches a pixel into the view still draws.
+TEST_F(DrawItemsTest, AnElementOutsideItsClipDrawsNothingEvenAtFractionalEdges) {
+  engine.SetScreenSize({1024, 768});
+  auto& view = MakeRect(*canvasObject, "view", {.sizeDelta = {680, 100}});
+  view.Object().AddComponent<engine::RectMask>();
+  auto& inside = MakeRect(view.Object(), "inside", {.anchoredPosition = {0, 0}});
+  inside.Object().AddComponent<engine::Image>();
+  // Its left edge on the view's right edge: 340 + 50 from the view's centre.
+  auto& past = MakeRect(view.Object(), "past", {.anchoredPosition = {390, 0}});
+  past.Object().AddComponent<engine::Image>();
+  ASSERT_NEAR(past.ScreenRect().x, view.ScreenRect().x + view.ScreenRect().width, 1e-3f);
+  ASSERT_NE(std::fmod(past.ScreenRect().x, 1.0f), 0.0f) << "the edge should lie between pixels";
+  EXPECT_EQ(Frame().items.size(), 1u) << "only the card inside the view draws";
+
+  past.SetAnchoredPosition({389, 0});
+  EXPECT_EQ(Frame().items.size(), 2u) << "a card a pixel into the view draws";
+}
+
+// The focus ring shows where the keys have put the focus, and only while the player uses the keys:
+// a press or a move of the mouse hides it, without moving the focus, and the next key shows it
+// again on the same button. Keys and the gamepad's buttons count alike.
+TEST_F(DrawItemsTest, TheFocusRingHidesWhileThePointerIsUsedAndComesBackWithAKey) {
+  auto& left = MakeRect(*canvasObject, "left", {.anchoredPosition = {-200, 0}});
+  left.Object().AddComponent<engine::Image>();
+  auto& leftButton = left.Object().AddComponent<engine::Button>();
+  auto& right = MakeRect(*canvasObject, "right", {.anchoredPosition = {200, 0}});
+  right.Object().AddComponent<engine::Image>();
+  right.Object().AddComponent<engine::Button>();
+  auto& ui = engine.Get<engine::UiSystem>();
+  const auto ringBars = [&] { return Frame().items.size() - 2; };
+  using Kind = engine::InputEvent::Kind;
+  const auto feed = [&](Kind kind, const char* name = "", engine::Vec2 at = {}) {
+    engine.FeedInput({.kind = kind, .position = at, .name = name});
+    Step();
+  };
+
+  feed(Kind::KeyDown, "left");
+  ui.MoveFocus({});
+  ui.MoveFocus({-1.0f, 0.0f});
+  ASSERT_EQ(ui.FocusedButton(), &leftButton);
+  EXPECT_TRUE(ui.FocusRingShown());
+  EXPECT_EQ(ringBars(), 4u) << "the ring's four sides";
+
+  struct Case {
+    const char* name;
+    Kind hide;
+    Kind show;
+    const char* key;
+  } cases[] = {{"mouse press, key", Kind::PointerDown, Kind::KeyDown, "down"},
+               {"mouse move, gamepad", Kind::PointerMove, Kind::ButtonDown, "dpdown"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    feed(c.hide, "", {10.0f, 10.0f});
+    feed(Kind::PointerUp, "", {10.0f, 10.0f});
+    EXPECT_FALSE(ui.FocusRingShown());
+    EXPECT_EQ(ringBars(), 0u);
+    EXPECT_EQ(ui.FocusedButton(), &leftButton) << "the focus itself stays";
+    feed(c.show, c.key);
+    EXPECT_TRUE(ui.FocusRingShown());
+    EXPECT_EQ(ringBars(), 4u);
+  }
+  // Pointer gestures the game makes itself (keys turned into taps) are not the mouse.
+  engine.GetPointer().Press({10.0f, 10.0f});
+  Step();
+  EXPECT_TRUE(ui.FocusRingShown());
 }
 
 }  // namespace

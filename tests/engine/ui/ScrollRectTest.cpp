@@ -171,13 +171,12 @@ TEST_F(ScrollRectTest, ContentIsClippedToTheViewportForDrawingAndPresses) {
   inside.onClick.Add(engine::Callback<void()>::From([&] { ++insideClicks; }));
   outside.onClick.Add(engine::Callback<void()>::From([&] { ++outsideClicks; }));
 
+  // The one inside draws clipped to the view; the one wholly beyond it draws nothing.
   const engine::Rect view = viewport->ScreenRect();
   const engine::DrawList& list = engine.Get<engine::Renderer>().BuildFrame();
-  ASSERT_EQ(list.items.size(), 2u);
-  for (const engine::DrawItem& item : list.items) {
-    ASSERT_TRUE(item.clip.has_value());
-    ExpectRectNear(*item.clip, view, 1e-2f);
-  }
+  ASSERT_EQ(list.items.size(), 1u);
+  ASSERT_TRUE(list.items[0].clip.has_value());
+  ExpectRectNear(*list.items[0].clip, view, 1e-2f);
 
   Tap(*engine.ScreenPointOf(inside.Object()));
   Tap(*engine.ScreenPointOf(outside.Object()));
