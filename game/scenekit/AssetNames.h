@@ -106,6 +106,11 @@ inline constexpr char PROP_SPYON_PREFIX[] = "props/spyon_";
 inline constexpr char PROP_STREET[] = "props/street.png";
 inline constexpr char PROP_TOY_ROOM[] = "props/toy_room.png";
 inline constexpr char PROP_TOY_TRUCK[] = "props/toy_truck.png";
+inline constexpr char PROP_TOY_CRATE[] = "props/toy_crate.png";
+inline constexpr char PROP_TOY_CRATE_SHADOW[] = "props/toy_crate_shadow.png";
+inline constexpr char PROP_TOY_SPARKLE[] = "props/toy_sparkle.png";
+// The toy box's chime when the truck is full (not one of the game's named sounds).
+inline constexpr char SOUND_TOY_BOX_LOADED[] = "sounds/toy_box_loaded.wav";
 inline constexpr char PROP_WARNING_SIGN[] = "props/warning_sign.png";
 
 // Sounds (sounds/).

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/dragdrop/DragDrop.h"
 #include "game/dragdrop/ToyBox.h"
+#include "game/dragdrop/ToyCrate.h"
 #include "game/localisation/SpriteLangeAdapter.h"
 #include "game/localisation/TextLangeAdapter.h"
 #include "game/localisation/UILangeAdapter.h"
@@ -50,13 +51,16 @@ constexpr float TRUCK_Y = FLOOR_TOP + 1.16f;
 constexpr float BED_TOP = TRUCK_Y + 0.08f;
 constexpr float DEPTH = 6.0f;
 // The crate picture is 1.5 units; crates are drawn and collide at 0.8 of it. The crate in it is
-// 0.98 units square, its centre 0.215 below the picture's (the shadow under it fills the rest):
-// the box collides as the crate drawn, so that a crate lying on its side or on another rests on
-// what it lies on instead of above it.
+// 0.98 units square, its centre 0.215 below the picture's (it stands where the escape crate
+// does, over the room its grass took): the box collides as the crate drawn, so that a crate lying
+// on its side or on another rests on what it lies on instead of above it.
 constexpr float CRATE_SCALE = 0.8f;
 constexpr float CRATE_SIDE = 0.98f;
 constexpr float CRATE_DROP = 0.215f;
 constexpr float CRATE_XS[] = {-7.0f, -5.3f, -3.6f};
+// The contact shadow's picture is 1.2 units wide; under a crate it is a little wider than the
+// crate drawn.
+constexpr float SHADOW_SCALE = 0.75f;
 
 SceneObject& MakeLangText(SceneObject& parent, const std::string& name, const std::string& en,
                           const std::string& cn, float fontSize, Vec2 anchor, Vec2 position,
@@ -215,21 +219,40 @@ ToyBox& BuildToyBoxWorld(engine::Scene& scene, SceneAssets& assets) {
   MakeBox(truck, "TruckCab", {TRUCK_X + 1.55f, FLOOR_TOP + 0.98f, 0.0f}, {1.5f, 1.96f, 2.0f});
 
   for (std::size_t i = 0; i < std::size(CRATE_XS); ++i) {
-    SceneObject& crate = root.CreateChild("Crate" + std::to_string(i));
+    const std::string name = "Crate" + std::to_string(i);
+    // The shadow is not the crate's child, so it never turns with it; the crate keeps it under
+    // itself, over the floor and the truck and under the crates.
+    SceneObject& shadow = root.CreateChild(name + "Shadow");
+    shadow.GetTransform().SetPosition({CRATE_XS[i], FLOOR_TOP, 0.0f});
+    shadow.GetTransform().SetLocalScale({SHADOW_SCALE, SHADOW_SCALE, 1.0f});
+    shadow.AddComponent<engine::SpriteRenderer>(assets.Sprite(asset::PROP_TOY_CRATE_SHADOW))
+        .sortingOrder = 4;
+    SceneObject& crate = root.CreateChild(name);
     crate.layer = DragDrop::PICK_LAYER;
     crate.GetTransform().SetPosition(
         {CRATE_XS[i], FLOOR_TOP + (CRATE_SIDE / 2.0f + CRATE_DROP) * CRATE_SCALE, 0.0f});
     crate.GetTransform().SetLocalScale({CRATE_SCALE, CRATE_SCALE, CRATE_SCALE});
-    crate.AddComponent<engine::SpriteRenderer>(assets.Sprite(asset::PROP_ESCAPE_CENTER_0))
-        .sortingOrder = 5;
+    crate.AddComponent<engine::SpriteRenderer>(assets.Sprite(asset::PROP_TOY_CRATE)).sortingOrder =
+        5;
     // The view looks along z: crates stay in its plane and turn only about z, so their picture
     // always shows them as they lie.
     crate.AddComponent<engine::Rigidbody3D>(engine::Rigidbody3DDef{
         .linearFactor = {1.0f, 1.0f, 0.0f}, .angularFactor = {0.0f, 0.0f, 1.0f}});
     crate.AddComponent<engine::BoxCollider3D>(engine::BoxCollider3DDef{
         .size = {CRATE_SIDE, CRATE_SIDE, CRATE_SIDE}, .center = {0.0f, -CRATE_DROP, 0.0f}});
-    toyBox.m_crates.emplace_back(&crate.AddComponent<DragDrop>());
+    auto& drag = crate.AddComponent<ToyCrate>();
+    drag.m_shadow = &shadow;
+    toyBox.m_crates.emplace_back(&drag);
   }
+
+  // The loaded truck's moment: its chime, and the sparkle over the load bed.
+  toyBox.m_loadedSound = assets.Sound(asset::SOUND_TOY_BOX_LOADED);
+  SceneObject& sparkle = root.CreateChild("ToyBoxSparkle");
+  sparkle.GetTransform().SetPosition({TRUCK_X - 0.79f, BED_TOP + 1.3f, 0.0f});
+  sparkle.AddComponent<engine::SpriteRenderer>(assets.Sprite(asset::PROP_TOY_SPARKLE))
+      .sortingOrder = 20;
+  sparkle.SetActive(false);
+  toyBox.m_sparkle = &sparkle;
 
   // The sign on the wall carries words, so it follows the language.
   SceneObject& sign = root.CreateChild("ToyBoxSign");
@@ -264,6 +287,14 @@ SceneObject& BuildToyBoxCanvas(engine::Scene& scene, SceneAssets& assets, UIExtr
       MakeLangText(safeArea, "ToyBoxHint", "Drag the crates onto the truck!", "把箱子拖到卡车上！",
                    30.0f, kit::TOP, {0.0f, -140.0f}, {700.0f, 48.0f});
   hint.GetComponent<engine::Text>()->raycastTarget = false;
+  toyBox.m_hintText = &hint;
+  SceneObject& loaded =
+      MakeLangText(safeArea, "ToyBoxLoaded", "All aboard! The truck is loaded!",
+                   "全部装好啦！卡车出发！", 34.0f, kit::TOP, {0.0f, -140.0f}, {700.0f, 52.0f});
+  loaded.GetComponent<engine::Text>()->raycastTarget = false;
+  loaded.GetComponent<engine::Text>()->wrap = engine::TextWrap::SingleLine;
+  loaded.SetActive(false);
+  toyBox.m_loadedText = &loaded;
   canvas.SetActive(false);
   return canvas;
 }

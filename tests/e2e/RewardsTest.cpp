@@ -230,9 +230,9 @@ TEST(Rewards, ToyBoxCrateDraggedOntoTheTruckIsCountedOnIt) {
   EXPECT_EQ(toyBox["fields"]["ToyBox"]["onCar"], 1);
   const json crate = ObjectNamed(end, "Crate0");
   ASSERT_TRUE(crate.is_object());
-  EXPECT_EQ(crate["fields"]["DragDrop"]["isOnCar"], true);
+  EXPECT_EQ(crate["fields"]["ToyCrate"]["isOnCar"], true);
   EXPECT_NEAR(crate["position"][0].get<double>(), 3.2, 1.6) << "it lies on the load bed";
-  EXPECT_EQ(ObjectNamed(end, "Crate1")["fields"]["DragDrop"]["isOnCar"], false);
+  EXPECT_EQ(ObjectNamed(end, "Crate1")["fields"]["ToyCrate"]["isOnCar"], false);
   const json sign = ObjectNamed(end, "ToyBoxSign");
   ASSERT_TRUE(sign.is_object());
   EXPECT_EQ(sign["fields"]["SpriteLangeAdapter"]["curFrame"], 0) << "the English sign";

@@ -191,26 +191,7 @@ void TippedBin(cairo_t* cr) {
 
 void Crate(cairo_t* cr, bool broken) {
   if (!broken) {
-    DrawShape(
-        cr, [](cairo_t* c) { cairo_rectangle(c, 28, 50, 94, 94); }, palette::WOOD);
-    for (int i = 1; i < 3; ++i) {
-      StrokePath(
-          cr,
-          [&](cairo_t* c) {
-            cairo_move_to(c, 28, 50 + i * 31.3);
-            cairo_line_to(c, 122, 50 + i * 31.3);
-          },
-          palette::WOOD.Darker(0.3), 2.5);
-    }
-    StrokePath(
-        cr,
-        [](cairo_t* c) {
-          cairo_move_to(c, 34, 56);
-          cairo_line_to(c, 116, 138);
-        },
-        palette::WOOD.Darker(0.3), 8);
-    StrokePath(
-        cr, [](cairo_t* c) { cairo_rectangle(c, 28, 50, 94, 94); }, palette::INK, 3);
+    WoodenCrate(cr);
     return;
   }
   // Smashed: planks flying apart around a puff.

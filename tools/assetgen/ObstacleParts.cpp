@@ -13,6 +13,29 @@ void Grass(cairo_t* cr, double cx, double w) {
       palette::INK.WithAlpha(0.18));
 }
 
+void WoodenCrate(cairo_t* cr) {
+  DrawShape(
+      cr, [](cairo_t* c) { cairo_rectangle(c, 28, 50, 94, 94); }, palette::WOOD);
+  for (int i = 1; i < 3; ++i) {
+    StrokePath(
+        cr,
+        [&](cairo_t* c) {
+          cairo_move_to(c, 28, 50 + i * 31.3);
+          cairo_line_to(c, 122, 50 + i * 31.3);
+        },
+        palette::WOOD.Darker(0.3), 2.5);
+  }
+  StrokePath(
+      cr,
+      [](cairo_t* c) {
+        cairo_move_to(c, 34, 56);
+        cairo_line_to(c, 116, 138);
+      },
+      palette::WOOD.Darker(0.3), 8);
+  StrokePath(
+      cr, [](cairo_t* c) { cairo_rectangle(c, 28, 50, 94, 94); }, palette::INK, 3);
+}
+
 void Dog(cairo_t* cr, double cx, double footY, int mood) {
   // mood 0 sleeping (lying down), 1 barking (standing), 2 dizzy (knocked out).
   const Color fur = palette::WOOD.Lighter(0.35);

@@ -1,10 +1,14 @@
-// The toy box of the gallery: a playroom behind it and a toy truck with a flat load bed, seen
-// from the side at the world's 100 pixels per unit.
+// The toy box of the gallery: a playroom behind it, a toy truck with a flat load bed, the crates
+// with their contact shadow apart (a crate turns as it tumbles, its shadow stays on the floor),
+// the sparkle and the chime of a fully loaded truck; seen from the side at the world's 100 pixels
+// per unit.
 
 #include <cmath>
 
 #include "tools/assetgen/Assets.h"
+#include "tools/assetgen/ObstacleParts.h"
 #include "tools/assetgen/Paint.h"
+#include "tools/assetgen/Synth.h"
 #include "tools/assetgen/Widgets.h"
 
 namespace assetgen {
@@ -20,6 +24,23 @@ void DrawWheel(cairo_t* cr, double cx, double cy, double r) {
       cr, [&](cairo_t* c) { CirclePath(c, cx, cy, r); }, palette::INK.Lighter(0.15));
   DrawShape(
       cr, [&](cairo_t* c) { CirclePath(c, cx, cy, r * 0.45); }, palette::METAL, Shade::None, 2.5);
+}
+
+// The loaded truck's chime: a quick rising triad on bells with a high shimmer, 0.6 s.
+void LoadedChime(Output& output) {
+  SoundBuffer s(0.6);
+  const double notes[] = {783.99, 987.77, 1174.66, 1567.98};
+  for (int i = 0; i < 4; ++i) {
+    const double at = i * 0.07;
+    s.AddTone(at, 0.6 - at, notes[i], notes[i], Wave::Sine, 0.45, {0.003, 5, 0.08});
+    s.AddTone(at, 0.6 - at, notes[i] * 3, notes[i] * 3, Wave::Sine, 0.08, {0.002, 12, 0.05});
+  }
+  Rng rng(77);
+  s.AddNoise(0.2, 0.35, 6000, 9000, 2, 0.05, {0.02, 6, 0.1}, rng);
+  // The level of the other effects: -3.5 dBFS, 10 ms fades.
+  s.Normalise(0.668);
+  s.Fade(0.010);
+  output.Write("sounds/toy_box_loaded.wav", s.EncodeWav(), "sound");
 }
 
 }  // namespace
@@ -101,6 +122,29 @@ void GenerateToyBox(Output& output) {
     DrawWheel(t, x, 200, 36);
   DrawStar(t, 60, 170, 14, palette::WHITE, 0);
   output.WritePng("props/toy_truck.png", truck, "image");
+
+  // The crate, in the escape crate's square and place, without the grass under it.
+  Canvas crate(obstacle::SIZE, obstacle::SIZE);
+  obstacle::WoodenCrate(crate.Cr());
+  output.WritePng("props/toy_crate.png", crate, "image");
+  // Its contact shadow: a soft ellipse as wide as the crate, laid on whatever it stands over.
+  Canvas shadow(120, 24);
+  for (int ring = 0; ring < 4; ++ring) {
+    FillPath(
+        shadow.Cr(), [&](cairo_t* c) { EllipsePath(c, 60, 12, 58 - ring * 8, 11 - ring * 2); },
+        palette::INK.WithAlpha(0.09));
+  }
+  output.WritePng("props/toy_crate_shadow.png", shadow, "image");
+  // The sparkle over a loaded truck: a burst of stars.
+  Canvas sparkle(300, 200);
+  cairo_t* k = sparkle.Cr();
+  const double stars[][4] = {{150, 100, 46, 0}, {62, 70, 24, 15},  {238, 64, 28, -10},
+                             {90, 160, 18, 25}, {214, 150, 20, 5}, {150, 26, 16, -20},
+                             {28, 128, 12, 10}, {276, 120, 14, 30}};
+  for (const auto& star : stars)
+    DrawStar(k, star[0], star[1], star[2], palette::WARNING, star[3]);
+  output.WritePng("props/toy_sparkle.png", sparkle, "image");
+  LoadedChime(output);
 }
 
 }  // namespace assetgen

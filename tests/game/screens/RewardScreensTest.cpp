@@ -2,19 +2,30 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "ScreensWorld.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputEvent.h"
+#include "engine/input/Pointer.h"
+#include "engine/io/ImageCodec.h"
+#include "engine/physics3d/Collider3D.h"
+#include "engine/physics3d/Rigidbody3D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
 #include "engine/sdk/fake/FakeAdvertising.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
 #include "game/anim/Clip.h"
+#include "game/dragdrop/ToyBox.h"
 #include "game/platform/PlatformScreenServices.h"
+#include "game/scenekit/AssetNames.h"
 #include "game/screens/Rewarder.h"
 #include "game/screens/UICoinFlyAnim.h"
 #include "game/screens/UIInfos.h"
@@ -375,6 +386,194 @@ TEST_F(RewardScreens, AToyBoxCrateRestsOnTheFloorHoweverItLies) {
     const float drawnCentreY = crate->GetTransform().Position().y - 0.215f * 0.8f * std::cos(angle);
     EXPECT_NEAR(drawnCentreY - 0.98f * 0.8f / 2.0f, -3.5f, 0.02f);
   }
+}
+
+// The not-ready hourglass over the coin offer's button covers the button's video sign and none of
+// its words, in both languages: in the button's picture, the columns with white (the sign, then
+// the words) form two runs, and the hourglass spans the first and ends before the second.
+TEST_F(RewardScreens, TheHourglassCoversTheVideoSignAndNoneOfTheWords) {
+  Start();
+  Click("ButtonCoins");
+  SceneObject* button = Active("ButtonWatchAd");
+  SceneObject* hourglass = Active("AdLoading");
+  ASSERT_NE(button, nullptr);
+  ASSERT_NE(hourglass, nullptr) << "no ad is ready, so the hourglass shows";
+  const engine::Rect face = button->GetComponent<engine::RectTransform>()->ScreenRect();
+  const engine::Rect cover = hourglass->GetComponent<engine::RectTransform>()->ScreenRect();
+  for (const char* lang : {"_en.png", "_cn.png"}) {
+    SCOPED_TRACE(lang);
+    const auto picture =
+        engine::ImageCodec::DecodeFile(std::filesystem::path(BOSSDASH_ASSETS_DIR) /
+                                       (std::string(game::asset::UI_BUTTON_REWARD_PAIR) + lang));
+    ASSERT_NE(picture, nullptr);
+    const float perPixel = face.width / static_cast<float>(picture->Width());
+    const float coverLeft = (cover.x - face.x) / perPixel;
+    const float coverRight = (cover.x + cover.width - face.x) / perPixel;
+    std::vector<std::pair<int, int>> runs;  // first and last column of each run with white
+    for (int x = 0; x < picture->Width(); ++x) {
+      bool white = false;
+      for (int y = 0; y < picture->Height() && !white; ++y) {
+        const engine::Rgba p = picture->GetPixel(x, y);
+        white = p.a > 200 && p.r > 235 && p.g > 235 && p.b > 235;
+      }
+      if (!white)
+        continue;
+      if (!runs.empty() && runs.back().second >= x - 3)
+        runs.back().second = x;
+      else
+        runs.push_back({x, x});
+    }
+    ASSERT_GE(runs.size(), 2u) << "the sign and the words";
+    EXPECT_LE(coverLeft, runs[0].first) << "the sign shows left of the hourglass";
+    EXPECT_GE(coverRight, runs[0].second) << "the sign shows right of the hourglass";
+    EXPECT_LT(coverRight, runs[1].first) << "the hourglass covers the first letter";
+  }
+}
+
+// The toy box's crates, as the scene builds them: the floor's top, the load bed's top and its
+// width (from 1.62 to 4.8), and the crates' box (0.98 at a scale of 0.8, 0.215 below the picture's
+// centre at that scale).
+constexpr float TOY_FLOOR_TOP = -3.5f;
+constexpr float TOY_BED_TOP = -2.26f;
+constexpr float TOY_BED_XS[] = {2.2f, 3.2f, 4.2f};
+
+class ToyBoxCrates : public RewardScreens {
+ protected:
+  void OpenToyBox() {
+    OpenExtras();
+    Click("CardToyBox");
+    world.Frames(30);
+    box = Script<game::ToyBox>("ToyBox");
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->m_crates.size(), 3u);
+  }
+  SceneObject& Crate(int i) { return *Active("Crate" + std::to_string(i)); }
+  // The middle of a crate's box, where a press picks it up.
+  engine::Vec3 BoxCentre(int i) {
+    const auto* collider = Crate(i).GetComponent<engine::Collider3D>();
+    return Crate(i).GetTransform().TransformPoint(collider->Center());
+  }
+  Vec2 ScreenOf(engine::Vec3 world) {
+    return engine::Camera::Main(this->world.Engine())->WorldToScreen(world);
+  }
+  // Runs frames until the truck holds `count` crates, at most `seconds`.
+  bool WaitOnCar(int count, double seconds) {
+    for (int frame = 0; frame < seconds * 60.0; ++frame) {
+      if (box->onCar == count)
+        return true;
+      world.Frames(1);
+    }
+    return box->onCar == count;
+  }
+  // A sound of the toy box's started at the camera this frame or since and still playing.
+  bool ChimePlaying() {
+    const engine::Camera* camera = engine::Camera::Main(world.Engine());
+    for (SceneObject* child : camera->Object().Children()) {
+      const auto* source = child->GetComponent<engine::AudioSource>();
+      if (source && box->m_loadedSound && source->Clip() == box->m_loadedSound)
+        return true;
+    }
+    return false;
+  }
+
+  game::ToyBox* box = nullptr;
+};
+
+// A crate's contact shadow stays flat on the floor under the crate however the crate lies (it
+// used to be drawn into the crate's picture, so it turned with the crate and ended up on its top
+// edge once the crate lay flipped); the crate's picture holds no shadow of its own below the box.
+TEST_F(ToyBoxCrates, TheContactShadowStaysFlatUnderTheCrateHoweverItLies) {
+  OpenToyBox();
+  for (const float turn : {0.0f, 90.0f, 180.0f, 270.0f}) {
+    SCOPED_TRACE(turn);
+    Crate(1).GetTransform().SetPosition({-5.3f, 0.0f, 0.0f});
+    Crate(1).GetTransform().SetLocalEulerAngles({0.0f, 0.0f, turn});
+    world.Frames(240);
+    SceneObject* shadow = Active("Crate1Shadow");
+    ASSERT_NE(shadow, nullptr);
+    const engine::Vec3 at = shadow->GetTransform().Position();
+    EXPECT_NEAR(at.y, TOY_FLOOR_TOP, 0.05f) << "on the floor, not on the crate";
+    EXPECT_NEAR(at.x, BoxCentre(1).x, 0.01f) << "under the crate's middle";
+    EXPECT_NEAR(shadow->GetTransform().EulerAngles().z, 0.0f, 0.01f) << "never turned";
+  }
+  // Lifted high, the shadow stays on the floor and shrinks.
+  const float resting = Active("Crate1Shadow")->GetTransform().LocalScale().x;
+  Crate(1).GetComponent<engine::Rigidbody3D>()->SetUseGravity(false);
+  Crate(1).GetTransform().SetPosition({-5.3f, 2.0f, 0.0f});
+  world.Frames(2);
+  EXPECT_NEAR(Active("Crate1Shadow")->GetTransform().Position().y, TOY_FLOOR_TOP, 0.05f);
+  EXPECT_LT(Active("Crate1Shadow")->GetTransform().LocalScale().x, resting * 0.8f);
+
+  // The picture: the crate's box fills rows 50 to 144 of 150 (counted from the top); nothing of
+  // it lies in the rows under the box.
+  const auto picture = engine::ImageCodec::DecodeFile(std::filesystem::path(BOSSDASH_ASSETS_DIR) /
+                                                      game::asset::PROP_TOY_CRATE);
+  ASSERT_NE(picture, nullptr);
+  for (int x = 0; x < picture->Width(); ++x) {
+    for (int row = 146; row < picture->Height(); ++row)
+      ASSERT_EQ(picture->GetPixel(x, picture->Height() - 1 - row).a, 0) << x << "," << row;
+  }
+}
+
+// The moment the third crate settles on the load bed, the truck is loaded: a chime, the sparkle
+// over the truck and a line of praise in place of the hint. A crate taken off brings the hint back,
+// and loading the truck again gives the moment again.
+TEST_F(ToyBoxCrates, ALoadedTruckChimesSparklesAndSaysSo) {
+  OpenToyBox();
+  ASSERT_NE(Active("ToyBoxHint"), nullptr);
+  for (int i = 0; i < 2; ++i)
+    Crate(i).GetTransform().SetPosition({TOY_BED_XS[i], TOY_BED_TOP + 0.8f, 0.0f});
+  ASSERT_TRUE(WaitOnCar(2, 3.0));
+  EXPECT_EQ(Active("ToyBoxLoaded"), nullptr) << "two of three is not loaded";
+  EXPECT_EQ(Active("ToyBoxSparkle"), nullptr);
+  EXPECT_FALSE(ChimePlaying());
+
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    Crate(2).GetTransform().SetPosition({TOY_BED_XS[2], TOY_BED_TOP + 0.8f, 0.0f});
+    ASSERT_TRUE(WaitOnCar(3, 3.0));
+    EXPECT_TRUE(box->isLoaded);
+    EXPECT_TRUE(ChimePlaying());
+    EXPECT_NE(Active("ToyBoxSparkle"), nullptr);
+    EXPECT_NE(Active("ToyBoxLoaded"), nullptr);
+    EXPECT_EQ(Active("ToyBoxHint"), nullptr);
+    world.Frames(120);
+    EXPECT_EQ(Active("ToyBoxSparkle"), nullptr) << "the sparkle is a moment, not a fixture";
+    EXPECT_NE(Active("ToyBoxLoaded"), nullptr) << "the praise stays while the truck is loaded";
+
+    Crate(2).GetTransform().SetPosition({-3.6f, TOY_FLOOR_TOP + 1.0f, 0.0f});
+    ASSERT_TRUE(WaitOnCar(2, 3.0));
+    EXPECT_FALSE(box->isLoaded);
+    EXPECT_EQ(Active("ToyBoxLoaded"), nullptr);
+    EXPECT_NE(Active("ToyBoxHint"), nullptr);
+  }
+}
+
+// Three quick mouse drags, each a quarter of a second from a crate on the floor up and over to the
+// load bed and let go at once, load the truck: the crate keeps up with the hand and falls where it
+// is let go. (Pulled at its distance to the pointer per second, a crate covered a fifth of the way
+// in that time and the three drags loaded nothing.)
+TEST_F(ToyBoxCrates, ThreeQuickDragsLoadTheTruck) {
+  OpenToyBox();
+  engine::Pointer& pointer = world.Engine().GetPointer();
+  for (int i = 2; i >= 0; --i) {
+    SCOPED_TRACE(i);
+    const engine::Vec3 from = BoxCentre(i);
+    const engine::Vec3 over{TOY_BED_XS[i], TOY_BED_TOP + 1.2f, from.z};
+    const engine::Vec3 up{from.x, over.y + 1.0f, from.z};
+    pointer.Press(ScreenOf(from));
+    world.Frames(1);
+    // A quarter second: up for 5 frames, across for 10.
+    for (int frame = 1; frame <= 15; ++frame) {
+      const engine::Vec3 at = frame <= 5 ? from + (up - from) * (frame / 5.0f)
+                                         : up + (over - up) * ((frame - 5) / 10.0f);
+      pointer.Move(ScreenOf(at));
+      world.Frames(1);
+    }
+    pointer.Release(ScreenOf(over));
+    world.Frames(1);
+  }
+  EXPECT_TRUE(WaitOnCar(3, 4.0)) << "on the truck: " << box->onCar;
 }
 
 TEST_P(OfferPause, TheTimeOfferPausesWhileOpenAndAlwaysClearsThePause) {
