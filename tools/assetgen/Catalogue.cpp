@@ -23,12 +23,13 @@ namespace assetgen {
 
 namespace {
 
-constexpr int CATALOGUE_UPDATED = 3;
+// Raised whenever the icons change, so that a client with the old ones cached fetches them again.
+constexpr int CATALOGUE_UPDATED = 4;
 constexpr int VIDEO_W = 320, VIDEO_H = 180, VIDEO_FPS = 15, VIDEO_FRAMES = 30;
 
 struct DemoGame {
   std::string name;   // Icon file stem: the catalogue client takes it as the game's name.
-  std::string title;  // Shown only inside the pictures.
+  std::string title;  // The catalogue's name of the game.
   std::string package;
   std::string product;  // The identifier in the ONE store.
   bool hasVideo;
@@ -249,17 +250,11 @@ void GenerateCatalogueIcons(Output& output) {
     cairo_clip(cr);
     FillPath(
         cr, [](cairo_t* c) { cairo_rectangle(c, 0, 0, 300, 300); }, backs[i]);
-    cairo_save(cr);
-    cairo_translate(cr, 6, 40);
-    DrawPromo(cr, static_cast<int>(i), 288, 190, -1);
+    // No words: one icon serves every language, and a title drawn in English would stand beside
+    // the Chinese name the panel and the house ads show.
+    cairo_translate(cr, 6, 6);
+    DrawPromo(cr, static_cast<int>(i), 288, 288, -1);
     cairo_restore(cr);
-    // The title band lies inside the rounded corners too, or its square ends stick out of them.
-    FillPath(
-        cr, [](cairo_t* c) { cairo_rectangle(c, 6, 226, 288, 68); }, backs[i]);
-    cairo_restore(cr);
-    DrawTextFit(
-        cr, Games()[i].title, 150, 258, 260,
-        TextStyle{.size = 40, .fill = palette::WHITE, .outline = palette::INK, .outlineWidth = 3});
     StrokePath(
         cr, [](cairo_t* c) { RoundedRectPath(c, 6, 6, 288, 288, 56); }, palette::INK, 4);
     output.WritePng("catalogue/app/imgs/" + Games()[i].name + ".png", icon, "icon");
