@@ -26,6 +26,10 @@ constexpr int LEVEL_CANVAS_ORDER = 100;  // above the world, below the loading o
 constexpr float SCORE_FONT = 40.0f;
 // The band behind the tips' keys line: the dim's ink, nearly opaque.
 const engine::Color KEYS_BAND = engine::Color::Hex(0x1E1E28, 0.85f);
+// The tip card (its picture is 760 x 260), from just under the score plate down to a third of the
+// view.
+constexpr Vec2 TIP_CARD_AT{0.0f, 135.0f};
+constexpr Vec2 TIP_CARD_SIZE{660.0f, 226.0f};
 
 // An image showing `stem`_en.png or `stem`_cn.png by the language.
 engine::SceneObject& MakeLangImage(engine::SceneObject& parent, const std::string& name,
@@ -70,28 +74,32 @@ engine::Ref<UITips> BuildTips(engine::SceneObject& canvas) {
   // The dim lets presses through: the press that dismisses the tip also reaches the level.
   kit::AddImage(panel, nullptr, DIM).raycastTarget = false;
   auto& tips = panel.AddComponent<UITips>();
+  // Every game's characters stand in the lower middle of the view, between about a third of the
+  // way down and the last sixth: the tip and its keys line sit above them, under the score, and
+  // the start label below their feet, so nothing of the tip is drawn over them.
   for (int i = 0; i < 5; ++i) {
     const std::string index = std::to_string(i);
     engine::SceneObject& tip = MakeLangImage(panel, "Tip" + index, asset::UI_TIP_PREFIX + index,
-                                             kit::CENTER, {0.0f, 40.0f}, {760.0f, 260.0f});
+                                             kit::CENTER, TIP_CARD_AT, TIP_CARD_SIZE);
     tip.GetComponent<engine::Image>()->raycastTarget = false;
     tip.SetActive(false);
     tips.m_tips.emplace_back(&tip);
   }
-  // The keys of the tip's gesture, white between the tip and the start label, on a dark band of
-  // its own: the dim alone leaves the street and the characters behind the line showing through.
+  // The keys of the tip's gesture, white right under the tip, on a dark band of its own: the dim
+  // alone leaves the street behind the line showing through.
   engine::SceneObject& keysBand =
-      kit::MakeRect(panel, "TipKeysBand", kit::CENTER, {0.0f, -110.0f}, {1100.0f, 40.0f});
+      kit::MakeRect(panel, "TipKeysBand", kit::CENTER,
+                    {0.0f, TIP_CARD_AT.y - TIP_CARD_SIZE.y / 2.0f - 18.0f}, {1100.0f, 32.0f});
   kit::AddImage(keysBand, nullptr, KEYS_BAND).raycastTarget = false;
   keysBand.SetActive(false);
   tips.m_keysBand = &keysBand;
   engine::SceneObject& keys =
-      kit::MakeRect(keysBand, "TipKeys", kit::CENTER, {0.0f, 2.0f}, {1100.0f, 36.0f});
-  engine::Text& keysText = kit::AddText(keys, "", 26.0f, engine::Color::Hex(0xFFFFFF));
+      kit::MakeRect(keysBand, "TipKeys", kit::CENTER, {0.0f, 2.0f}, {1100.0f, 30.0f});
+  engine::Text& keysText = kit::AddText(keys, "", 24.0f, engine::Color::Hex(0xFFFFFF));
   keysText.wrap = engine::TextWrap::SingleLine;
   tips.m_keysText = &keysText;
   engine::SceneObject& start = MakeLangImage(panel, "TapToStart", asset::UI_LABEL_TAP_TO_START_PAIR,
-                                             kit::CENTER, {0.0f, -160.0f}, {400.0f, 72.0f});
+                                             kit::CENTER, {0.0f, -305.0f}, {400.0f, 72.0f});
   start.GetComponent<engine::Image>()->raycastTarget = false;
   return tips;
 }

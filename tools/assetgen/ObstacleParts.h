@@ -11,6 +11,9 @@ inline constexpr int SIZE = 150;
 inline constexpr double BASE = 146;  // The ground line.
 inline constexpr double MID = SIZE / 2.0;
 
+// Spy-on hiding place `index` (0-5, the obstacle templates' order) at rest, in its good or its bad
+// look, on its grass, in the SIZE square: as the street shows it, for the tip that teaches the two.
+void DrawHideoutAtRest(cairo_t* cr, int index, bool good);
 // A tuft of grass `w` wide under a piece centred on `cx`.
 void Grass(cairo_t* cr, double cx, double w);
 // The wooden crate the boss smashes, 94 px square, standing on the ground line (the toy box's

@@ -412,11 +412,9 @@ void WriteHideout(Output& output, int index, const Hideout& hideout) {
   }
 }
 
-}  // namespace
-
-void GenerateSpyOnObstacles(Output& output) {
-  // Templates 0-2 stand in the upper row, 3-5 in the lower row (ObstacleManager's order).
-  const Hideout hideouts[6] = {
+// Templates 0-2 stand in the upper row, 3-5 in the lower row (ObstacleManager's order).
+const Hideout& HideoutAt(int index) {
+  static const Hideout hideouts[6] = {
       {.good =
            [](cairo_t* cr, bool inUse) {
              if (inUse)
@@ -499,8 +497,20 @@ void GenerateSpyOnObstacles(Output& output) {
                Dog(cr, 58, 144, 1);
            }},
   };
+  return hideouts[index];
+}
+
+}  // namespace
+
+void obstacle::DrawHideoutAtRest(cairo_t* cr, int index, bool good) {
+  const Hideout& hideout = HideoutAt(index);
+  Grass(cr, MID, 130);
+  (good ? hideout.good : hideout.bad)(cr, false);
+}
+
+void GenerateSpyOnObstacles(Output& output) {
   for (int i = 0; i < 6; ++i) {
-    WriteHideout(output, i, hideouts[i]);
+    WriteHideout(output, i, HideoutAt(i));
   }
 }
 

@@ -28,11 +28,13 @@ inline constexpr std::array<Words, 4> GAMES = {{{"Spy On", "跟踪老板"},
                                                 {"Hit Basketball", "击打篮球"},
                                                 {"Muscle Training", "肌肉训练"}}};
 inline constexpr std::array<Words, 5> TIPS = {
-    {{"Tap a hiding place before the boss looks back!", "在老板回头前点击藏身处！"},
+    {{"Hide behind the green place before the boss looks back! The red one is a trap.",
+      "老板回头前，躲到绿色藏身处！红色的是陷阱。"},
      {"Tap to jump. Swipe up or down to change lane.", "点击跳跃，上下滑动换道。"},
      {"Swipe left or right to hit the ball!", "左右滑动击球！"},
      {"Hold and move to swing your arm at the ball!", "按住并移动，挥臂击球！"},
-     {"Tap fast to lift the dumbbells!", "快速点击，举起哑铃！"}}};
+     {"Tap to lift to the top. Then let the arms sink till the arrows turn up, and lift again!",
+      "点击举到顶，再让手臂落下，等箭头转向朝上，再举起！"}}};
 inline constexpr Words NEXT_ESCAPE{"Next: Escape", "下一个：逃离老板"};
 inline constexpr Words NEXT_SPY_ON{"Next: Spy On", "下一个：跟踪老板"};
 inline constexpr Words BACK_TO_MENU{"Back to menu", "返回菜单"};

@@ -135,6 +135,39 @@ TEST_F(MuscleLevel, ScoreStartsAtTheFirstDumbbellsMassAndEachRepetitionAddsOne) 
   }
 }
 
+// The tip's rhythm, done literally by a player who reads only the arrows: while they point up,
+// tap (about eight times a second) until they turn; while they point down, wait; every turn is
+// seen a quarter of a second late. That reaches a mass of 10 without the arms falling.
+TEST_F(MuscleLevel, FollowingTheTipLiterallyReachesMassTen) {
+  constexpr int TAP_EVERY = 6;  // frames of 0.02 s: 8.3 taps a second
+  constexpr int REACTION = 12;  // frames: 0.24 s
+  Tap();                        // "Tap to start"
+  int shown = ArrowFrame(0);
+  int shownFor = 0;
+  int sinceTap = TAP_EVERY;
+  int taps = 0;
+  for (int i = 0; i < 120 * FRAMES_PER_SECOND && Player().StandMass() < 10.0f && !Game().isLeveEnd;
+       ++i) {
+    if (ArrowFrame(0) != shown) {
+      shown = ArrowFrame(0);
+      shownFor = 0;
+    }
+    ++shownFor;
+    ++sinceTap;
+    if (shown == 0 && shownFor > REACTION && sinceTap >= TAP_EVERY) {
+      Press();
+      Pointer().Release(SCREEN_CENTRE);
+      sinceTap = 0;
+      ++taps;
+    } else {
+      Step(1);
+    }
+  }
+  EXPECT_FALSE(Game().isLeveEnd) << "the arms fell at mass " << Player().StandMass();
+  EXPECT_GE(Player().StandMass(), 10.0f) << "after " << taps << " taps";
+  EXPECT_EQ(Game().levelScore, Player().StandMass());
+}
+
 TEST_F(MuscleLevel, OneAngleLowersBothArmsAsMirrorImages) {
   ASSERT_EQ(Player().m_standDumbbells.size(), 2u);
   const float middle = Player().GetTransform().Position().x;

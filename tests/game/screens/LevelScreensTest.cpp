@@ -1,19 +1,30 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "ScreensWorld.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/device/Device.h"
 #include "engine/input/Pointer.h"
 #include "engine/io/SettingsStore.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/sdk/SdkCallLog.h"
 #include "engine/sdk/fake/FakeGameServices.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/basketball/Level2Player.h"
+#include "game/chase/Man.h"
+#include "game/chase/Player.h"
+#include "game/muscle/Level3Player.h"
 #include "game/screens/ScoreText.h"
 #include "game/screens/UIControl.h"
 #include "game/screens/UILevelFailed.h"
@@ -115,6 +126,91 @@ TEST_F(LevelScreens, EachGameOpensPausedWithItsFirstTipUntilThePress) {
     EXPECT_EQ(Tips().ShownTip(), -1);
   }
 }
+
+// ---- Where a tip is drawn: over nothing of the characters, in every game.
+struct TipPlace {
+  int game;
+  int step;
+};
+
+class TipLayout : public LevelScreens, public ::testing::WithParamInterface<TipPlace> {
+ protected:
+  // The characters' drawn area on screen (pixels, y up): every sprite of the runner, the boss
+  // and the two players, with their arms, faces and dumbbells.
+  engine::Rect CharactersOnScreen() {
+    const engine::Camera* camera = engine::Camera::Main(world.Engine());
+    std::vector<engine::SpriteRenderer*> sprites;
+    std::function<void(engine::SceneObject&)> walk = [&](engine::SceneObject& object) {
+      if (!object.ActiveInHierarchy())
+        return;
+      if (object.GetComponent<game::Player>() || object.GetComponent<game::Man>() ||
+          object.GetComponent<game::Level2Player>() || object.GetComponent<game::Level3Player>()) {
+        object.GetComponentsInChildren(sprites);
+        return;
+      }
+      for (engine::SceneObject* child : object.Children())
+        walk(*child);
+    };
+    for (engine::Scene* scene : world.Engine().Scenes().LoadedScenes()) {
+      for (engine::SceneObject* root : scene->Roots())
+        walk(*root);
+    }
+    float left = 1e9f, bottom = 1e9f, right = -1e9f, top = -1e9f;
+    for (const engine::SpriteRenderer* sprite : sprites) {
+      if (!sprite->IsEnabled() || !sprite->sprite)
+        continue;
+      const engine::Rect r = sprite->Bounds();
+      for (engine::Vec2 corner :
+           {engine::Vec2{r.x, r.y}, engine::Vec2{r.x + r.width, r.y + r.height}}) {
+        const engine::Vec2 at = camera->WorldToScreen({corner.x, corner.y, 0.0f});
+        left = std::min(left, at.x);
+        right = std::max(right, at.x);
+        bottom = std::min(bottom, at.y);
+        top = std::max(top, at.y);
+      }
+    }
+    return {left, bottom, right - left, top - bottom};
+  }
+};
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+TEST_P(TipLayout, TheTipItsKeysAndTheStartLabelLeaveTheCharactersClear) {
+  const TipPlace& c = GetParam();
+  // A computer, so the keys line shows too.
+  world.Engine().Find<engine::Device>()->SetPlatform(engine::Platform::Other);
+  Start();
+  EnterLevel(c.game);
+  if (c.step > 0) {
+    DismissTips();
+    Any("TipsPanel")->SetActive(true);
+    Tips().ChangeTip(c.game, c.step);
+    world.Frames(1);
+  }
+  const engine::Rect characters = CharactersOnScreen();
+  ASSERT_GT(characters.width, 50.0f) << "no characters found";
+  const std::string tip = "Tip" + std::to_string(Tips().ShownTip());
+  for (const std::string& name : {tip, std::string("TipKeysBand"), std::string("TapToStart")}) {
+    SCOPED_TRACE(name);
+    engine::SceneObject* part = Active(name);
+    ASSERT_NE(part, nullptr);
+    const engine::Rect r = part->GetComponent<engine::RectTransform>()->ScreenRect();
+    EXPECT_FALSE(Overlap(r, characters))
+        << "at " << r.x << "," << r.y << " " << r.width << "x" << r.height << ", characters at "
+        << characters.x << "," << characters.y << " " << characters.width << "x"
+        << characters.height;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tips, TipLayout,
+                         ::testing::Values(TipPlace{0, 0}, TipPlace{1, 0}, TipPlace{2, 0},
+                                           TipPlace{2, 1}, TipPlace{3, 0}),
+                         [](const auto& info) {
+                           return "Game" + std::to_string(info.param.game) + "Step" +
+                                  std::to_string(info.param.step);
+                         });
 
 TEST_F(LevelScreens, DismissingClearsAPauseSetByAnotherScript) {
   Start();
