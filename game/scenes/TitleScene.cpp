@@ -203,16 +203,14 @@ engine::SceneObject& BuildSettings(engine::SceneObject& canvas, SceneAssets& ass
   return panel;
 }
 
-// The coin counter in the upper left opens the coin offer: a rewarded ad, whose reward flies
-// coins to the counter.
+// The coin chest in the upper left opens the coin offer: a rewarded ad, whose reward flies coins
+// into the chest. It shows no count: nothing stores coins, and a number that never moves reads
+// as a broken reward.
 void BuildCoinCounter(engine::SceneObject& canvas, engine::SceneObject& safeArea,
                       SceneAssets& assets) {
   engine::SceneObject& counter =
-      kit::MakeButton(safeArea, "ButtonCoins", assets.Sprite(asset::UI_COIN_PLATE), kit::TOP_LEFT,
-                      {140.0f, -62.0f}, {220.0f, 72.0f});
-  engine::SceneObject& count = kit::MakeText(counter, "CoinCount", "0", 34.0f, kit::CENTER,
-                                             {30.0f, 2.0f}, {130.0f, 56.0f}, ON_BUTTON);
-  count.GetComponent<engine::Text>()->wrap = engine::TextWrap::SingleLine;
+      kit::MakeButton(safeArea, "ButtonCoins", assets.Sprite(asset::UI_COIN_CHEST_ADD),
+                      kit::TOP_LEFT, {100.0f, -62.0f}, {116.0f, 94.0f});
 
   engine::SceneObject& panel = BuildCoinOffer(canvas, assets, counter).Object();
   OnClick(counter, Action::From([ref = engine::Ref<engine::SceneObject>(&panel)] {
@@ -363,8 +361,8 @@ ScenePictures TitlePictures() {
     both(asset::UI_CARD_GAME_PREFIX + std::to_string(i));
   for (const char* picture :
        {asset::UI_ARROW_LEFT, asset::UI_ARROW_RIGHT, asset::UI_BUTTON_LEADERBOARD,
-        asset::UI_BUTTON_SETTINGS, asset::UI_COIN_PLATE, asset::UI_COIN_LARGE, asset::UI_AD_LOADING,
-        asset::UI_BUTTON_CLOSE, asset::UI_COIN, asset::UI_BUTTON_SECONDARY,
+        asset::UI_BUTTON_SETTINGS, asset::UI_COIN_CHEST_ADD, asset::UI_COIN_CHEST_LARGE,
+        asset::UI_AD_LOADING, asset::UI_BUTTON_CLOSE, asset::UI_COIN, asset::UI_BUTTON_SECONDARY,
         asset::UI_BUTTON_SOUND_ON, asset::UI_BUTTON_SOUND_OFF, asset::UI_BUTTON_MUSIC_ON,
         asset::UI_BUTTON_MUSIC_OFF, asset::UI_BUTTON_PRIMARY})
     list.pictures.push_back(picture);

@@ -124,13 +124,15 @@ UIRewardCoin& BuildCoinOffer(engine::SceneObject& canvas, SceneAssets& assets,
                                              kit::CENTER, {0.0f, -10.0f}, {600.0f, 460.0f});
   auto& infos = board.AddComponent<UIInfos>();
   offer.m_coinInfoUI = &infos;
-  kit::MakeImage(board, "CoinOfferPicture", assets.Sprite(asset::UI_COIN_LARGE), kit::CENTER,
-                 {0.0f, 95.0f}, {128.0f, 128.0f});
-  engine::SceneObject& count = kit::MakeText(board, "CoinOfferCount", "0", 40.0f, kit::CENTER,
-                                             {0.0f, 0.0f}, {300.0f, 56.0f}, INK);
-  count.GetComponent<engine::Text>()->wrap = engine::TextWrap::SingleLine;
-  infos.m_coinText = count.GetComponent<engine::Text>();
-  offer.m_coinText = count.GetComponent<engine::Text>();
+  // The chest and a line about filling it, where a count of coins would promise a number that
+  // nothing keeps.
+  kit::MakeImage(board, "CoinOfferPicture", assets.Sprite(asset::UI_COIN_CHEST_LARGE), kit::CENTER,
+                 {0.0f, 85.0f}, {150.0f, 123.0f});
+  engine::SceneObject& line =
+      MakeLangText(board, "CoinOfferText", "Watch an ad and fill your chest with coins!",
+                   "看广告，让金币装满你的宝箱！", 28.0f, {0.0f, -5.0f}, {540.0f, 56.0f});
+  infos.m_coinText = line.GetComponent<engine::Text>();
+  offer.m_coinText = line.GetComponent<engine::Text>();
   engine::SceneObject& watch = MakeRewardButton(board, "ButtonWatchAd", assets, {0.0f, -110.0f});
   offer.m_rewardButton = &watch;
   OnClick(watch, Action::Bind<&UIRewardCoin::RequestReward>(&offer));
@@ -169,14 +171,10 @@ UILevelEnd& BuildLevelEnd(engine::SceneObject& canvas, SceneAssets& assets,
   auto& screen = panel.AddComponent<UILevelEnd>();
   screen.m_type = type;
 
-  // Its own coin counter, where a counter sits on the title.
+  // Its own coin chest for the coins to fly into, where the chest sits on the title.
   engine::SceneObject& counter =
-      kit::MakeImage(panel, "LevelEndCoins", assets.Sprite(asset::UI_COIN_PLATE), kit::TOP_LEFT,
-                     {140.0f, -62.0f}, {220.0f, 72.0f});
-  engine::SceneObject& counterText =
-      kit::MakeText(counter, "LevelEndCoinCount", "0", 34.0f, kit::CENTER, {30.0f, 2.0f},
-                    {130.0f, 56.0f}, ON_BUTTON);
-  counterText.GetComponent<engine::Text>()->wrap = engine::TextWrap::SingleLine;
+      kit::MakeImage(panel, "LevelEndCoins", assets.Sprite(asset::UI_COIN_CHEST), kit::TOP_LEFT,
+                     {100.0f, -62.0f}, {116.0f, 94.0f});
   screen.m_coinInfo = &counter;
 
   engine::SceneObject& board =

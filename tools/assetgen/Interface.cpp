@@ -394,10 +394,15 @@ void GeneratePanels(Output& output) {
   Canvas coinLarge(128, 128);
   DrawCoin(coinLarge.Cr(), 64, 64, 60);
   output.WritePng("ui/coin_large.png", coinLarge, "image");
-  Canvas coinPlate(220, 72);
-  DrawPlate(coinPlate.Cr(), 18, 10, 198, 56, palette::INK.WithAlpha(0.55));
-  DrawCoin(coinPlate.Cr(), 36, 38, 32);
-  output.WritePng("ui/coin_plate.png", coinPlate, "image");
+  // The chest the reward coins fly into: with a "+" where it is the button of the coin offer.
+  for (const bool addBadge : {true, false}) {
+    Canvas chest(128, 104);
+    DrawCoinChest(chest.Cr(), 62, 54, 104, addBadge);
+    output.WritePng(addBadge ? "ui/coin_chest_add.png" : "ui/coin_chest.png", chest, "image");
+  }
+  Canvas chestLarge(220, 180);
+  DrawCoinChest(chestLarge.Cr(), 110, 92, 190, false);
+  output.WritePng("ui/coin_chest_large.png", chestLarge, "image");
 
   // The reward-not-ready indicator laid over a reward button: a dim badge with an hourglass.
   Canvas waiting(96, 96);

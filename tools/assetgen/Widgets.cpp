@@ -281,6 +281,64 @@ void DrawCoin(cairo_t* cr, double cx, double cy, double r) {
       palette::WHITE.WithAlpha(0.7));
 }
 
+void DrawCoinChest(cairo_t* cr, double cx, double cy, double w, bool addBadge) {
+  const double h = w * 0.78;
+  const double left = cx - w / 2, top = cy - h / 2;
+  const double lidBottom = top + h * 0.42;
+  // Coins heaped in the gap under the lid, drawn first so the lid and the body overlap them.
+  for (int i = 0; i < 4; ++i) {
+    DrawCoin(cr, left + w * (0.24 + 0.17 * i), lidBottom - w * (i % 2 == 0 ? 0.02 : 0.07),
+             w * 0.11);
+  }
+  // The body, with a metal band round it and a lock plate in the middle.
+  DrawShape(
+      cr, [&](cairo_t* c) { RoundedRectPath(c, left, lidBottom, w, h * 0.58, w * 0.08); },
+      palette::WOOD);
+  FillPath(
+      cr, [&](cairo_t* c) { cairo_rectangle(c, left + 2, lidBottom + h * 0.12, w - 4, h * 0.09); },
+      palette::COIN_RIM);
+  // The lid, tilted open, its front edge resting above the coins.
+  cairo_save(cr);
+  cairo_translate(cr, left + w, lidBottom - h * 0.02);
+  cairo_rotate(cr, 0.12);
+  DrawShape(
+      cr,
+      [&](cairo_t* c) {
+        cairo_move_to(c, -w, 0);
+        cairo_line_to(c, -w, -h * 0.18);
+        cairo_curve_to(c, -w, -h * 0.42, 0, -h * 0.42, 0, -h * 0.18);
+        cairo_line_to(c, 0, 0);
+        cairo_close_path(c);
+      },
+      palette::WOOD.Darker(0.08));
+  FillPath(
+      cr, [&](cairo_t* c) { cairo_rectangle(c, -w * 0.56, -h * 0.34, w * 0.12, h * 0.34); },
+      palette::COIN_RIM);
+  cairo_restore(cr);
+  DrawShape(
+      cr,
+      [&](cairo_t* c) {
+        RoundedRectPath(c, cx - w * 0.09, lidBottom + h * 0.08, w * 0.18, h * 0.2, w * 0.03);
+      },
+      palette::COIN, Shade::Soft, 2.5);
+  FillPath(
+      cr, [&](cairo_t* c) { CirclePath(c, cx, lidBottom + h * 0.16, w * 0.025); }, palette::INK);
+  if (addBadge) {
+    const double bx = left + w * 0.92, by = lidBottom + h * 0.05, r = w * 0.15;
+    DrawShape(
+        cr, [&](cairo_t* c) { CirclePath(c, bx, by, r); }, palette::GOOD, Shade::Soft, 2.5);
+    StrokePath(
+        cr,
+        [&](cairo_t* c) {
+          cairo_move_to(c, bx - r * 0.5, by);
+          cairo_line_to(c, bx + r * 0.5, by);
+          cairo_move_to(c, bx, by - r * 0.5);
+          cairo_line_to(c, bx, by + r * 0.5);
+        },
+        palette::WHITE, r * 0.3);
+  }
+}
+
 std::vector<std::string> WrapText(cairo_t* cr, std::string_view text, const TextStyle& style,
                                   double maxWidth) {
   // Break units: words with their trailing space for English, single characters for Chinese.

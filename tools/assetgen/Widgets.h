@@ -43,6 +43,10 @@ void DrawShield(cairo_t* cr, double cx, double cy, double size);
 void DrawVideoIcon(cairo_t* cr, double cx, double cy, double size);
 void DrawHomeIcon(cairo_t* cr, double cx, double cy, double size);
 void DrawCoin(cairo_t* cr, double cx, double cy, double radius);
+// The coin chest the reward coins fly into: a wooden chest w wide, its lid a little open on a few
+// coins, centred on (cx, cy); `addBadge` puts a round "+" on its shoulder (a button that gets
+// more). It carries no number: nothing counts the coins.
+void DrawCoinChest(cairo_t* cr, double cx, double cy, double w, bool addBadge);
 void DrawBasketball(cairo_t* cr, double cx, double cy, double r);
 // A white-gloved hand pointing down with its fingertip at (tipX, tipY).
 void DrawPointingHand(cairo_t* cr, double tipX, double tipY, double scale);

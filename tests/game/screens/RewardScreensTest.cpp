@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <ostream>
@@ -14,6 +15,7 @@
 #include "engine/input/InputEvent.h"
 #include "engine/input/Pointer.h"
 #include "engine/io/ImageCodec.h"
+#include "engine/io/SettingsStore.h"
 #include "engine/physics3d/Collider3D.h"
 #include "engine/physics3d/Rigidbody3D.h"
 #include "engine/render/Camera.h"
@@ -31,6 +33,7 @@
 #include "game/screens/UIInfos.h"
 #include "game/screens/UILevelEnd.h"
 #include "game/screens/UILevelSelected.h"
+#include "game/screens/UIRewardCoin.h"
 #include "game/shell/App.h"
 #include "game/shell/Game.h"
 #include "game/shell/GameMsg.h"
@@ -611,6 +614,52 @@ INSTANTIATE_TEST_SUITE_P(Table, OfferPause,
                                                               Closing::BackTitle),
                                             ::testing::Bool()),
                          OfferPauseName);
+
+// The texts under an object that are drawn now and hold a digit: a coin count, which nothing
+// keeps.
+std::vector<std::string> CountsShownUnder(SceneObject* object) {
+  std::vector<std::string> counts;
+  if (!object)
+    return counts;
+  std::vector<engine::Text*> texts;
+  object->GetComponentsInChildren(texts);
+  for (const engine::Text* text : texts) {
+    if (text->IsActiveAndEnabled() && std::any_of(text->text.begin(), text->text.end(), ::isdigit))
+      counts.push_back(text->Object().Name() + ": " + text->text);
+  }
+  return counts;
+}
+
+// The coins fly into a chest that promises no count, before and after they fly: a "0" that never
+// moves reads as a broken reward.
+TEST_F(RewardScreens, TheCoinsFlyIntoAChestThatShowsNoCount) {
+  Start();
+  SceneObject* chest = Active("ButtonCoins");
+  ASSERT_NE(chest, nullptr);
+  EXPECT_EQ(CountsShownUnder(chest), std::vector<std::string>{});
+  services->LoadRewardAd();
+  Click("ButtonCoins");
+  ASSERT_NE(Active("CoinOfferPanel"), nullptr);
+  EXPECT_EQ(CountsShownUnder(Active("CoinOfferPanel")), std::vector<std::string>{});
+  Click("ButtonWatchAd");
+  services->PayReward();
+  world.Frames(1);
+  ASSERT_NE(Active("CoinFly"), nullptr);
+  const auto* offer = Any("CoinOfferPanel")->GetComponent<game::UIRewardCoin>();
+  EXPECT_EQ(offer->m_coinInfo.Get(), chest) << "the coins fly into the chest";
+  ASSERT_TRUE(WaitGone("CoinOfferPanel", 5.0));
+  EXPECT_EQ(CountsShownUnder(chest), std::vector<std::string>{});
+  EXPECT_EQ(Store().GetInt("coins", -1), -1) << "nothing is stored";
+}
+
+TEST_F(RewardScreens, TheLevelEndScreensChestShowsNoCount) {
+  OpenExtras();
+  Click("CardLevelFailed");
+  SceneObject* chest = Active("LevelEndCoins");
+  ASSERT_NE(chest, nullptr);
+  EXPECT_EQ(CountsShownUnder(chest), std::vector<std::string>{});
+  EXPECT_EQ(Active("LevelEndPanel")->GetComponent<game::UILevelEnd>()->m_coinInfo.Get(), chest);
+}
 
 TEST_F(RewardScreens, AnOfferButtonWithNoAdReadyLeavesTheOfferOpenAndTheGameAsItWas) {
   Start();

@@ -183,11 +183,12 @@ TEST_F(TitleScreen, PrivacyButtonIsHandedToTheAdServiceAndOpensItsForm) {
   EXPECT_EQ(services->calls.size(), 2u) << "the button is handed over once";
 }
 
-TEST_F(TitleScreen, CoinCounterOpensTheCoinOfferWhichShowsTheCountAndCloses) {
+TEST_F(TitleScreen, CoinChestOpensTheCoinOfferWhichSaysWhatItGivesAndCloses) {
   Start();
   Click("ButtonCoins");
   ASSERT_NE(Active("CoinOfferPanel"), nullptr);
-  EXPECT_EQ(Script<engine::Text>("CoinOfferCount")->text, "0");
+  EXPECT_EQ(Script<engine::Text>("CoinOfferText")->text,
+            "Watch an ad and fill your chest with coins!");
   EXPECT_NE(Active("AdLoading"), nullptr) << "no rewarded ad is ready";
   Click("ButtonCloseCoinOffer");
   EXPECT_EQ(Active("CoinOfferPanel"), nullptr);
