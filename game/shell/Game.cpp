@@ -166,7 +166,8 @@ LevelResult Game::RecordResult(int lv) {
   LevelResult result;
   result.best = RecordBest(lv);
   result.run = WholeScore(levelScore);
-  result.newBest = result.best > before;
+  // This run's own best: not when another copy of the game stored a higher one meanwhile.
+  result.newBest = result.run > before && result.run == result.best;
   return result;
 }
 
