@@ -129,8 +129,8 @@ void BuildCards(SceneObject& canvas, SceneAssets& assets, UIExtras& extras) {
   SceneObject& selected =
       MakeCard(grid, assets, "CardLevelSelected", {top[3], ys[0]}, "Level select", "选择关卡",
                Action::Bind<&UIExtras::OpenLevelSelected>(&extras));
-  MakePreview(selected, "CardLevelSelectedPreview", assets.Sprite(asset::UI_COIN_PLATE),
-              {0.0f, 25.0f}, {190.0f, 62.0f});
+  MakePreview(selected, "CardLevelSelectedPreview", assets.Sprite(asset::UI_COIN_CHEST),
+              {0.0f, 25.0f}, {100.0f, 81.0f});
 
   SceneObject& endAnim = MakeCard(grid, assets, "CardEndAnim", {bottom[0], ys[1]}, "End animation",
                                   "结束动画", Action::Bind<&UIExtras::PlayEndAnim>(&extras));
@@ -166,14 +166,17 @@ UILevelSelected& BuildLevelSelected(SceneObject& canvas, SceneAssets& assets) {
                {0.0f, 130.0f}, {480.0f, 64.0f})
       .GetComponent<engine::Text>()
       ->raycastTarget = false;
+  // The coin chest, as on the title, named but not counted: nothing keeps coins.
   SceneObject& coins =
-      kit::MakeImage(board, "LevelSelectedCoins", assets.Sprite(asset::UI_COIN_PLATE), kit::CENTER,
-                     {0.0f, 20.0f}, {220.0f, 72.0f});
-  SceneObject& count = kit::MakeText(coins, "LevelSelectedCoinCount", "0", 34.0f, kit::CENTER,
-                                     {30.0f, 2.0f}, {130.0f, 56.0f}, ON_DARK);
-  count.GetComponent<engine::Text>()->wrap = engine::TextWrap::SingleLine;
+      kit::MakeRect(board, "LevelSelectedCoins", kit::CENTER, {0.0f, 20.0f}, {440.0f, 94.0f});
+  kit::MakeImage(coins, "LevelSelectedChest", assets.Sprite(asset::UI_COIN_CHEST), kit::CENTER,
+                 {-150.0f, 0.0f}, {116.0f, 94.0f});
+  SceneObject& line =
+      MakeLangText(coins, "LevelSelectedCoinText", "Your coin chest", "你的金币宝箱", 32.0f,
+                   kit::CENTER, {60.0f, 0.0f}, {300.0f, 56.0f});
+  line.GetComponent<engine::Text>()->raycastTarget = false;
   auto& infos = coins.AddComponent<UIInfos>();
-  infos.m_coinText = count.GetComponent<engine::Text>();
+  infos.m_coinText = line.GetComponent<engine::Text>();
   selected.m_infosUI = &infos;
   MakeLangText(board, "LevelSelectedHint", "Every game is endless: pick one on the title.",
                "每个游戏都没有尽头：在标题画面选一个吧。", 26.0f, kit::CENTER, {0.0f, -90.0f},

@@ -45,6 +45,21 @@ namespace {
 using engine::SceneObject;
 using engine::Vec2;
 
+// The texts under an object that are drawn now and hold a digit: a coin count, which nothing
+// keeps.
+std::vector<std::string> CountsShownUnder(SceneObject* object) {
+  std::vector<std::string> counts;
+  if (!object)
+    return counts;
+  std::vector<engine::Text*> texts;
+  object->GetComponentsInChildren(texts);
+  for (const engine::Text* text : texts) {
+    if (text->IsActiveAndEnabled() && std::any_of(text->text.begin(), text->text.end(), ::isdigit))
+      counts.push_back(text->Object().Name() + ": " + text->text);
+  }
+  return counts;
+}
+
 // ---- The multiplier arrow over a bar of 700 units from x = -350: segments of 100.
 
 struct ArrowCase {
@@ -330,7 +345,9 @@ TEST_F(RewardScreens, TheLevelSelectionCardOpensAPanelThatOnlyCloses) {
     ASSERT_NE(selected, nullptr);
     ASSERT_TRUE(selected->m_infosUI);
     ASSERT_TRUE(selected->m_infosUI->m_coinText);
-    EXPECT_EQ(selected->m_infosUI->m_coinText->text, "0");
+    EXPECT_EQ(selected->m_infosUI->m_coinText->text, "Your coin chest");
+    EXPECT_EQ(CountsShownUnder(Active("LevelSelectedCoins")), std::vector<std::string>{})
+        << "the coin information promises no count";
     Click("LevelSelectedBoard");
     EXPECT_NE(Active("LevelSelectedPanel"), nullptr) << "a press on the board closes nothing";
     if (byKey) {
@@ -614,21 +631,6 @@ INSTANTIATE_TEST_SUITE_P(Table, OfferPause,
                                                               Closing::BackTitle),
                                             ::testing::Bool()),
                          OfferPauseName);
-
-// The texts under an object that are drawn now and hold a digit: a coin count, which nothing
-// keeps.
-std::vector<std::string> CountsShownUnder(SceneObject* object) {
-  std::vector<std::string> counts;
-  if (!object)
-    return counts;
-  std::vector<engine::Text*> texts;
-  object->GetComponentsInChildren(texts);
-  for (const engine::Text* text : texts) {
-    if (text->IsActiveAndEnabled() && std::any_of(text->text.begin(), text->text.end(), ::isdigit))
-      counts.push_back(text->Object().Name() + ": " + text->text);
-  }
-  return counts;
-}
 
 // The coins fly into a chest that promises no count, before and after they fly: a "0" that never
 // moves reads as a broken reward.
