@@ -10,6 +10,9 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -17,6 +20,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/io/SqliteWal.h"
 
 namespace engine {
 namespace {
@@ -179,6 +183,39 @@ std::string UriPath(const fs::path& path) {
   return out;
 }
 
+// Which file a path names, to notice one replaced or deleted under an open connection.
+struct FileId {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const FileId&) const = default;
+};
+
+std::optional<FileId> Identify(const fs::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    return std::nullopt;
+  }
+  return FileId{info.st_dev, info.st_ino};
+}
+
+std::optional<std::string> ReadWhole(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    return std::nullopt;
+  }
+  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) {
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+fs::path Companion(const fs::path& file, const char* suffix) {
+  fs::path path = file;
+  path += suffix;
+  return path;
+}
+
 enum class OpenResult { Ok, Damaged, Refused, Failed };
 enum class CloseMode { Checkpoint, KeepFilesAsTheyAre };
 
@@ -216,6 +253,12 @@ struct SettingsStore::Impl {
   std::map<std::string, Change, std::less<>> pending;
   std::chrono::steady_clock::time_point nextRetry;
   bool pendingReported = false;
+  // The files the connection has open (the database, its WAL and the WAL's index), to notice the
+  // database replaced or deleted while the program runs.
+  std::optional<FileId> openedFile, openedWal, openedIndex;
+  // Every value raised during the run, at its highest: written again into a file that replaced
+  // the one they went to.
+  std::map<std::string, long long, std::less<>> raised;
   // The folder's lock, held while this is the only copy of the program using the store.
   int folderLock = -1;
   // Rows read from a damaged file before it is moved aside, for the fresh one.
@@ -440,6 +483,10 @@ struct SettingsStore::Impl {
       return OpenResult::Failed;
     }
     backing = SettingsBacking::File;
+    // The check above read the file, so its WAL and index are open by now.
+    openedFile = Identify(file);
+    openedWal = Identify(Companion(file, "-wal"));
+    openedIndex = Identify(Companion(file, "-shm"));
     return OpenResult::Ok;
   }
 
@@ -454,46 +501,47 @@ struct SettingsStore::Impl {
   }
 
   // For a file that exists but cannot be opened for writing (a read-only data directory or file):
-  // copies its settings into memory through a read-only connection, so the player still sees
-  // them; changes stay in memory for this run. The file is never written. A plain read-only
-  // connection also reads a WAL left behind; where the WAL index cannot be made either, the file
-  // is read as immutable, without a WAL that might be left.
+  // copies its settings into memory, with the changes its WAL still holds, so the player sees
+  // what was stored; changes stay in memory for this run. Both files are read as bytes and never
+  // written: SQLite would read the WAL only through its index file, which it cannot make in a
+  // read-only folder.
   bool OpenReadOnlyCopy(std::string_view whyNotWritable) {
     Close();
     std::error_code ec;
     if (!fs::is_regular_file(fs::status(file, ec))) {
       return false;
     }
-    const std::string path = UriPath(fs::absolute(file, ec));
-    for (const char* query : {"?mode=ro", "?immutable=1"}) {
-      sqlite3* source = nullptr;
-      const std::string uri = "file:" + path + query;
-      int rc =
-          sqlite3_open_v2(uri.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-      if (rc == SQLITE_OK) {
-        rc = sqlite3_open(":memory:", &db);
-      }
-      if (rc == SQLITE_OK) {
-        sqlite3_backup* backup = sqlite3_backup_init(db, "main", source, "main");
-        rc = backup == nullptr ? sqlite3_errcode(db) : sqlite3_backup_step(backup, -1);
-        const int finished = sqlite3_backup_finish(backup);
-        rc = rc == SQLITE_DONE ? finished : rc;
-      }
-      sqlite3_close(source);
-      std::string check;
-      if (rc == SQLITE_OK) {
-        rc = ExecText("PRAGMA integrity_check", &check);
-      }
-      if (rc == SQLITE_OK && check == "ok" && PrepareSchema() == SQLITE_OK) {
-        backing = SettingsBacking::ReadOnlyFile;
-        Log::Warning("SettingsStore: " + file.string() + " cannot be written (" +
-                     std::string(whyNotWritable) +
-                     "); its settings were read, and changes are kept in memory for this run and "
-                     "will not be saved");
-        return true;
-      }
-      Close();
+    std::optional<std::string> bytes = ReadWhole(file);
+    if (!bytes) {
+      return false;
     }
+    const std::string image =
+        DatabaseWithWal(std::move(*bytes), ReadWhole(Companion(file, "-wal")).value_or(""));
+    int rc = sqlite3_open(":memory:", &db);
+    if (rc == SQLITE_OK && !image.empty()) {
+      auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(image.size()));
+      if (copy == nullptr) {
+        rc = SQLITE_NOMEM;
+      } else {
+        std::memcpy(copy, image.data(), image.size());
+        rc = sqlite3_deserialize(db, "main", copy, static_cast<sqlite3_int64>(image.size()),
+                                 static_cast<sqlite3_int64>(image.size()),
+                                 SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
+      }
+    }
+    std::string check;
+    if (rc == SQLITE_OK) {
+      rc = ExecText("PRAGMA integrity_check", &check);
+    }
+    if (rc == SQLITE_OK && check == "ok" && PrepareSchema() == SQLITE_OK) {
+      backing = SettingsBacking::ReadOnlyFile;
+      Log::Warning("SettingsStore: " + file.string() + " cannot be written (" +
+                   std::string(whyNotWritable) +
+                   "); its settings were read, and changes are kept in memory for this run and "
+                   "will not be saved");
+      return true;
+    }
+    Close();
     return false;
   }
 
@@ -665,14 +713,68 @@ struct SettingsStore::Impl {
     return change;
   }
 
+  // Before a write: a database file deleted or replaced while the program runs would take the
+  // writes into the old, unlinked file, lost at the end. The store opens the file now at the
+  // path instead (a new one when there is none), says so, and raises there the values this run
+  // raised (best scores); waiting changes follow as they would anyway.
+  void FollowReplacedFile() {
+    if (backing != SettingsBacking::File || db == nullptr || !openedFile) {
+      return;
+    }
+    const std::optional<FileId> now = Identify(file);
+    if (now == openedFile) {
+      return;
+    }
+    Log::Warning("SettingsStore: " + file.string() +
+                 (now ? " was replaced while the program ran; changes now go to the file there"
+                      : " was deleted while the program ran; changes now go to a new file"));
+    // The old file's WAL and index, where still at their paths, would lay the old file's pages
+    // over the new one: the old file is closed without touching them, and they are removed.
+    Close(CloseMode::KeepFilesAsTheyAre);
+    for (const auto& [suffix, id] :
+         {std::pair{"-wal", openedWal}, std::pair{"-shm", openedIndex}}) {
+      const fs::path path = Companion(file, suffix);
+      if (id && Identify(path) == id) {
+        std::error_code ec;
+        fs::remove(path, ec);
+      }
+    }
+    openedFile.reset();
+    OpenOrRecover();
+    for (const auto& [key, value] : raised) {
+      const Change change = Merged(key, Change{StoredValue(value), true});
+      const int rc = db != nullptr ? Apply(key, change) : SQLITE_MISUSE;
+      if (rc == SQLITE_OK) {
+        pending.erase(key);
+      } else if (IsPassing(rc)) {
+        Keep(key, change, LastError());
+      }
+    }
+    ReportPendingDone();
+  }
+
+  void NoteRaised(std::string_view key, const Change& change) {
+    if (!change.atLeast) {
+      raised.erase(std::string(key));
+      return;
+    }
+    const long long value = std::get<long long>(*change.value);
+    auto [it, added] = raised.emplace(std::string(key), value);
+    if (!added) {
+      it->second = std::max(it->second, value);
+    }
+  }
+
   // Makes a change, retrying once on a fresh file when the old one turned out damaged. A change
   // the file cannot take for a passing reason is kept for later; returns true only once the
   // change is durable.
   bool Write(std::string_view key, Change change) {
+    FollowReplacedFile();
     change = Merged(key, std::move(change));
     for (int attempt = 0; attempt < 2 && db != nullptr; ++attempt) {
       const int rc = Apply(key, change);
       if (rc == SQLITE_OK) {
+        NoteRaised(key, change);
         if (const auto it = pending.find(key); it != pending.end()) {
           pending.erase(it);
           ReportPendingDone();
@@ -726,6 +828,7 @@ struct SettingsStore::Impl {
       return false;
     }
     nextRetry = clock + kRetryEvery;
+    FollowReplacedFile();
     bool recovered = false;
     while (!pending.empty() && db != nullptr) {
       const auto it = pending.begin();
@@ -740,6 +843,8 @@ struct SettingsStore::Impl {
           continue;  // the same change again, on the fresh file
         }
         Log::Error("SettingsStore: cannot " + Describe(it->first, it->second) + ": " + error);
+      } else {
+        NoteRaised(it->first, it->second);
       }
       pending.erase(it);
     }

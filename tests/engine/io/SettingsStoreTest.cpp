@@ -492,6 +492,47 @@ TEST_F(SettingsStoreTest, DamageFoundAfterOpeningIsRecoveredAndTheWriteKept) {
   EXPECT_EQ(reopened.GetInt("score1", 0), 7);
 }
 
+TEST_F(SettingsStoreTest, AFileDeletedWhileRunningGetsTheRunsBestsInANewFile) {
+  SettingsStore store(File());
+  ASSERT_TRUE(store.RaiseInt("score1", 30));
+  ASSERT_TRUE(store.SetInt("rate", 3));
+  fs::remove(File());
+  LogCapture log;
+  EXPECT_TRUE(store.RaiseInt("score0", 9));
+  EXPECT_TRUE(store.SetInt("rate", 4));
+  EXPECT_EQ(log.Count("was deleted while the program ran"), 1u);
+  EXPECT_EQ(LookUp(File(), "score0"), 9);
+  EXPECT_EQ(LookUp(File(), "score1"), 30) << "the run's best follows into the new file";
+  EXPECT_EQ(LookUp(File(), "rate"), 4);
+  EXPECT_EQ(QuickCheck(File()), "ok");
+}
+
+TEST_F(SettingsStoreTest, AFileReplacedWhileRunningKeepsItsValuesAndTakesTheRunsBests) {
+  SettingsStore store(File());
+  ASSERT_TRUE(store.RaiseInt("score1", 30));
+  ASSERT_TRUE(store.RaiseInt("score2", 50));
+  // A backup put in place of the store's file.
+  const fs::path backup = dir_.Path() / "backup.db";
+  {
+    SettingsStore other(backup);
+    ASSERT_TRUE(other.SetInt("score0", 100));
+    ASSERT_TRUE(other.SetInt("score2", 70));
+  }
+  fs::rename(backup, File());
+  LogCapture log;
+  EXPECT_TRUE(store.RaiseInt("score3", 4));
+  EXPECT_EQ(log.Count("was replaced while the program ran"), 1u);
+  EXPECT_EQ(store.GetInt("score0", 0), 100);
+  EXPECT_EQ(LookUp(File(), "score0"), 100);
+  EXPECT_EQ(LookUp(File(), "score1"), 30);
+  EXPECT_EQ(LookUp(File(), "score2"), 70) << "the higher best stays";
+  EXPECT_EQ(LookUp(File(), "score3"), 4);
+  EXPECT_EQ(QuickCheck(File()), "ok");
+  SettingsStore reopened(File());
+  EXPECT_EQ(reopened.GetInt("score1", 0), 30);
+  EXPECT_EQ(log.Count("is damaged"), 0u);
+}
+
 TEST_F(SettingsStoreTest, UncreatableFileFallsBackToMemoryWithOneError) {
   // A regular file where the folder should be: nothing can be created below it, even as root.
   WriteAll(dir_.Path() / "blocker", "x");
@@ -642,6 +683,59 @@ TEST(SettingsStoreReadOnly, AReadOnlyFolderShowsTheStoredValuesAndWritesNothing)
                          " lines=1");
   EXPECT_EQ(ReadAll(file), before) << "the read-only file was written";
   EXPECT_FALSE(fs::exists(fs::path(file) += "-wal"));
+}
+
+TEST(SettingsStoreReadOnly, AReadOnlyFolderShowsWhatTheWalStillHolds) {
+  testsupport::TempFolder dir;
+  const fs::path folder = dir.Path() / "data";
+  fs::create_directories(folder);
+  const fs::path file = folder / "settings.db";
+  // A store whose last change is still only in its WAL, copied as the folder had it when the
+  // program ended without a checkpoint: the database and the WAL, no index.
+  {
+    const fs::path live = dir.Path() / "live.db";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(live.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                           "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value)"
+                           " WITHOUT ROWID;"
+                           "INSERT INTO settings VALUES ('score0', 111), ('score1', 5);"
+                           "PRAGMA wal_checkpoint(TRUNCATE);"
+                           "UPDATE settings SET value = 4444 WHERE key = 'score0';"
+                           "INSERT INTO settings VALUES ('loadedJsonTime', 't');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    fs::copy_file(live, file);
+    fs::copy_file(fs::path(live) += "-wal", fs::path(file) += "-wal");
+    sqlite3_close(db);
+  }
+  // A torn frame after the last commit counts for nothing.
+  {
+    std::ofstream wal(fs::path(file) += "-wal", std::ios::binary | std::ios::app);
+    wal << std::string(4096 + 24, '\x5a');
+  }
+  const std::string before = ReadAll(file);
+  const std::string walBefore = ReadAll(fs::path(file) += "-wal");
+  fs::permissions(dir.Path(), fs::perms::all, fs::perm_options::replace);
+  fs::permissions(folder,
+                  fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                      fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec,
+                  fs::perm_options::replace);
+
+  const std::string printed = RunWithoutWriteRights([&](std::FILE* out) {
+    LogCapture log;
+    SettingsStore store(file);
+    std::fprintf(out, "backing=%d score0=%d score1=%d text=%s said=%zu lines=%zu",
+                 static_cast<int>(store.Backing()), store.GetInt("score0", -1),
+                 store.GetInt("score1", -1), store.GetString("loadedJsonTime", "").c_str(),
+                 log.Count("cannot be written"), log.Lines().size());
+  });
+  EXPECT_EQ(printed, "backing=" + std::to_string(static_cast<int>(SettingsBacking::ReadOnlyFile)) +
+                         " score0=4444 score1=5 text=t said=1 lines=1");
+  EXPECT_EQ(ReadAll(file), before);
+  EXPECT_EQ(ReadAll(fs::path(file) += "-wal"), walBefore);
+  EXPECT_FALSE(fs::exists(fs::path(file) += "-shm"));
 }
 
 }  // namespace
