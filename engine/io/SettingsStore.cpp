@@ -164,25 +164,6 @@ std::optional<std::string> RefusedLink(const fs::path& file) {
   return std::nullopt;
 }
 
-// A file path as an SQLite URI path: everything but letters, digits, "/", "-", "_" and "." is
-// percent-encoded, so "?", "#" and "%" in a folder name stay part of the path.
-std::string UriPath(const fs::path& path) {
-  static constexpr char HEX[] = "0123456789ABCDEF";
-  std::string out;
-  for (const char c : path.string()) {
-    const auto byte = static_cast<unsigned char>(c);
-    if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
-        (byte >= '0' && byte <= '9') || c == '/' || c == '-' || c == '_' || c == '.') {
-      out += c;
-    } else {
-      out += '%';
-      out += HEX[byte >> 4];
-      out += HEX[byte & 0x0F];
-    }
-  }
-  return out;
-}
-
 // Which file a path names, to notice one replaced or deleted under an open connection.
 struct FileId {
   dev_t device = 0;
@@ -222,6 +203,10 @@ enum class CloseMode { Checkpoint, KeepFilesAsTheyAre };
 // How long a write waits for another connection's write lock before the change is kept for a
 // later frame: short enough that a frame never stalls on it.
 constexpr int kBusyWaitMs = 5;
+// How long the opening waits for another connection (a second copy of the program making the
+// file at the same moment): the start-up can spare it, and a file taken for read-only would keep
+// the whole run's changes from it.
+constexpr int kOpeningBusyWaitMs = 2000;
 // How long the last writing of kept changes, when the store closes, may wait for the file.
 constexpr int kClosingBusyWaitMs = 1000;
 // How often kept changes are tried again.
@@ -437,7 +422,7 @@ struct SettingsStore::Impl {
     int rc =
         sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) {
-      sqlite3_busy_timeout(db, kBusyWaitMs);
+      sqlite3_busy_timeout(db, kOpeningBusyWaitMs);
     }
     if (rc == SQLITE_OK && sqlite3_db_readonly(db, "main") == 1) {
       *reason = "the file is read-only";
@@ -483,6 +468,7 @@ struct SettingsStore::Impl {
       return OpenResult::Failed;
     }
     backing = SettingsBacking::File;
+    sqlite3_busy_timeout(db, kBusyWaitMs);
     // The check above read the file, so its WAL and index are open by now.
     openedFile = Identify(file);
     openedWal = Identify(Companion(file, "-wal"));

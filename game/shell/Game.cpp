@@ -93,8 +93,10 @@ void Game::InitGame() {
     anyScore = anyScore || store->HasKey(ScoreKey(lv));
   if (store && !anyScore) {
     gameLevel = 0;
+    // Raised to 0 rather than set: a second copy of the game starting on the same folder may have
+    // stored a best meanwhile, and a write that waits for the file must not put 0 over it later.
     for (int lv = 0; lv < 4; ++lv)
-      SetScore(lv, 0);
+      store->RaiseInt(ScoreKey(lv), 0);
   }
   if (SceneLoader* loader = App::instance() ? App::instance()->sceneLoader() : nullptr) {
     loader->Load("UI");
