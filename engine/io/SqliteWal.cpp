@@ -14,8 +14,8 @@ constexpr std::size_t kFrameHeaderSize = 24;
 constexpr std::uint32_t kMagicLittleEndianSums = 0x377f0682;
 constexpr std::uint32_t kMagicBigEndianSums = 0x377f0683;
 constexpr std::uint32_t kFormatVersion = 3007000;
-// Offsets in the database header of the write and read format versions (2 for WAL, 1 for a
-// rollback journal).
+// Offsets in the database header of the write and read format versions, side by side (2 for WAL,
+// 1 for a rollback journal).
 constexpr std::size_t kWriteVersionAt = 18;
 constexpr std::size_t kReadVersionAt = 19;
 
@@ -56,8 +56,7 @@ bool IsPageSize(std::uint32_t size) {
 // Marks a database as one with a rollback journal, which opens in memory without a WAL.
 std::string WithoutWal(std::string database) {
   if (database.size() > kReadVersionAt) {
-    database[kWriteVersionAt] = 1;
-    database[kReadVersionAt] = 1;
+    database.replace(kWriteVersionAt, 2, {'\x01', '\x01'});
   }
   return database;
 }
