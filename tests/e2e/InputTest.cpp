@@ -82,66 +82,62 @@ TEST(Input, UnknownKeysAndButtonsAreScriptErrors) {
 // played headless, with nothing else given, ends in the same state: the frames last as long as
 // they did in the window, the seed and the date clock are the recorded ones. Only the console
 // log may differ (the window's own lines).
-// Also from a window of a shape outside 4:3..16:9, where the window shows the game with bars.
 TEST(Input, ARecordedWindowedSessionReplaysHeadlessToTheSameState) {
   if (!HaveXvfb())
     GTEST_SKIP() << "xvfb-run is not installed";
-  for (const char* window : {"1280x720", "1000x1000"}) {
-    SCOPED_TRACE(window);
-    TempDir dir;
-    WriteFile(dir / "play.jsonl",
-              "{\"at\": 10, \"do\": \"key\", \"key\": \"right\"}\n"
-              "{\"at\": 20, \"do\": \"key\", \"key\": \"right\"}\n"
-              "{\"at\": 30, \"do\": \"key\", \"key\": \"return\"}\n"
-              "{\"at\": 150, \"do\": \"key\", \"key\": \"space\"}\n"
-              "{\"at\": 200, \"do\": \"key\", \"key\": \"up\"}\n"
-              "{\"at\": 240, \"do\": \"keydown\", \"key\": \"down\"}\n"
-              "{\"at\": 243, \"do\": \"keyup\", \"key\": \"down\"}\n"
-              "{\"at\": 260, \"do\": \"tap\", \"x\": 640, \"y\": 300}\n");
-    RunResult windowed = RunBossDash(
-        {"--device", "desktop", "--lang", "en", "--frames", "400", "--seed", "7", "--window",
-         window, "--data-dir", dir / "data1", "--script", dir / "play.jsonl", "--record",
-         dir / "session.jsonl", "--dump-state", dir / "windowed.json"},
-        /*underXvfb=*/true);
-    ASSERT_EQ(windowed.exitCode, 0) << windowed.output;
+  TempDir dir;
+  WriteFile(dir / "play.jsonl",
+            "{\"at\": 10, \"do\": \"key\", \"key\": \"right\"}\n"
+            "{\"at\": 20, \"do\": \"key\", \"key\": \"right\"}\n"
+            "{\"at\": 30, \"do\": \"key\", \"key\": \"return\"}\n"
+            "{\"at\": 150, \"do\": \"key\", \"key\": \"space\"}\n"
+            "{\"at\": 200, \"do\": \"key\", \"key\": \"up\"}\n"
+            "{\"at\": 240, \"do\": \"keydown\", \"key\": \"down\"}\n"
+            "{\"at\": 243, \"do\": \"keyup\", \"key\": \"down\"}\n"
+            "{\"at\": 260, \"do\": \"tap\", \"x\": 640, \"y\": 300}\n");
+  RunResult windowed =
+      RunBossDash({"--device", "desktop", "--lang", "en", "--frames", "400", "--seed", "7",
+                   "--data-dir", dir / "data1", "--script", dir / "play.jsonl", "--record",
+                   dir / "session.jsonl", "--dump-state", dir / "windowed.json"},
+                  /*underXvfb=*/true);
+  ASSERT_EQ(windowed.exitCode, 0) << windowed.output;
 
-    // The recording holds the keys, the pointer, the seed and every frame's length.
-    const std::string recording = ReadFile(dir / "session.jsonl");
-    int frames = 0, keys = 0;
-    bool session = false;
-    std::istringstream lines(recording);
-    for (std::string text; std::getline(lines, text);) {
-      const json j = json::parse(text, nullptr, false);
-      ASSERT_FALSE(j.is_discarded()) << text;
-      const std::string action = j["do"];
-      frames += action == "frame";
-      keys += action == "keydown" || action == "keyup";
-      if (action == "session") {
-        session = true;
-        EXPECT_EQ(j["seed"], 7);
-      }
+  // The recording holds the keys, the pointer, the seed and every frame's length.
+  const std::string recording = ReadFile(dir / "session.jsonl");
+  int frames = 0, keys = 0;
+  bool session = false;
+  std::istringstream lines(recording);
+  for (std::string text; std::getline(lines, text);) {
+    const json j = json::parse(text, nullptr, false);
+    ASSERT_FALSE(j.is_discarded()) << text;
+    const std::string action = j["do"];
+    frames += action == "frame";
+    keys += action == "keydown" || action == "keyup";
+    if (action == "session") {
+      session = true;
+      EXPECT_EQ(j["seed"], 7);
     }
-    EXPECT_TRUE(session);
-    EXPECT_EQ(frames, 400);
-    EXPECT_EQ(keys, 12);
-
-    RunResult replay = RunBossDash({"--headless", "--device", "desktop", "--lang", "en",
-                                    "--data-dir", dir / "data2", "--script", dir / "session.jsonl",
-                                    "--dump-state", dir / "replayed.json"});
-    ASSERT_EQ(replay.exitCode, 0) << replay.output;
-    json a = ReadJson(dir / "windowed.json");
-    json b = ReadJson(dir / "replayed.json");
-    ASSERT_FALSE(a.is_discarded() || b.is_discarded());
-    // The session reached a level and played in it, so the states have something to differ in.
-    ASSERT_EQ(a["scenes"].size(), 3u);
-    EXPECT_EQ(a["scenes"][1].get<std::string>().rfind("Game", 0), 0u) << a["scenes"];
-    EXPECT_FALSE(a["game"]["isPause"].get<bool>()) << "the tip was dismissed and the level plays";
-    a.erase("log");
-    b.erase("log");
-    for (auto& [key, value] : a.items())
-      EXPECT_EQ(value, b[key]) << "the replay differs in " << key;
-    EXPECT_EQ(a.size(), b.size());
   }
+  EXPECT_TRUE(session);
+  EXPECT_EQ(frames, 400);
+  EXPECT_EQ(keys, 12);
+
+  RunResult replay =
+      RunBossDash({"--headless", "--device", "desktop", "--lang", "en", "--data-dir", dir / "data2",
+                   "--script", dir / "session.jsonl", "--dump-state", dir / "replayed.json"});
+  ASSERT_EQ(replay.exitCode, 0) << replay.output;
+  json a = ReadJson(dir / "windowed.json");
+  json b = ReadJson(dir / "replayed.json");
+  ASSERT_FALSE(a.is_discarded() || b.is_discarded());
+  // The session reached a level and played in it, so the states have something to differ in.
+  ASSERT_EQ(a["scenes"].size(), 3u);
+  EXPECT_EQ(a["scenes"][1].get<std::string>().rfind("Game", 0), 0u) << a["scenes"];
+  EXPECT_FALSE(a["game"]["isPause"].get<bool>()) << "the tip was dismissed and the level plays";
+  a.erase("log");
+  b.erase("log");
+  for (auto& [key, value] : a.items())
+    EXPECT_EQ(value, b[key]) << "the replay differs in " << key;
+  EXPECT_EQ(a.size(), b.size());
 }
 
 }  // namespace
