@@ -26,18 +26,35 @@ std::uint32_t ReadLittleEndian32(const unsigned char* bytes) {
          (static_cast<std::uint32_t>(bytes[3]) << 24);
 }
 
+std::uint16_t ReadLittleEndian16(const unsigned char* bytes) {
+  return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
+}
+
+// What the RIFF chunks of a WAV say: its damage, or its format and where its sound is.
+struct WavWalk {
+  std::optional<std::string> damage;
+  int channels = 0;
+  int sampleRate = 0;
+  // Bytes of one sample frame (every channel's sample).
+  int blockAlign = 0;
+  std::uintmax_t dataBytes = 0;
+};
+
 // Decoders play whatever part of a cut-off WAV is present without complaint, so the RIFF chunks
 // are walked here first: a WAV whose header or data ends early is reported, not half played.
-// Gives the reason when the file is a damaged WAV, nothing when it is whole or not a WAV at all.
-std::optional<std::string> FindWavDamage(const std::string& path, std::uintmax_t fileSize) {
+// Nothing when the file is not a WAV at all.
+std::optional<WavWalk> WalkWav(const std::string& path, std::uintmax_t fileSize) {
   std::ifstream in(path, std::ios::binary);
   unsigned char header[12];
   in.read(reinterpret_cast<char*>(header), sizeof header);
   const auto got = static_cast<std::size_t>(in.gcount());
   if (got < 4 || std::memcmp(header, "RIFF", 4) != 0)
     return std::nullopt;
-  if (got < sizeof header)
-    return "truncated WAV: the file ends inside its RIFF header";
+  WavWalk walk;
+  if (got < sizeof header) {
+    walk.damage = "truncated WAV: the file ends inside its RIFF header";
+    return walk;
+  }
   if (std::memcmp(header + 8, "WAVE", 4) != 0)
     return std::nullopt;
 
@@ -48,27 +65,41 @@ std::optional<std::string> FindWavDamage(const std::string& path, std::uintmax_t
     in.seekg(static_cast<std::streamoff>(offset));
     in.read(reinterpret_cast<char*>(chunk), sizeof chunk);
     if (in.gcount() < static_cast<std::streamsize>(sizeof chunk)) {
-      return sawFormat ? "truncated WAV: the file ends before its data chunk"
-                       : "truncated WAV: the file ends before its format chunk";
+      walk.damage = sawFormat ? "truncated WAV: the file ends before its data chunk"
+                              : "truncated WAV: the file ends before its format chunk";
+      return walk;
     }
     const std::uint32_t size = ReadLittleEndian32(chunk + 4);
     const std::uintmax_t bodyStart = offset + sizeof chunk;
     if (std::memcmp(chunk, "data", 4) == 0) {
-      if (!sawFormat)
-        return "damaged WAV: the data chunk comes before the format chunk";
+      if (!sawFormat) {
+        walk.damage = "damaged WAV: the data chunk comes before the format chunk";
+        return walk;
+      }
       const std::uintmax_t present = fileSize - bodyStart;
       if (size != STREAMING_DATA_SIZE && size > present) {
-        return "truncated WAV: the data chunk declares " + std::to_string(size) +
-               " bytes but the file holds " + std::to_string(present);
+        walk.damage = "truncated WAV: the data chunk declares " + std::to_string(size) +
+                      " bytes but the file holds " + std::to_string(present);
       }
-      return std::nullopt;
+      walk.dataBytes = size == STREAMING_DATA_SIZE ? present : size;
+      return walk;
     }
-    if (std::memcmp(chunk, "fmt ", 4) == 0)
+    if (std::memcmp(chunk, "fmt ", 4) == 0) {
       sawFormat = true;
+      unsigned char format[16] = {};
+      in.read(reinterpret_cast<char*>(format), sizeof format);
+      if (size >= sizeof format && in.gcount() == static_cast<std::streamsize>(sizeof format)) {
+        walk.channels = ReadLittleEndian16(format + 2);
+        walk.sampleRate = static_cast<int>(ReadLittleEndian32(format + 4));
+        walk.blockAlign = ReadLittleEndian16(format + 12);
+      }
+    }
     // Chunks are padded to an even length.
     offset = bodyStart + size + (size & 1u);
-    if (offset > fileSize)
-      return "truncated WAV: a chunk runs past the end of the file";
+    if (offset > fileSize) {
+      walk.damage = "truncated WAV: a chunk runs past the end of the file";
+      return walk;
+    }
   }
 }
 
@@ -238,39 +269,69 @@ AudioClip::AudioClip(std::string name, int channels, int sampleRate,
     : name_(std::move(name)),
       channels_(channels),
       sampleRate_(sampleRate),
+      frames_(samples.size() / static_cast<std::size_t>(channels)),
       samples_(std::move(samples)) {}
+
+AudioClip::AudioClip(std::string name, int channels, int sampleRate, std::size_t frames)
+    : name_(std::move(name)), channels_(channels), sampleRate_(sampleRate), frames_(frames) {}
 
 double AudioClip::Length() const {
   return static_cast<double>(FrameCount()) / static_cast<double>(sampleRate_);
 }
 
 std::size_t AudioClip::FrameCount() const {
-  return samples_.size() / static_cast<std::size_t>(channels_);
+  return frames_;
 }
 
-std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
-  const auto fail = [&path](const std::string& reason) {
-    Log::Error("audio clip '" + path + "': " + reason);
-    return std::shared_ptr<AudioClip>();
-  };
+namespace {
+
+// The checks Load and Open share: a readable, non-empty file whose WAV chunks (when it is a WAV)
+// are whole. Gives the file's size, or the reason it fails; `wav` gets what its chunks say.
+std::optional<std::uintmax_t> CheckFile(const std::string& path, std::optional<WavWalk>& wav,
+                                        std::string& reason) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec))
-    return fail("no such file");
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    reason = "no such file";
+    return std::nullopt;
+  }
   const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec)
-    return fail("cannot read the file (" + ec.message() + ")");
-  if (size == 0)
-    return fail("empty file");
-  if (auto damage = FindWavDamage(path, size))
-    return fail(*damage);
+  if (ec) {
+    reason = "cannot read the file (" + ec.message() + ")";
+    return std::nullopt;
+  }
+  if (size == 0) {
+    reason = "empty file";
+    return std::nullopt;
+  }
+  wav = WalkWav(path, size);
+  if (wav && wav->damage) {
+    reason = *wav->damage;
+    return std::nullopt;
+  }
+  return size;
+}
+
+std::shared_ptr<AudioClip> Fail(const std::string& path, const std::string& reason) {
+  Log::Error("audio clip '" + path + "': " + reason);
+  return nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
+  std::optional<WavWalk> wav;
+  std::string reason;
+  if (!CheckFile(path, wav, reason))
+    return Fail(path, reason);
 
   std::string error;
   std::optional<Decoded> decoded = Decode(path, error);
   if (!decoded)
-    return fail(error);
+    return Fail(path, error);
   if (decoded->samples.empty()) {
-    return fail(decoded->damage.empty() ? "holds no sound"
-                                        : "holds no sound that decodes (" + decoded->damage + ")");
+    return Fail(path, decoded->damage.empty()
+                          ? "holds no sound"
+                          : "holds no sound that decodes (" + decoded->damage + ")");
   }
   if (!decoded->damage.empty()) {
     // A damaged tail still leaves a usable sound; say so once and keep what decoded.
@@ -280,6 +341,44 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
   }
   return std::shared_ptr<AudioClip>(
       new AudioClip(path, decoded->channels, decoded->sampleRate, std::move(decoded->samples)));
+}
+
+std::shared_ptr<AudioClip> AudioClip::Open(const std::string& path) {
+  std::optional<WavWalk> wav;
+  std::string reason;
+  if (!CheckFile(path, wav, reason))
+    return Fail(path, reason);
+  int channels = 0, sampleRate = 0;
+  std::size_t frames = 0;
+  switch (Sniff(path)) {
+    case Container::Wav:
+      channels = wav ? wav->channels : 0;
+      sampleRate = wav ? wav->sampleRate : 0;
+      if (wav && wav->blockAlign > 0)
+        frames = static_cast<std::size_t>(wav->dataBytes / static_cast<unsigned>(wav->blockAlign));
+      break;
+    case Container::Ogg: {
+      int code = 0;
+      VorbisFile vorbis;
+      vorbis.file = stb_vorbis_open_filename(path.c_str(), &code, nullptr);
+      if (!vorbis.file) {
+        return Fail(path, "an OGG file without a readable Vorbis stream (stb_vorbis error " +
+                              std::to_string(code) + ")");
+      }
+      const stb_vorbis_info info = stb_vorbis_get_info(vorbis.file);
+      channels = info.channels;
+      sampleRate = static_cast<int>(info.sample_rate);
+      frames = stb_vorbis_stream_length_in_samples(vorbis.file);
+      break;
+    }
+    case Container::Other:
+      return Fail(path, "not a WAV or OGG Vorbis file");
+  }
+  if (channels <= 0 || sampleRate <= 0)
+    return Fail(path, "no channel count or sample rate");
+  if (frames == 0)
+    return Fail(path, "holds no sound");
+  return std::shared_ptr<AudioClip>(new AudioClip(path, channels, sampleRate, frames));
 }
 
 }  // namespace engine

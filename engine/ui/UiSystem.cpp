@@ -380,6 +380,7 @@ bool UiSystem::OnPointerDown(Vec2 screen) {
     pressed_.Reset(button);
     clickEligible_ = true;
     button->heldDown_ = true;
+    onButtonDown.Invoke();
     button->onPointerDown.Invoke();
   }
   return true;

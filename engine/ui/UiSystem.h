@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/Callback.h"
 #include "engine/core/EngineModule.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vec.h"
@@ -72,6 +73,10 @@ class UiSystem final : public EngineModule, public DrawSource, public PointerLay
   // next key shows it again where it was.
   bool FocusRingShown() const;
   void ClearFocus();
+
+  // Runs when a press lands on a button that takes it, just before that button's onPointerDown:
+  // for what every button does alike (the interface's press sound).
+  Event<> onButtonDown;
 
   void Update() override;
   // The centre on screen of an object's interface rectangle, when it is in a canvas.

@@ -20,6 +20,8 @@ constexpr int OUTPUT_RATE = 44100;
 constexpr int OUTPUT_CHANNELS = 2;
 constexpr int CHUNK_FRAMES = 1024;
 constexpr int INITIAL_MIXER_CHANNELS = 16;
+// The channel of a voice that plays on the mixer's music stream instead of a mixer channel.
+constexpr int STREAM_CHANNEL = -1;
 
 // SDL2_mixer has one device per process; a second backend would share its channels.
 std::atomic<bool> deviceInUse{false};
@@ -38,6 +40,7 @@ struct SdlAudioBackend::State {
     Mix_Chunk* chunk = nullptr;
   };
   struct Voice {
+    // A mixer channel, or STREAM_CHANNEL.
     int channel;
     std::shared_ptr<const AudioClip> clip;
     LoopMode loop;
@@ -53,13 +56,28 @@ struct SdlAudioBackend::State {
   std::vector<VoiceId> channelOwners;
   std::unordered_map<VoiceId, Voice> voices;
   std::unordered_map<const AudioClip*, Chunk> chunks;
+  // The streamed clip playing on the mixer's one music stream, and its voice.
+  Mix_Music* music = nullptr;
+  VoiceId streamOwner = VoiceId::None;
   std::uint64_t nextId = 1;
   bool paused = false;
   Uint64 pausedAtTicks = 0;
 
   Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip);
   int FreeChannel();
+  VoiceId StartChannel(const VoiceRequest& request);
+  VoiceId StartStream(const VoiceRequest& request);
+  void ReleaseStream();
 };
+
+void SdlAudioBackend::State::ReleaseStream() {
+  if (music) {
+    mix->Mix_HaltMusic();
+    mix->Mix_FreeMusic(music);
+  }
+  music = nullptr;
+  streamOwner = VoiceId::None;
+}
 
 Mix_Chunk* SdlAudioBackend::State::ChunkFor(const std::shared_ptr<const AudioClip>& clip) {
   auto it = chunks.find(clip.get());
@@ -156,6 +174,7 @@ SdlAudioBackend::SdlAudioBackend(std::unique_ptr<State> state) : state_(std::mov
 
 SdlAudioBackend::~SdlAudioBackend() {
   state_->mix->Mix_HaltChannel(-1);
+  state_->ReleaseStream();
   for (auto& [clip, entry] : state_->chunks)
     state_->mix->Mix_FreeChunk(entry.chunk);
   state_->chunks.clear();
@@ -169,10 +188,22 @@ VoiceId SdlAudioBackend::Start(const VoiceRequest& request) {
     Log::Warning("sound: a voice was started without a clip");
     return VoiceId::None;
   }
-  Mix_Chunk* chunk = state_->ChunkFor(request.clip);
+  if (!request.clip->IsStreamed())
+    return state_->StartChannel(request);
+  if (state_->streamOwner == VoiceId::None)
+    return state_->StartStream(request);
+  // The mixer has one stream. A second streamed clip heard at the same time (two tracks crossing)
+  // is decoded whole for as long as it plays, on a channel like an effect.
+  VoiceRequest whole = request;
+  whole.clip = AudioClip::Load(request.clip->Name());
+  return whole.clip ? state_->StartChannel(whole) : VoiceId::None;
+}
+
+VoiceId SdlAudioBackend::State::StartChannel(const VoiceRequest& request) {
+  Mix_Chunk* chunk = ChunkFor(request.clip);
   if (!chunk)
     return VoiceId::None;
-  const int channel = state_->FreeChannel();
+  const int channel = FreeChannel();
   if (channel < 0) {
     Log::Warning("sound: no free mixer channel for clip '" + request.clip->Name() + "'");
     return VoiceId::None;
@@ -180,20 +211,46 @@ VoiceId SdlAudioBackend::Start(const VoiceRequest& request) {
   // The volume goes on before the sound starts so the first samples already have it. The mixer
   // pauses only a playing channel, so a voice started while paused starts at volume 0 and gets
   // its own once it is held: the mixer's thread may mix a chunk between the two calls.
-  state_->mix->Mix_Volume(channel, state_->paused ? 0 : ToMixVolume(request.gain));
-  if (state_->mix->Mix_PlayChannelTimed(channel, chunk, request.loop == LoopMode::Loop ? -1 : 0,
-                                        -1) < 0) {
+  mix->Mix_Volume(channel, paused ? 0 : ToMixVolume(request.gain));
+  if (mix->Mix_PlayChannelTimed(channel, chunk, request.loop == LoopMode::Loop ? -1 : 0, -1) < 0) {
     Log::Warning("sound: clip '" + request.clip->Name() + "' does not play (" + Mix_GetError() +
                  ")");
     return VoiceId::None;
   }
-  if (state_->paused) {
-    state_->mix->Mix_Pause(channel);
-    state_->mix->Mix_Volume(channel, ToMixVolume(request.gain));
+  if (paused) {
+    mix->Mix_Pause(channel);
+    mix->Mix_Volume(channel, ToMixVolume(request.gain));
   }
-  const VoiceId id{state_->nextId++};
-  state_->channelOwners[static_cast<std::size_t>(channel)] = id;
-  state_->voices.emplace(id, State::Voice{channel, request.clip, request.loop, SDL_GetTicks64()});
+  const VoiceId id{nextId++};
+  channelOwners[static_cast<std::size_t>(channel)] = id;
+  voices.emplace(id, Voice{channel, request.clip, request.loop, SDL_GetTicks64()});
+  return id;
+}
+
+VoiceId SdlAudioBackend::State::StartStream(const VoiceRequest& request) {
+  // The mixer reads the file a little at a time as it plays, so nothing of the track is held.
+  Mix_Music* opened = mix->Mix_LoadMUS(request.clip->Name().c_str());
+  if (!opened) {
+    Log::Warning("sound: clip '" + request.clip->Name() + "' cannot be streamed (" +
+                 Mix_GetError() + ")");
+    return VoiceId::None;
+  }
+  // As for a channel: the volume first, and 0 until the stream is held when paused.
+  mix->Mix_VolumeMusic(paused ? 0 : ToMixVolume(request.gain));
+  if (mix->Mix_PlayMusic(opened, request.loop == LoopMode::Loop ? -1 : 1) < 0) {
+    Log::Warning("sound: clip '" + request.clip->Name() + "' does not play (" + Mix_GetError() +
+                 ")");
+    mix->Mix_FreeMusic(opened);
+    return VoiceId::None;
+  }
+  if (paused) {
+    mix->Mix_PauseMusic();
+    mix->Mix_VolumeMusic(ToMixVolume(request.gain));
+  }
+  const VoiceId id{nextId++};
+  music = opened;
+  streamOwner = id;
+  voices.emplace(id, Voice{STREAM_CHANNEL, request.clip, request.loop, SDL_GetTicks64()});
   return id;
 }
 
@@ -201,14 +258,22 @@ void SdlAudioBackend::Stop(VoiceId voice) {
   auto it = state_->voices.find(voice);
   if (it == state_->voices.end())
     return;
-  state_->mix->Mix_HaltChannel(it->second.channel);
-  state_->channelOwners[static_cast<std::size_t>(it->second.channel)] = VoiceId::None;
+  if (it->second.channel == STREAM_CHANNEL) {
+    state_->ReleaseStream();
+  } else {
+    state_->mix->Mix_HaltChannel(it->second.channel);
+    state_->channelOwners[static_cast<std::size_t>(it->second.channel)] = VoiceId::None;
+  }
   state_->voices.erase(it);
 }
 
 void SdlAudioBackend::SetGain(VoiceId voice, float gain) {
   auto it = state_->voices.find(voice);
-  if (it != state_->voices.end())
+  if (it == state_->voices.end())
+    return;
+  if (it->second.channel == STREAM_CHANNEL)
+    state_->mix->Mix_VolumeMusic(ToMixVolume(gain));
+  else
     state_->mix->Mix_Volume(it->second.channel, ToMixVolume(gain));
 }
 
@@ -216,8 +281,10 @@ std::optional<float> SdlAudioBackend::AppliedGain(VoiceId voice) const {
   auto it = state_->voices.find(voice);
   if (it == state_->voices.end())
     return std::nullopt;
-  return static_cast<float>(state_->mix->Mix_Volume(it->second.channel, -1)) /
-         static_cast<float>(MIX_MAX_VOLUME);
+  const int volume = it->second.channel == STREAM_CHANNEL
+                         ? state_->mix->Mix_VolumeMusic(-1)
+                         : state_->mix->Mix_Volume(it->second.channel, -1);
+  return static_cast<float>(volume) / static_cast<float>(MIX_MAX_VOLUME);
 }
 
 bool SdlAudioBackend::IsPlaying(VoiceId voice) const {
@@ -231,6 +298,7 @@ void SdlAudioBackend::SetPaused(bool paused) {
   if (paused) {
     state_->pausedAtTicks = SDL_GetTicks64();
     state_->mix->Mix_Pause(-1);
+    state_->mix->Mix_PauseMusic();
     return;
   }
   // The time spent paused is no part of any voice's position.
@@ -238,6 +306,7 @@ void SdlAudioBackend::SetPaused(bool paused) {
   for (auto& [id, voice] : state_->voices)
     voice.startTicks += held;
   state_->mix->Mix_Resume(-1);
+  state_->mix->Mix_ResumeMusic();
 }
 
 double SdlAudioBackend::Position(VoiceId voice) const {
@@ -253,7 +322,14 @@ void SdlAudioBackend::Update(const AudioFrame& frame) {
   (void)frame;
   for (auto it = state_->voices.begin(); it != state_->voices.end();) {
     const int channel = it->second.channel;
-    if (state_->mix->Mix_Playing(channel) == 0) {
+    if (channel == STREAM_CHANNEL) {
+      if (state_->mix->Mix_PlayingMusic() == 0) {
+        state_->ReleaseStream();
+        it = state_->voices.erase(it);
+      } else {
+        ++it;
+      }
+    } else if (state_->mix->Mix_Playing(channel) == 0) {
       state_->channelOwners[static_cast<std::size_t>(channel)] = VoiceId::None;
       it = state_->voices.erase(it);
     } else {

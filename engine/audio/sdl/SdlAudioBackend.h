@@ -1,9 +1,10 @@
 #pragma once
 // SdlAudioBackend: plays voices on the sound device through SDL2_mixer, one mixer channel per
-// playing voice. Only one may be open in a process at a time (the mixer is a process-wide
-// singleton). Ended channels are noticed by polling in Update on the frame loop, never in the
-// mixer's callback thread, so a channel is handed to a new voice only after its old voice is
-// known to have ended.
+// playing voice; a streamed clip (music) plays on the mixer's music stream, read from its file as
+// it goes, and a second one heard while the stream is taken is decoded whole onto a channel. Only
+// one may be open in a process at a time (the mixer is a process-wide singleton). Ended channels
+// are noticed by polling in Update on the frame loop, never in the mixer's callback thread, so a
+// channel is handed to a new voice only after its old voice is known to have ended.
 
 #include <memory>
 

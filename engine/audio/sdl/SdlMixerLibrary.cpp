@@ -31,6 +31,14 @@ std::optional<SdlMixerLibrary> Open(std::string& error) {
   BOSSDASH_RESOLVE(Mix_Pause);
   BOSSDASH_RESOLVE(Mix_Resume);
   BOSSDASH_RESOLVE(Mix_Playing);
+  BOSSDASH_RESOLVE(Mix_LoadMUS);
+  BOSSDASH_RESOLVE(Mix_FreeMusic);
+  BOSSDASH_RESOLVE(Mix_PlayMusic);
+  BOSSDASH_RESOLVE(Mix_HaltMusic);
+  BOSSDASH_RESOLVE(Mix_VolumeMusic);
+  BOSSDASH_RESOLVE(Mix_PauseMusic);
+  BOSSDASH_RESOLVE(Mix_ResumeMusic);
+  BOSSDASH_RESOLVE(Mix_PlayingMusic);
 #undef BOSSDASH_RESOLVE
   if (!library->Missing().empty()) {
     error = std::string(LIBRARY_FILE) + " lacks " + library->Missing();

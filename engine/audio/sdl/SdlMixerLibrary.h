@@ -28,6 +28,15 @@ struct SdlMixerLibrary {
   decltype(&::Mix_Pause) Mix_Pause = nullptr;
   decltype(&::Mix_Resume) Mix_Resume = nullptr;
   decltype(&::Mix_Playing) Mix_Playing = nullptr;
+  // The one music stream, for streamed clips.
+  decltype(&::Mix_LoadMUS) Mix_LoadMUS = nullptr;
+  decltype(&::Mix_FreeMusic) Mix_FreeMusic = nullptr;
+  decltype(&::Mix_PlayMusic) Mix_PlayMusic = nullptr;
+  decltype(&::Mix_HaltMusic) Mix_HaltMusic = nullptr;
+  decltype(&::Mix_VolumeMusic) Mix_VolumeMusic = nullptr;
+  decltype(&::Mix_PauseMusic) Mix_PauseMusic = nullptr;
+  decltype(&::Mix_ResumeMusic) Mix_ResumeMusic = nullptr;
+  decltype(&::Mix_PlayingMusic) Mix_PlayingMusic = nullptr;
 };
 
 }  // namespace engine

@@ -61,6 +61,27 @@ TEST_P(AudioClipGoodWav, DecodesLengthLayoutAndSamples) {
   }
 }
 
+// A streamed clip knows the sound's format and length from the header alone, the same as a decoded
+// one, and holds none of its samples.
+TEST_P(AudioClipGoodWav, OpensForStreamingWithTheLengthOfItsDecodingAndNoSamples) {
+  const GoodWavCase& c = GetParam();
+  TempFolder dir;
+  const std::string path = test::WriteWav(dir, std::string(c.name) + ".wav", c.layout);
+
+  std::shared_ptr<AudioClip> streamed = AudioClip::Open(path);
+  std::shared_ptr<AudioClip> decoded = AudioClip::Load(path);
+
+  ASSERT_NE(streamed, nullptr);
+  ASSERT_NE(decoded, nullptr);
+  EXPECT_TRUE(streamed->IsStreamed());
+  EXPECT_FALSE(decoded->IsStreamed());
+  EXPECT_TRUE(streamed->Samples().empty());
+  EXPECT_EQ(streamed->Name(), path);
+  EXPECT_EQ(streamed->Channels(), decoded->Channels());
+  EXPECT_EQ(streamed->SampleRate(), decoded->SampleRate());
+  EXPECT_EQ(streamed->FrameCount(), decoded->FrameCount());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Encodings, AudioClipGoodWav,
     ::testing::Values(
@@ -146,6 +167,18 @@ TEST_P(AudioClipBadFile, GivesNoClipAndOneErrorLine) {
   EXPECT_EQ(log.Lines().back().level, LogLevel::Error);
 }
 
+// A file that would not decode is not opened for streaming either, for the same reason.
+TEST_P(AudioClipBadFile, OpensNoStreamAndGivesOneErrorLine) {
+  const BadFileCase& c = GetParam();
+  TempFolder dir;
+  const std::string path = c.make(dir);
+  LogCapture log;
+
+  EXPECT_EQ(AudioClip::Open(path), nullptr);
+  EXPECT_EQ(log.Count(path), 1u);
+  EXPECT_TRUE(log.Contains(c.reason)) << "log lacks '" << c.reason << "'";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, AudioClipBadFile,
     ::testing::Values(BadFileCase{"Empty", MakeEmptyFile, "empty file"},
@@ -180,6 +213,12 @@ TEST(AudioClipOgg, DecodesVorbisMadeByTheFfmpegProgram) {
     loudest = std::max<std::int16_t>(loudest, s);
   EXPECT_GT(loudest, 2000);
   EXPECT_LT(loudest, 8000);
+
+  std::shared_ptr<AudioClip> streamed = AudioClip::Open(path);
+  ASSERT_NE(streamed, nullptr);
+  EXPECT_TRUE(streamed->IsStreamed());
+  EXPECT_EQ(streamed->Channels(), 2);
+  EXPECT_EQ(streamed->FrameCount(), clip->FrameCount());
 }
 
 // Sounds in containers the game does not ship are refused by name, not half decoded: an OGG whose

@@ -197,5 +197,74 @@ TEST_F(SdlAudioTest, DeviceOpensAgainAfterTheFirstSystemIsGone) {
   EXPECT_TRUE(source.IsPlaying());
 }
 
+// Music is streamed: a clip opened for streaming plays on the mixer's music stream, with the same
+// gains and end as a channel.
+TEST_F(SdlAudioTest, AStreamedClipPlaysOnTheStreamWithItsGainAndIsNoticedAtItsEnd) {
+  UseDriver("dummy");
+  AudioSystem& audio = AddDevice(engine);
+  ASSERT_TRUE(audio.HasDevice());
+  LogCapture log;
+  std::shared_ptr<AudioClip> streamed = AudioClip::Open(clip->Name());
+  ASSERT_NE(streamed, nullptr);
+  AudioSource& source = MakeSource("music");
+  source.SetClip(streamed);
+  source.SetVolume(0.5f);
+  source.Play();
+  engine.Step(kFrame);
+  ASSERT_TRUE(source.IsPlaying());
+  EXPECT_NEAR(*source.OutputGain(), 0.5f, 1.0f / 128);
+  source.SetMute(true);
+  EXPECT_EQ(source.OutputGain(), 0.0f);
+  source.SetMute(false);
+  audio.SetListenerVolume(0.5f);
+  EXPECT_NEAR(*source.OutputGain(), 0.25f, 1.0f / 128);
+
+  // Played once, the 0.2 s clip ends on the mixer's time; the bound only keeps a broken build
+  // from hanging.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (source.IsPlaying() && std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    engine.Step(kFrame);
+  }
+  EXPECT_FALSE(source.IsPlaying());
+  EXPECT_EQ(audio.PlayingVoiceCount(), 0u);
+  // The stream is free again for the next track.
+  source.SetLoop(true);
+  source.Play();
+  engine.Step(kFrame);
+  EXPECT_TRUE(source.IsPlaying());
+  for (const LogLine& line : log.Lines())
+    EXPECT_NE(line.level, LogLevel::Warning) << line.text;
+}
+
+// The mixer has one stream: a second streamed clip heard at the same time plays decoded on a
+// channel, each with a gain of its own, and stopping one leaves the other playing.
+TEST_F(SdlAudioTest, TwoStreamedClipsAtOnceBothPlayOnTheirOwnGain) {
+  UseDriver("dummy");
+  AudioSystem& audio = AddDevice(engine);
+  ASSERT_TRUE(audio.HasDevice());
+  std::shared_ptr<AudioClip> streamed = AudioClip::Open(clip->Name());
+  ASSERT_NE(streamed, nullptr);
+  AudioSource& first = MakeSource("first");
+  AudioSource& second = MakeSource("second");
+  for (AudioSource* s : {&first, &second}) {
+    s->SetClip(streamed);
+    s->SetLoop(true);
+    s->Play();
+  }
+  first.SetVolume(0.75f);
+  second.SetVolume(0.25f);
+  engine.Step(kFrame);
+  ASSERT_TRUE(first.IsPlaying());
+  ASSERT_TRUE(second.IsPlaying());
+  EXPECT_NEAR(*first.OutputGain(), 0.75f, 1.0f / 128);
+  EXPECT_NEAR(*second.OutputGain(), 0.25f, 1.0f / 128);
+  first.Stop();
+  engine.Step(kFrame);
+  EXPECT_TRUE(second.IsPlaying());
+  EXPECT_NEAR(*second.OutputGain(), 0.25f, 1.0f / 128);
+  EXPECT_EQ(audio.PlayingVoiceCount(), 1u);
+}
+
 }  // namespace
 }  // namespace engine
