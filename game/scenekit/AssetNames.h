@@ -117,6 +117,7 @@ inline constexpr char PROP_WARNING_SIGN[] = "props/warning_sign.png";
 
 // Sounds (sounds/).
 inline constexpr char SOUND_ATTACK[] = "sounds/attack.wav";
+inline constexpr char SOUND_BUTTON_PRESS[] = "sounds/button_press.wav";
 inline constexpr char SOUND_CAT[] = "sounds/cat.wav";
 inline constexpr char SOUND_DOG[] = "sounds/dog.wav";
 inline constexpr char SOUND_DOG_HURT[] = "sounds/dog_hurt.wav";
@@ -128,7 +129,8 @@ inline constexpr char SOUND_MAN_ANGER[] = "sounds/man_anger.wav";
 inline constexpr char SOUND_MAN_HURT[] = "sounds/man_hurt.wav";
 inline constexpr char SOUND_MOUSE_DOWN[] = "sounds/mouse_down.wav";
 inline constexpr char SOUND_MOUSE_UP[] = "sounds/mouse_up.wav";
-inline constexpr char SOUND_MUSIC_LOOP[] = "sounds/music_loop.wav";
+inline constexpr char SOUND_MUSIC_LEVEL[] = "sounds/music_level.wav";
+inline constexpr char SOUND_MUSIC_TITLE[] = "sounds/music_title.wav";
 inline constexpr char SOUND_NEW_BEST[] = "sounds/new_best.wav";
 inline constexpr char SOUND_RING[] = "sounds/ring.wav";
 inline constexpr char SOUND_WARN[] = "sounds/warn.wav";

@@ -281,4 +281,16 @@ std::shared_ptr<const engine::AudioClip> SceneAssets::Sound(const std::string& p
   return clip;
 }
 
+std::shared_ptr<const engine::AudioClip> SceneAssets::Music(const std::string& path) {
+  // Kept apart from the decoded sounds, in case a file is asked for both ways.
+  const std::string key = "music:" + path;
+  if (auto it = sounds_.find(key); it != sounds_.end())
+    return it->second;
+  std::shared_ptr<const engine::AudioClip> clip;
+  if (const std::optional<std::filesystem::path> full = FileOf(path, "music"))
+    clip = engine::AudioClip::Open(full->string());
+  sounds_[key] = clip;
+  return clip;
+}
+
 }  // namespace game

@@ -66,8 +66,10 @@ class SceneAssets {
   // The frames of a sheet, cut as its description says, shared by every clip that shows it. Never
   // null; empty (with a log line) when the sheet or its description is missing or broken.
   std::shared_ptr<const SpriteList> Sheet(const std::string& stem, engine::Vec2 pivotOffset = {});
-  // A sound ("sounds/jump.wav").
+  // A sound ("sounds/jump.wav"), decoded.
   std::shared_ptr<const engine::AudioClip> Sound(const std::string& path);
+  // A music track, streamed from its file when a device plays it: nothing of it is decoded here.
+  std::shared_ptr<const engine::AudioClip> Music(const std::string& path);
 
   // Starts decoding (and cutting) what `list` names and is neither kept nor under way.
   void Prefetch(const ScenePictures& list);

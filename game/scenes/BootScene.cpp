@@ -22,6 +22,7 @@
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/TitleScene.h"
 #include "game/screens/UIAdapter.h"
+#include "game/screens/UIButtonSound.h"
 #include "game/screens/UIDebugHelper.h"
 #include "game/shell/App.h"
 #include "game/shell/DesktopControls.h"
@@ -90,8 +91,10 @@ void BuildBootScene(engine::Scene& scene) {
   auto& audioManager = audio.AddComponent<AudioManager>();
   auto& audioList = audio.AddComponent<AudioClipList>();
   FillSounds(audioList, assets);
-  scene.CreateObject("Music").AddComponent<MusicPlayer>().m_music =
-      assets.Sound(asset::SOUND_MUSIC_LOOP);
+  audio.AddComponent<UIButtonSound>().m_pressSound = assets.Sound(asset::SOUND_BUTTON_PRESS);
+  auto& music = scene.CreateObject("Music").AddComponent<MusicPlayer>();
+  music.m_titleMusic = assets.Music(asset::SOUND_MUSIC_TITLE);
+  music.m_levelMusic = assets.Music(asset::SOUND_MUSIC_LEVEL);
 
   // The loading overlay: a dim over everything with the bar in the middle.
   engine::SceneObject& loadingCanvas = kit::MakeCanvas(scene, "LoadingCanvas", 900);

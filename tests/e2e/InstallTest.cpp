@@ -52,7 +52,7 @@ TEST(Install, IntoATemporaryPrefixStartsWithItsAssetsAndValidates) {
   const fs::path share = prefix / "share";
   for (const fs::path& p :
        {prefix / "bin" / "bossdash", share / "bossdash" / "manifest.json",
-        share / "bossdash" / "sounds" / "music_loop.wav",
+        share / "bossdash" / "sounds" / "music_title.wav",
         share / "applications" / (id + ".desktop"), share / "metainfo" / (id + ".metainfo.xml")}) {
     EXPECT_TRUE(fs::is_regular_file(p)) << p;
   }

@@ -1,6 +1,7 @@
 // What a player hears in a window, through SDL's "disk" audio driver, which writes everything the
 // device plays to a file: the title music from the moment the device is open (it opens while the
-// game already runs), and a jump's effect over it once a level plays.
+// game already runs), a jump's effect over it once a level plays, and music without gaps all
+// through.
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,16 @@ TEST(Sound, AWindowedRunPlaysTheTitleMusicAndAJumpOnTheDevice) {
   const double title = *std::max_element(loudness.begin(), loudness.begin() + 15);
   const double level = *std::max_element(loudness.begin() + 15, loudness.end());
   EXPECT_GT(level, 2.0 * title) << "no effect was heard over the music";
+
+  // The music sustains: through the title, the change to the levels' track and the level up to
+  // the quit, no stretch of the output is digital silence for more than 5 ms.
+  const std::size_t frames = samples.size() / 2;
+  std::size_t longest = 0, run = 0;
+  for (std::size_t frame = 44100 / 2; frame + 44100 / 5 < frames; ++frame) {
+    run = samples[2 * frame] == 0 && samples[2 * frame + 1] == 0 ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  EXPECT_LE(longest, 44100u / 200) << "digital silence of " << longest * 1000 / 44100 << " ms";
 }
 
 }  // namespace

@@ -28,8 +28,10 @@ void GeneratePanels(Output& output);
 void GenerateTips(Output& output);
 void GenerateRewardPieces(Output& output);
 void GenerateToyBox(Output& output);
-// The fifteen game sounds and the music loop (sounds/).
+// The fifteen game sounds (sounds/).
 void GenerateSounds(Output& output);
+// The music: the title's track and the levels' (sounds/music_*.wav), seamless loops.
+void GenerateMusic(Output& output);
 // The demo cross-promotion catalogue (catalogue/app/): icons, catalogue files, videos.
 void GenerateCatalogueIcons(Output& output);
 // The application icon in the icon theme's sizes (icons/SIZE.png), installed as the desktop

@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
       [&] { GenerateTips(output); },           [&] { GenerateRewardPieces(output); },
       [&] { GenerateSounds(output); },         [&] { GenerateCatalogueIcons(output); },
       [&] { GenerateCatalogueJson(output); },  [&] { GenerateToyBox(output); },
-      [&] { GenerateAppIcons(output); },
+      [&] { GenerateAppIcons(output); },       [&] { GenerateMusic(output); },
   };
   for (int game = 0; game < CATALOGUE_VIDEO_COUNT; ++game) {
     jobs.push_back([&output, game] { GenerateCatalogueVideo(output, game); });

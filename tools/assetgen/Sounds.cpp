@@ -1,7 +1,7 @@
 // The fifteen game sounds, one file per field of the sound list (win, fail, mouse down and up,
-// man hurt and anger, attack, dog, cat, fly, laugh, jump, warn, dog hurt, ring), a short music
-// loop and the failed screen's new-best fanfare. Each is short, distinct, peaks at -3.5 dBFS and
-// fades 10 ms in and out.
+// man hurt and anger, attack, dog, cat, fly, laugh, jump, warn, dog hurt, ring), the failed
+// screen's new-best fanfare and the interface buttons' press. Each is short, distinct, peaks at
+// -3.5 dBFS (the press at -12 dBFS) and fades 10 ms in and out. The music is made in Music.cpp.
 
 #include <functional>
 #include <string>
@@ -112,32 +112,12 @@ void Ring(SoundBuffer& s, Rng&) {
   s.AddTone(0.0, 0.5, 2640, 2640, Wave::Sine, 0.15, {0.002, 14, 0.05});
 }
 
-// An 8-second loop at 120 beats per minute: bass on C, A minor, F and G, a pentatonic tune and
-// soft off-beat ticks. Every note ends inside the loop, so the seam is silent.
-void Music(SoundBuffer& s, Rng& rng) {
-  const double beat = 0.5;
-  const double bass[] = {130.81, 110.0, 87.31, 98.0};
-  for (int bar = 0; bar < 4; ++bar) {
-    for (int eighth = 0; eighth < 8; ++eighth) {
-      const double at = bar * 4 * beat + eighth * beat / 2;
-      const double f = eighth % 4 == 2 ? bass[bar] * 1.5 : bass[bar];
-      s.AddTone(at, 0.22, f, f, Wave::Triangle, 0.35, {0.005, 4, 0.05});
-    }
-    for (int off = 0; off < 4; ++off) {
-      s.AddNoise(bar * 4 * beat + off * beat + beat / 2, 0.04, 7000, 7000, 1.5, 0.08,
-                 {0.001, 50, 0.02}, rng);
-    }
-  }
-  // C D E G A in the fifth octave, two notes a beat.
-  const double tune[] = {659.25, 783.99, 880.0,  783.99, 659.25, 587.33, 523.25, 587.33,
-                         659.25, 659.25, 783.99, 659.25, 587.33, 523.25, 587.33, 0,
-                         523.25, 587.33, 659.25, 880.0,  783.99, 659.25, 587.33, 659.25,
-                         783.99, 880.0,  783.99, 659.25, 587.33, 523.25, 523.25, 0};
-  for (int i = 0; i < 32; ++i) {
-    if (tune[i] > 0) {
-      s.AddTone(i * beat / 2, 0.22, tune[i], tune[i], Wave::Square, 0.16, {0.01, 3, 0.06}, 0.3);
-    }
-  }
+// The interface buttons' own press: a soft, rounded tick well under the game's sounds, so a
+// menu full of presses never tires the ear. It swells over the 10 ms of the fade-in, so its peak
+// comes just as the fade is over, and dies away fast after.
+void ButtonPress(SoundBuffer& s, Rng&) {
+  s.AddTone(0.0, 0.04, 1200, 1150, Wave::Sine, 0.8, {FADE, 70, 0.012});
+  s.AddTone(0.0, 0.04, 2400, 2300, Wave::Sine, 0.1, {FADE, 140, 0.01});
 }
 
 // The failed screen's "New best!": a bright rising fanfare G5 C6 E6 G6, the last note held under a
@@ -159,7 +139,11 @@ struct Recipe {
   std::string name;
   double seconds;
   std::function<void(SoundBuffer&, Rng&)> make;
+  double peak = PEAK;
 };
+
+// -12 dBFS: the button press sits far below the game's sounds.
+constexpr double BUTTON_PEAK = 0.251;
 
 }  // namespace
 
@@ -180,21 +164,17 @@ void GenerateSounds(Output& output) {
       {"warn", 0.6, Warn},
       {"dog_hurt", 0.3, DogHurt},
       {"ring", 0.5, Ring},
-      {"music_loop", 8.0, Music},
       {"new_best", 0.7, NewBest},
+      {"button_press", 0.04, ButtonPress, BUTTON_PEAK},
   };
   std::uint64_t seed = 1;
   for (const Recipe& recipe : recipes) {
     SoundBuffer buffer(recipe.seconds);
     Rng rng(seed++);
     recipe.make(buffer, rng);
-    buffer.Normalise(recipe.name == "music_loop" ? PEAK * 0.85 : PEAK);
-    // The loop needs no fades: every note of it starts with its own attack and ends inside it,
-    // and a fade would put a pause at the seam that the music has nowhere else.
-    if (recipe.name != "music_loop")
-      buffer.Fade(FADE);
-    output.Write("sounds/" + recipe.name + ".wav", buffer.EncodeWav(),
-                 recipe.name == "music_loop" ? "music" : "sound");
+    buffer.Normalise(recipe.peak);
+    buffer.Fade(FADE);
+    output.Write("sounds/" + recipe.name + ".wav", buffer.EncodeWav(), "sound");
   }
 }
 

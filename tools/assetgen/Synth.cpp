@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace assetgen {
 
@@ -81,6 +82,8 @@ double BandPass::Process(double x) {
 
 SoundBuffer::SoundBuffer(double seconds)
     : samples_(static_cast<std::size_t>(std::max(1.0, seconds * SAMPLE_RATE)), 0.0) {}
+
+SoundBuffer::SoundBuffer(std::vector<double> samples) : samples_(std::move(samples)) {}
 
 int SoundBuffer::Index(double seconds) const {
   return std::clamp(static_cast<int>(std::lround(seconds * SAMPLE_RATE)), 0, Length());

@@ -46,6 +46,8 @@ class BandPass {
 class SoundBuffer {
  public:
   explicit SoundBuffer(double seconds);
+  // Takes samples mixed elsewhere (the music's parts), at the same rate.
+  explicit SoundBuffer(std::vector<double> samples);
 
   int Length() const { return static_cast<int>(samples_.size()); }
   double Seconds() const { return static_cast<double>(samples_.size()) / SAMPLE_RATE; }

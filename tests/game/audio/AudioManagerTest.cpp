@@ -25,12 +25,12 @@ class AudioManagerTest : public ::testing::Test {
   }
   AudioManager& Manager() { return *game::App::instance()->audioManager(); }
   engine::SettingsStore& Store() { return *world.Engine().Find<engine::SettingsStore>(); }
-  // The two-second-ish "fail" effect and the looping music of the generated assets.
+  // The two-second-ish "fail" effect and the levels' music track of the generated assets.
   std::shared_ptr<const engine::AudioClip> Effect() {
     return game::SceneAssets::Of(world.Engine()).Sound("sounds/fail.wav");
   }
   std::shared_ptr<const engine::AudioClip> Music() {
-    return game::SceneAssets::Of(world.Engine()).Sound("sounds/music_loop.wav");
+    return game::SceneAssets::Of(world.Engine()).Music("sounds/music_level.wav");
   }
   TestWorld world;
 };

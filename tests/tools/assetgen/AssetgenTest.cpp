@@ -423,9 +423,28 @@ TEST_F(AssetgenTest, SoundsAreShortQuietEnoughAndDistinct) {
     }
     EXPECT_TRUE(seen.insert(bytes).second) << "same as another sound";
   }
-  const Wav music = ParseWav(ReadBytes(Out() / "sounds/music_loop.wav"));
-  ASSERT_TRUE(music.valid);
-  EXPECT_GE(music.samples.size(), 44100u * 4);
+
+  // The interface buttons' press, beside the fifteen: 40 ms, soft, peaking near -12 dBFS.
+  const std::vector<std::uint8_t> pressBytes = ReadBytes(Out() / "sounds/button_press.wav");
+  const Wav press = ParseWav(pressBytes);
+  ASSERT_TRUE(press.valid);
+  EXPECT_NEAR(static_cast<double>(press.samples.size()) / 44100, 0.04, 0.001);
+  int pressPeak = 0;
+  for (std::int16_t s : press.samples)
+    pressPeak = std::max(pressPeak, std::abs(static_cast<int>(s)));
+  EXPECT_NEAR(20 * std::log10(pressPeak / 32767.0), -12.0, 1.0);
+  EXPECT_TRUE(seen.insert(pressBytes).second) << "the press is one of the listed sounds";
+
+  // Two music tracks, each 30 s or more, and not the same music.
+  const Wav title = ParseWav(ReadBytes(Out() / "sounds/music_title.wav"));
+  const Wav level = ParseWav(ReadBytes(Out() / "sounds/music_level.wav"));
+  for (const Wav* music : {&title, &level}) {
+    ASSERT_TRUE(music->valid);
+    EXPECT_EQ(music->channels, 1);
+    EXPECT_EQ(music->rate, 44100u);
+    EXPECT_GE(music->samples.size(), 44100u * 30);
+  }
+  EXPECT_NE(title.samples, level.samples);
 }
 
 TEST_F(AssetgenTest, CatalogueIsLaidOutAsTheServerFolder) {
