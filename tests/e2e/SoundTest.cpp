@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "RunBinary.h"
@@ -78,7 +79,11 @@ TEST(Sound, AWindowedRunPlaysTheTitleMusicAndAJumpOnTheDevice) {
 
   // The music is there from the device's first second on, not only after some later event.
   const auto firstSecond = loudness.begin() + 10;
-  EXPECT_GT(*std::min_element(loudness.begin(), firstSecond), 300.0);
+  std::string firstLoudness;
+  for (auto it = loudness.begin(); it != firstSecond; ++it)
+    firstLoudness += " " + std::to_string(static_cast<int>(*it));
+  EXPECT_GT(*std::min_element(loudness.begin(), firstSecond), 300.0)
+      << "the first second's loudness, tenth by tenth:" << firstLoudness;
   // The title plays nothing but the music; the jumps are heard over it, far louder.
   const double title = *std::max_element(loudness.begin(), loudness.begin() + 15);
   const double level = *std::max_element(loudness.begin() + 15, loudness.end());
