@@ -132,7 +132,7 @@ void GenerateToyBox(Output& output) {
   for (int ring = 0; ring < 4; ++ring) {
     FillPath(
         shadow.Cr(), [&](cairo_t* c) { EllipsePath(c, 60, 12, 58 - ring * 8, 11 - ring * 2); },
-        palette::INK.WithAlpha(0.09));
+        palette::INK.WithAlpha(0.13));
   }
   output.WritePng("props/toy_crate_shadow.png", shadow, "image");
   // The sparkle over a loaded truck: a burst of stars.
