@@ -61,6 +61,31 @@ TEST(Input, KeysAndGamepadDriveTheMenusIntoALevelAndBack) {
   }
 }
 
+// After the mouse has hidden the focus ring, the first Enter only shows it again; the second
+// presses the focused card. (An Enter used to press a button whose ring the mouse had hidden.)
+TEST(Input, AnEnterAfterTheMouseShowsTheFocusBeforeItPresses) {
+  TempDir dir;
+  auto at = [](int frame, const std::string& rest) {
+    return "{\"at\": " + std::to_string(frame) + ", " + rest + "}\n";
+  };
+  WriteFile(dir / "play.jsonl",
+            at(10, "\"do\": \"key\", \"key\": \"right\"") +
+                at(20, "\"do\": \"move\", \"x\": 640, \"y\": 700") +
+                at(30, "\"do\": \"key\", \"key\": \"return\"") +
+                at(60, "\"do\": \"dump\", \"file\": \"" + (dir / "shown.json") + "\"") +
+                at(70, "\"do\": \"key\", \"key\": \"return\""));
+  RunResult r = RunBossDash({"--headless", "--device", "desktop", "--lang", "en", "--frames", "250",
+                             "--data-dir", dir / "data", "--script", dir / "play.jsonl",
+                             "--dump-state", dir / "end.json"});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const json shown = ReadJson(dir / "shown.json");
+  const json end = ReadJson(dir / "end.json");
+  ASSERT_FALSE(shown.is_discarded() || end.is_discarded());
+  EXPECT_EQ(shown["scenes"], json::array({"Boot", "UI", "KeepAcrossLoads"}))
+      << "the first Enter pressed the card";
+  EXPECT_NE(end["scenes"][1], "UI") << "the second Enter pressed nothing";
+}
+
 TEST(Input, UnknownKeysAndButtonsAreScriptErrors) {
   const char* lines[] = {"{\"at\": 1, \"do\": \"key\", \"key\": \"Space\"}",
                          "{\"at\": 1, \"do\": \"keydown\"}",
