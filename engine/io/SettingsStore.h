@@ -4,11 +4,14 @@
 // Every successful Set or Delete is committed and synced before it returns (WAL journal with full
 // sync), so it survives a crash or a power cut. Other programs may use the file at the same time
 // (a second copy of the game): a write waits a few milliseconds for them, then is kept in memory
-// and written on a later frame. A missing key, or a key holding the other kind of
-// value, reads as the default given at the read. A damaged file is moved aside and replaced by a
-// fresh one. A file that can be read but not written is read once, and changes stay in memory; a
-// file that is a link out of its folder (or to nothing) is refused. When no file can be used at
-// all, the store keeps its values in memory for this run.
+// and written on a later frame; a second copy on the same folder is said once. A missing key, or
+// a key holding the other kind of value, reads as the default given at the read. The whole file
+// is checked at the open; a damaged one is moved aside and replaced by a fresh one holding the
+// rows that could still be read from it. A file that can be read but not written is read once
+// (its WAL included), and changes stay in memory; a file replaced or deleted while the store is
+// open is noticed at the next write, which goes to the file then at the path. A file that is a
+// link out of its folder (or to nothing) is refused. When no file can be used at all, the store
+// keeps its values in memory for this run.
 // Meant for one thread (the frame loop); the store owns its database connection.
 
 #include <filesystem>
