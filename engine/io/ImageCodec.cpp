@@ -78,9 +78,9 @@ std::vector<std::uint8_t> BoxScaled(const stbi_uc* source, int sourceWidth, int 
 
 }  // namespace
 
-std::shared_ptr<Texture> ImageCodec::DecodeToFit(std::span<const std::uint8_t> bytes, int maxSide,
-                                                 int fitWidth, int fitHeight,
-                                                 std::string& failure) {
+std::shared_ptr<Texture> ImageCodec::DecodeToFit(std::span<const std::uint8_t> bytes,
+                                                 std::uint64_t maxPixelBytes, int fitWidth,
+                                                 int fitHeight, std::string& failure) {
   if (bytes.empty()) {
     failure = "no data";
     return nullptr;
@@ -90,15 +90,22 @@ std::shared_ptr<Texture> ImageCodec::DecodeToFit(std::span<const std::uint8_t> b
     return nullptr;
   }
   const int length = static_cast<int>(bytes.size());
-  const int limit = std::min(maxSide, MAX_SIDE);
   int width = 0, height = 0, channels = 0;
   if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels)) {
     failure = std::string("not a readable image (") + stbi_failure_reason() + ")";
     return nullptr;
   }
-  if (width <= 0 || height <= 0 || width > limit || height > limit) {
+  if (width <= 0 || height <= 0 || width > MAX_SIDE || height > MAX_SIDE) {
     failure = "size " + std::to_string(width) + " x " + std::to_string(height) + " is outside 1.." +
-              std::to_string(limit);
+              std::to_string(MAX_SIDE);
+    return nullptr;
+  }
+  const std::uint64_t pixelBytes =
+      std::uint64_t{4} * static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+  if (pixelBytes > maxPixelBytes) {
+    failure = "size " + std::to_string(width) + " x " + std::to_string(height) + " would take " +
+              std::to_string(pixelBytes) + " bytes decoded, more than " +
+              std::to_string(maxPixelBytes);
     return nullptr;
   }
   const double scale = std::min({1.0, static_cast<double>(std::max(1, fitWidth)) / width,

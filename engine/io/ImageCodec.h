@@ -33,12 +33,14 @@ class ImageCodec {
   // The texture decoded from a file carries a reload that decodes the file again, so a drawing
   // backend may let its pixels go once it holds them.
   static std::shared_ptr<Texture> DecodeFile(const std::filesystem::path& path);
-  // Decodes a picture no wider or taller than `maxSide` (refused before its pixels are allocated)
-  // and scales it down, keeping its shape, to fit inside fitWidth x fitHeight; a smaller picture
-  // keeps its size. Colours are averaged by their coverage, so transparent pixels leave no dark
-  // fringe. Logs nothing: the reason for a nullptr goes to `failure`. Safe on any thread.
-  static std::shared_ptr<Texture> DecodeToFit(std::span<const std::uint8_t> bytes, int maxSide,
-                                              int fitWidth, int fitHeight, std::string& failure);
+  // Decodes a picture whose pixels take at most `maxPixelBytes` once decoded (four bytes a pixel;
+  // a larger one, or one past MAX_SIDE, is refused before its pixels are allocated) and scales it
+  // down, keeping its shape, to fit inside fitWidth x fitHeight; a smaller picture keeps its size.
+  // Colours are averaged by their coverage, so transparent pixels leave no dark fringe. Logs
+  // nothing: the reason for a nullptr goes to `failure`. Safe on any thread.
+  static std::shared_ptr<Texture> DecodeToFit(std::span<const std::uint8_t> bytes,
+                                              std::uint64_t maxPixelBytes, int fitWidth,
+                                              int fitHeight, std::string& failure);
 
   // The texture as PNG bytes, top row first as image files are; empty for an empty texture.
   static std::vector<std::uint8_t> EncodePng(const Texture& texture);

@@ -30,7 +30,8 @@ std::shared_ptr<ImageDecode> ImageDecoder::Decode(std::vector<std::uint8_t> byte
     workers_ = std::make_unique<WorkerPool>(1);
   auto job = std::make_shared<ImageDecode>();
   std::shared_future<void> done = workers_->Submit([job, bytes = std::move(bytes), fit] {
-    job->picture_ = ImageCodec::DecodeToFit(bytes, fit.maxSide, fit.width, fit.height, job->error_);
+    job->picture_ =
+        ImageCodec::DecodeToFit(bytes, fit.maxPixelBytes, fit.width, fit.height, job->error_);
     if (job->picture_ && fit.encodePng)
       job->png_ = ImageCodec::EncodePng(*job->picture_);
     job->finished_ = true;

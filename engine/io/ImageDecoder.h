@@ -1,6 +1,6 @@
 #pragma once
 // ImageDecoder: decodes pictures on a worker thread of its own, so decoding runs beside the frame
-// instead of inside it. Each picture is checked against a side limit before any pixel memory is
+// instead of inside it. Each picture is checked against a memory limit before any pixel memory is
 // allocated and scaled down to fit a box, so what is kept is no larger than what is shown.
 //
 // Decode returns at once with an ImageDecode that a TimedTask may `co_await`. A picture asked for
@@ -23,10 +23,11 @@ namespace engine {
 class Engine;
 class WorkerPool;
 
-// How a picture is taken: pictures wider or taller than maxSide are refused; larger ones than
-// width x height are scaled down to fit inside it, keeping their shape (never scaled up).
+// How a picture is taken: pictures whose decoded pixels (four bytes each) would take more than
+// maxPixelBytes are refused before they are decoded; larger ones than width x height are scaled
+// down to fit inside it, keeping their shape (never scaled up).
 struct ImageFit {
-  int maxSide = 1024;
+  std::uint64_t maxPixelBytes = std::uint64_t{16} << 20;
   int width = 256;
   int height = 256;
   // Also encode the scaled picture as PNG (for a cache file), on the worker too.

@@ -53,6 +53,16 @@ std::string MoreGamesSever::TransURLName(std::string_view pathName) {
   return std::string(pathName);
 }
 
+std::string MoreGamesSever::TransStr(std::string_view str) {
+  std::string out;
+  out.reserve(str.size());
+  for (char c : str) {
+    if (c != '\r' && c != '\n' && c != '\t' && c != ' ')
+      out += c;
+  }
+  return out;
+}
+
 std::optional<std::string> MoreGamesSever::SafeFileName(std::string_view pathName) {
   std::string name = TransURLName(pathName);
   // Names starting with "." are refused too: they would be hidden, and the downloader keeps its
@@ -158,7 +168,8 @@ void MoreGamesSever::LoadMoreGamesInfoFromLocal() {
   const auto name = SafeFileName(jsonUrl_);
   const std::optional<std::string> text = name ? GetFiles().ReadText(*name) : std::nullopt;
   if (text && !text->empty()) {
-    if (auto catalogue = MoreGamesData::Parse(*text)) {
+    // The cache holds cleaned text; one kept by an older version as it came is cleaned the same.
+    if (auto catalogue = MoreGamesData::Parse(TransStr(*text))) {
       LoadJsonComplete(std::move(*catalogue));
       return;
     }
@@ -201,9 +212,11 @@ engine::TimedTask MoreGamesSever::LoadAndSaveJSONFromNet(std::string jsonUrl) {
     engine::Log::Warning("MoreGamesSever: the catalogue did not download: " + request->Error());
     co_return;
   }
-  // The text is read as the JSON it is, escapes, spaces inside values and all, and cached as it
-  // came. It is parsed before it is stored, so a broken download never replaces a good copy.
-  const std::string& text = request->Text();
+  // Raw whitespace goes first, everywhere (values such as "Spy On" arrive as "SpyOn"); the JSON
+  // reader then decodes the escapes. The cache keeps this cleaned text, still JSON with its
+  // escapes, so reading it back gives the same catalogue. It is parsed before it is stored, so a
+  // broken download never replaces a good copy.
+  const std::string text = TransStr(request->Text());
   std::optional<MoreGamesData> catalogue = MoreGamesData::Parse(text);
   if (!catalogue)
     co_return;
@@ -357,8 +370,10 @@ engine::TimedTask MoreGamesSever::DecodeCachedIcon(std::vector<std::uint8_t> byt
 }
 
 engine::ImageFit MoreGamesSever::IconFit(bool encodePng) {
-  return engine::ImageFit{
-      .maxSide = ICON_MAX_SIDE, .width = IMG_WIDTH, .height = IMG_HEIGHT, .encodePng = encodePng};
+  return engine::ImageFit{.maxPixelBytes = ICON_MAX_PIXEL_BYTES,
+                          .width = IMG_WIDTH,
+                          .height = IMG_HEIGHT,
+                          .encodePng = encodePng};
 }
 
 void MoreGamesSever::ForgetVideo(const std::string& path) {

@@ -58,18 +58,21 @@ class MoreGamesSever : public engine::SceneScript {
       "jsons/ios.json",    "jsons/android.json", "jsons/transsion.json",
       "jsons/amazon.json", "jsons/huawei.json",  "jsons/onestore.json"};
   // The box an icon is scaled down to fit (the panel shows icons at about this size), and the
-  // largest side of an icon picture accepted at all: larger ones are refused before decoding.
+  // most memory an icon picture may take decoded (four bytes a pixel: a 2048 x 2048 picture, or
+  // any other shape of as many pixels); larger ones are refused before decoding.
   static constexpr int IMG_WIDTH = 300;
   static constexpr int IMG_HEIGHT = 300;
-  static constexpr int ICON_MAX_SIDE = 1024;
+  static constexpr std::uint64_t ICON_MAX_PIXEL_BYTES = std::uint64_t{2048} * 2048 * 4;
   static constexpr const char* IMGS_FOLDER = "MoreGamesImgs";
   static constexpr const char* VIDEOS_FOLDER = "MoreGamesVideos";
   // The endings (compared without case) a video file name must have.
-  static constexpr std::array<const char*, 7> VIDEO_EXTENSIONS{".mp4", ".m4v", ".webm", ".mkv",
-                                                               ".mov", ".ogv", ".avi"};
+  static constexpr std::array<const char*, 11> VIDEO_EXTENSIONS{
+      ".mp4", ".m4v", ".webm", ".mkv", ".mov", ".ogv", ".avi", ".3gp", ".mpg", ".mpeg", ".ts"};
   // Limits of what the server may send: the catalogue text, one icon, one video.
   static constexpr std::uint64_t MAX_CATALOGUE_BYTES = std::uint64_t{1} << 20;
-  static constexpr std::uint64_t MAX_ICON_BYTES = std::uint64_t{4} << 20;
+  // An icon file may be as large as its decoded pixels and a little more (a PNG of noise does not
+  // compress), so every picture within ICON_MAX_PIXEL_BYTES can arrive.
+  static constexpr std::uint64_t MAX_ICON_BYTES = ICON_MAX_PIXEL_BYTES + (std::uint64_t{1} << 20);
   static constexpr std::uint64_t MAX_VIDEO_BYTES = std::uint64_t{64} << 20;
 
   MoreGamesSever() = default;
@@ -108,6 +111,10 @@ class MoreGamesSever : public engine::SceneScript {
 
   // The file name of an address: after its last "/", before its first "?" (unless at 0).
   static std::string TransURLName(std::string_view pathName);
+  // The catalogue text with every raw space, tab, carriage return and line feed removed, also
+  // inside its string values ("Spy On" becomes "SpyOn"). It runs on the text before the JSON
+  // reader, which decodes the escapes after it, so an escaped space or tab (\u0020, \t) stays.
+  static std::string TransStr(std::string_view str);
   // TransURLName, when it is a plain file name safe to create in a cache folder; else none.
   static std::optional<std::string> SafeFileName(std::string_view pathName);
   // SafeFileName of a video address, when it also ends in a video extension; else none. A video's

@@ -219,25 +219,32 @@ struct FitCase {
   int expectedWidth, expectedHeight;  // 0: refused
 };
 
-TEST(ImageCodec, DecodeToFitRefusesLargePicturesAndScalesTheRestDownToTheBox) {
+// The bound is on the decoded pixels' memory, whatever the shape; a side past MAX_SIDE is refused
+// too. Everything within is scaled down to the box.
+TEST(ImageCodec, DecodeToFitRefusesPicturesPastTheMemoryBoundAndScalesTheRestDownToTheBox) {
   const Rgba green{20, 200, 60, 255};
+  constexpr std::uint64_t BOUND = std::uint64_t{1024} * 1024 * 4;
   const FitCase cases[] = {
       {"smaller stays", 50, 40, 300, 300, 50, 40},
       {"square scaled", 600, 600, 300, 300, 300, 300},
       {"wide keeps its shape", 800, 200, 300, 300, 300, 75},
       {"tall keeps its shape", 100, 1000, 300, 300, 30, 300},
-      {"at the limit", 1024, 16, 300, 300, 300, 5},
-      {"past the limit", 1025, 16, 300, 300, 0, 0},
-      {"far past the limit", 8000, 8, 300, 300, 0, 0},
+      {"at the bound", 1024, 1024, 300, 300, 300, 300},
+      {"at the bound, another shape", 4096, 256, 300, 300, 300, 19},
+      {"a long strip", 8000, 8, 300, 300, 300, 1},
+      {"past the bound", 1025, 1024, 300, 300, 0, 0},
+      {"past the widest side", ImageCodec::MAX_SIDE + 1, 1, 300, 300, 0, 0},
   };
   for (const FitCase& c : cases) {
     SCOPED_TRACE(c.name);
     std::string failure;
-    const auto texture = ImageCodec::DecodeToFit(FlatPng(c.width, c.height, green), 1024,
+    const auto texture = ImageCodec::DecodeToFit(FlatPng(c.width, c.height, green), BOUND,
                                                  c.fitWidth, c.fitHeight, failure);
     if (c.expectedWidth == 0) {
       EXPECT_EQ(texture, nullptr);
-      EXPECT_NE(failure.find("outside 1..1024"), std::string::npos) << failure;
+      EXPECT_TRUE(failure.find("more than 4194304") != std::string::npos ||
+                  failure.find("outside 1..8192") != std::string::npos)
+          << failure;
       continue;
     }
     ASSERT_NE(texture, nullptr) << failure;
@@ -255,7 +262,8 @@ TEST(ImageCodec, ScalingAveragesColoursByTheirCoverage) {
     texture->SetPixel(1, y, Rgba{0, 0, 0, 0});
   }
   std::string failure;
-  const auto scaled = ImageCodec::DecodeToFit(ImageCodec::EncodePng(*texture), 1024, 1, 1, failure);
+  const auto scaled =
+      ImageCodec::DecodeToFit(ImageCodec::EncodePng(*texture), 1 << 20, 1, 1, failure);
   ASSERT_NE(scaled, nullptr) << failure;
   ASSERT_EQ(scaled->Width(), 1);
   EXPECT_EQ(scaled->GetPixel(0, 0), (Rgba{255, 0, 0, 128})) << "no dark fringe from the clear part";
@@ -264,7 +272,8 @@ TEST(ImageCodec, ScalingAveragesColoursByTheirCoverage) {
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x)
       halves->SetPixel(x, y, y >= 2 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 255, 255});
-  const auto small = ImageCodec::DecodeToFit(ImageCodec::EncodePng(*halves), 1024, 2, 2, failure);
+  const auto small =
+      ImageCodec::DecodeToFit(ImageCodec::EncodePng(*halves), 1 << 20, 2, 2, failure);
   ASSERT_NE(small, nullptr) << failure;
   EXPECT_EQ(small->GetPixel(0, 1), (Rgba{255, 0, 0, 255}));
   EXPECT_EQ(small->GetPixel(0, 0), (Rgba{0, 0, 255, 255}));

@@ -31,9 +31,10 @@ std::vector<std::uint8_t> FlatPng(int width, int height) {
 TEST(ImageDecoder, PicturesAreHandedOverAtTheNextFrameScaledToTheirBox) {
   engine::Engine engine;
   ImageDecoder& decoder = engine.Get<ImageDecoder>();
-  const ImageFit fit{.maxSide = 1024, .width = 300, .height = 300, .encodePng = true};
+  const ImageFit fit{
+      .maxPixelBytes = 1024 * 1024 * 4, .width = 300, .height = 300, .encodePng = true};
   auto large = decoder.Decode(FlatPng(900, 600), fit);
-  auto refused = decoder.Decode(FlatPng(1500, 20), fit);
+  auto refused = decoder.Decode(FlatPng(1500, 1000), fit);
   auto broken = decoder.Decode({1, 2, 3, 4}, fit);
   // However quickly the worker is, nothing is handed over inside the frame that asked.
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -52,7 +53,7 @@ TEST(ImageDecoder, PicturesAreHandedOverAtTheNextFrameScaledToTheirBox) {
   EXPECT_EQ(saved->Width(), 300) << "the PNG to keep is the scaled picture";
 
   EXPECT_EQ(refused->Picture(), nullptr);
-  EXPECT_NE(refused->Error().find("1500 x 20"), std::string::npos) << refused->Error();
+  EXPECT_NE(refused->Error().find("1500 x 1000"), std::string::npos) << refused->Error();
   EXPECT_EQ(broken->Picture(), nullptr);
   EXPECT_FALSE(broken->Error().empty());
 }

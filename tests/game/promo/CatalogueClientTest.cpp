@@ -230,10 +230,11 @@ TEST(CatalogueTextTest, NamesAreRefusedWhenTheirTemporaryFilesCouldNotBeMade) {
 }
 
 TEST(CatalogueTextTest, OnlyNamesWithAVideoExtensionAreVideoNames) {
-  for (const char* video : {"videos/a.mp4", "b.webm", "v/C.MP4", "x.mkv?s=1", "d.mov", "e.m4v"})
+  for (const char* video : {"videos/a.mp4", "b.webm", "v/C.MP4", "x.mkv?s=1", "d.mov", "e.m4v",
+                            "f.3gp", "g.mpg", "h.MPEG", "v/i.ts?x=1"})
     EXPECT_TRUE(game::MoreGamesSever::VideoFileName(video).has_value()) << video;
   for (const char* other : {"videos/score0", "rate", "v/updated", "loadedJsonTime", "a.mp4.png",
-                            "mp4", "v/.mp4", "AudioManager_musicMute"})
+                            "mp4", "v/.mp4", "AudioManager_musicMute", "v/.ts", "parts", "a.tsx"})
     EXPECT_FALSE(game::MoreGamesSever::VideoFileName(other).has_value()) << other;
 }
 
@@ -260,29 +261,44 @@ TEST_F(CatalogueClientTest, VideoNamesThatAreSettingsKeysNeverTouchTheSettings) 
     EXPECT_FALSE(r == "videos/score0" || r == "rate") << r;
 }
 
-TEST_F(CatalogueClientTest, TheCatalogueIsReadAsJsonWithItsEscapesAndSpaces) {
-  const std::string ids[] = {R"(com.example.a\"quoted\")", R"(two words and\ttab)",
+// Raw whitespace is removed from the whole text first, inside values too; the escapes are decoded
+// after it, so an escaped space or tab survives and an escaped quote or slash reads as itself.
+TEST_F(CatalogueClientTest, RawWhitespaceGoesBeforeTheEscapesAreDecoded) {
+  const std::string ids[] = {R"(com.example.a\"quoted\")", "Spy On", R"(two words\u0020and\ttab)",
                              R"(\u0022x\u00e9\/y)", R"(smile\ud83d\ude00)"};
-  const std::string expected[] = {"com.example.a\"quoted\"", "two words and\ttab", "\"x\xC3\xA9/y",
-                                  "smile\xF0\x9F\x98\x80"};
-  std::string text = "{\n  \"updated\": 6,\n  \"moreGamesList\": [";
-  for (int i = 0; i < 4; ++i) {
-    text += std::string(i ? "," : "") + "\n    {\"id\": \"" + ids[i] + "\", \"imgURL\": \"imgs/g" +
-            std::to_string(i) + ".png\"}";
-    w.Serve("imgs/g" + std::to_string(i) + ".png", PngBytes(4));
+  const std::string expected[] = {"com.example.a\"quoted\"", "SpyOn", "twowords and\ttab",
+                                  "\"x\xC3\xA9/y", "smile\xF0\x9F\x98\x80"};
+  const std::string icons[] = {"imgs/g0.png", "imgs/jelly jump.png", "imgs/g2.png", "imgs/g3.png",
+                               "imgs/g4.png"};
+  std::string text = "{\n  \"updated\": 6,\n\t\"moreGamesList\": [";
+  for (int i = 0; i < 5; ++i) {
+    text += std::string(i ? "," : "") + "\r\n    {\"id\": \"" + ids[i] + "\", \"imgURL\": \"" +
+            icons[i] + "\"}";
   }
   text += "\n  ]\n}\n";
+  for (const char* served : {"imgs/g0.png", "imgs/jellyjump.png", "imgs/g2.png", "imgs/g3.png",
+                             "imgs/g4.png", "imgs/jelly jump.png"})
+    w.Serve(served, PngBytes(4));
   w.Serve("jsons/android.json", text);
   game::MoreGamesSever& client = StartAndSettle();
-  ASSERT_EQ(client.moreGamesList().size(), 4u);
-  for (int i = 0; i < 4; ++i)
+  ASSERT_EQ(client.moreGamesList().size(), 5u);
+  for (int i = 0; i < 5; ++i)
     EXPECT_EQ(client.moreGamesList()[i].id, expected[i]) << i;
+  EXPECT_EQ(client.moreGamesList()[1].imgURL, "imgs/jellyjump.png");
+  EXPECT_EQ(client.moreGamesList()[1].name, "jellyjump");
   ASSERT_TRUE(w.RunUntil([&] { return w.Settings().GetInt("updated", -1) == 6; }));
-  // The cached copy reads back the same later that day, without the server.
+  EXPECT_EQ(w.CountRequests("imgs/jellyjump.png"), 1);
+  EXPECT_EQ(w.CountRequests("imgs/jelly jump.png"), 0);
+  // The cache keeps the cleaned text: no raw whitespace, the escapes as they were.
+  std::ifstream in(w.Data("android.json"));
+  const std::string cached((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(cached, game::MoreGamesSever::TransStr(text));
+  EXPECT_EQ(cached.find_first_of(" \t\r\n"), std::string::npos);
+  // It reads back the same later that day, without the server.
   game::MoreGamesSever& again = w.Start();
   ASSERT_TRUE(w.RunUntil([&] { return again.data().has_value(); }));
   EXPECT_EQ(w.CountRequests("jsons/android.json"), 1);
-  for (int i = 0; i < 4; ++i)
+  for (int i = 0; i < 5; ++i)
     EXPECT_EQ(again.moreGamesList()[i].id, expected[i]) << i;
 }
 
@@ -302,37 +318,56 @@ TEST_F(CatalogueClientTest, SwitchingTheClientOffStopsItsDownloads) {
   EXPECT_EQ(w.Settings().GetInt("updated", -1), -1) << "the icon chain went on";
 }
 
-TEST_F(CatalogueClientTest, IconsAreKeptScaledToThePanelAndHugeOnesAreRefused) {
-  w.Serve("jsons/android.json",
-          Catalogue(9, {{"imgs/big.png", ""}, {"imgs/huge.png", ""}, {"imgs/small.png", ""}}));
-  w.Serve("imgs/big.png", PngBytes(640));
-  w.Serve("imgs/huge.png", PngBytes(1100));
-  w.Serve("imgs/small.png", PngBytes(40));
+// Large icons are scaled down to the panel's box; only pictures whose decoded pixels would pass
+// the bound (a 2048 x 2048 picture, or as many pixels in another shape) are refused.
+TEST_F(CatalogueClientTest, IconsAreKeptScaledToThePanelAndOnlyOnesPastTheMemoryBoundAreRefused) {
+  struct Icon {
+    const char* path;
+    int width, height;
+    int keptWidth, keptHeight;  // 0: refused
+  };
+  const Icon icons[] = {
+      {"imgs/big.png", 640, 640, 300, 300},    {"imgs/large.png", 1100, 1100, 300, 300},
+      {"imgs/full.png", 2048, 2048, 300, 300}, {"imgs/wide.png", 4096, 1024, 300, 75},
+      {"imgs/over.png", 2049, 2048, 0, 0},     {"imgs/small.png", 40, 40, 40, 40},
+  };
+  std::vector<std::pair<std::string, std::string>> games;
+  for (const Icon& icon : icons) {
+    games.emplace_back(icon.path, "");
+    w.Serve(icon.path, PngBytes(icon.width, icon.height));
+  }
+  w.Serve("jsons/android.json", Catalogue(9, games));
   engine::LogCapture log;
   game::MoreGamesSever& client = StartAndSettle();
   ASSERT_TRUE(w.RunUntil([&] { return w.Settings().GetInt("updated", -1) == 9; }));
-  const auto big = engine::ImageCodec::DecodeFile(w.Data("MoreGamesImgs/big.png"));
-  ASSERT_NE(big, nullptr);
-  EXPECT_EQ(big->Width(), game::MoreGamesSever::IMG_WIDTH);
-  EXPECT_EQ(big->Height(), game::MoreGamesSever::IMG_HEIGHT);
-  const auto small = engine::ImageCodec::DecodeFile(w.Data("MoreGamesImgs/small.png"));
-  ASSERT_NE(small, nullptr);
-  EXPECT_EQ(small->Width(), 40) << "small icons are not blown up";
-  EXPECT_FALSE(std::filesystem::exists(w.Data("MoreGamesImgs/huge.png")));
-  EXPECT_EQ(log.Count("the icon huge.png is not a usable picture"), 1u);
+  std::vector<std::pair<int, int>> expected;  // index, width delivered to the panel
+  for (int i = 0; i < 6; ++i) {
+    const Icon& icon = icons[i];
+    const std::string file = std::string(icon.path).substr(5);
+    expected.emplace_back(i, icon.keptWidth);
+    if (icon.keptWidth == 0) {
+      EXPECT_FALSE(std::filesystem::exists(w.Data("MoreGamesImgs/" + file))) << file;
+      EXPECT_EQ(log.Count("the icon " + file + " is not a usable picture"), 1u) << file;
+      continue;
+    }
+    const auto kept = engine::ImageCodec::DecodeFile(w.Data("MoreGamesImgs/" + file));
+    ASSERT_NE(kept, nullptr) << file;
+    EXPECT_EQ(kept->Width(), icon.keptWidth) << file;
+    EXPECT_EQ(kept->Height(), icon.keptHeight) << file;
+  }
 
   // The panel's icons come from the worker, scaled, in later frames.
-  std::vector<std::pair<int, int>> delivered;  // index, width
+  std::vector<std::pair<int, int>> delivered;
   bool done = false;
   client.LoadMoreGamesImgsFromLocal(
       client.moreGamesList(),
       game::MoreGamesSever::ImgCallback::From([&](std::shared_ptr<engine::Texture> image, int i) {
         delivered.emplace_back(i, image ? image->Width() : 0);
-        done = i == 2;
+        done = i == 5;
       }));
-  EXPECT_TRUE(delivered.empty()) << "decoded on the frame loop";
+  ASSERT_FALSE(done) << "decoded on the frame loop";
   ASSERT_TRUE(w.RunUntil([&] { return done; }));
-  EXPECT_EQ(delivered, (std::vector<std::pair<int, int>>{{0, 300}, {1, 0}, {2, 40}}));
+  EXPECT_EQ(delivered, expected);
 }
 
 struct HostileCase {

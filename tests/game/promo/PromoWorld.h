@@ -19,13 +19,17 @@
 
 namespace promotest {
 
-inline std::string PngBytes(int side) {
-  auto texture = engine::Texture::Create(side, side);
-  for (int y = 0; y < side; ++y)
-    for (int x = 0; x < side; ++x)
+inline std::string PngBytes(int width, int height) {
+  auto texture = engine::Texture::Create(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
       texture->SetPixel(x, y, {200, 80, 40, 255});
   auto bytes = engine::ImageCodec::EncodePng(*texture);
   return std::string(bytes.begin(), bytes.end());
+}
+
+inline std::string PngBytes(int side) {
+  return PngBytes(side, side);
 }
 
 // A catalogue of the given games: (icon path, video path or "") with ids com.example.<stem>.
