@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/AutomationScript.h"
+#include "app/PlayerFiles.h"
 #include "app/SessionRecorder.h"
 #include "app/StateDump.h"
 #include "engine/audio/AudioSystem.h"
@@ -65,6 +66,22 @@ std::filesystem::path AssetsRoot() {
 }  // namespace
 
 int Run(const Options& options) {
+  const std::filesystem::path dataDir = options.dataDir.empty()
+                                            ? engine::DefaultDataDirectory()
+                                            : std::filesystem::path(options.dataDir);
+  // Checked before anything is opened: opening a recording already empties the file.
+  const engine::ProtectedFiles ownFiles = GameOwnFiles(dataDir);
+  for (const auto& [option, file] :
+       {std::pair{"--log", &options.logFile}, std::pair{"--record", &options.recordFile},
+        std::pair{"--dump-state", &options.dumpStateFile},
+        std::pair{"--screenshot", &options.screenshotFile}}) {
+    if (file->empty())
+      continue;
+    if (const std::string why = ownFiles.Refusal(*file); !why.empty()) {
+      engine::Log::Error(std::string("bossdash: ") + option + " " + *file + " is refused: " + why);
+      return 2;
+    }
+  }
   if (!options.logFile.empty() && !engine::Log::SetFile(options.logFile)) {
     std::cerr << "bossdash: cannot write the log file " << options.logFile << "\n";
     return 2;
@@ -98,9 +115,6 @@ int Run(const Options& options) {
                          "; it will not play the same game");
   }
 
-  const std::filesystem::path dataDir = options.dataDir.empty()
-                                            ? engine::DefaultDataDirectory()
-                                            : std::filesystem::path(options.dataDir);
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
   if (ec) {
@@ -171,6 +185,15 @@ int Run(const Options& options) {
   game::MoreGamesSever::SetSeverUrlOverride(options.catalogueUrl);
   game::AdsManager::SetRadPlacementOverride(options.rewardedPlacement);
 
+  // A state dump goes where the player said unless that has become one of the game's own files
+  // since the start (a link made meanwhile).
+  auto writeState = [&engine, &ownFiles](const std::string& file) {
+    if (const std::string why = ownFiles.Refusal(file); !why.empty()) {
+      engine::Log::Error("bossdash: the state dump " + file + " is refused: " + why);
+      return false;
+    }
+    return WriteStateFile(engine, file);
+  };
   long long clockStartMs = 0;
   ScriptPlayer* player = nullptr;
   if (!actions.empty()) {
@@ -180,10 +203,8 @@ int Run(const Options& options) {
         window->SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
       };
     }
-    player = &engine.Add(std::make_unique<ScriptPlayer>(
-        engine, std::move(actions),
-        [&engine](const std::string& file) { return WriteStateFile(engine, file); },
-        std::move(resize)));
+    player = &engine.Add(
+        std::make_unique<ScriptPlayer>(engine, std::move(actions), writeState, std::move(resize)));
   }
 
   // A headless run lives on its own clock: every frame lasts --dt, and the date-time that timed
@@ -238,8 +259,11 @@ int Run(const Options& options) {
     // A recording's frames last as long as they did when it was made.
     if (auto it = frameSeconds.find(frame + 1); it != frameSeconds.end())
       seconds = it->second;
-    if (recorder)
+    if (recorder) {
       recorder->BeginFrame(static_cast<std::uint64_t>(frame + 1), seconds);
+      if (!recorder->Failure().empty())
+        break;
+    }
     engine.Step(seconds);
     ++frame;
     if (player && !player->Failure().empty()) {
@@ -251,16 +275,31 @@ int Run(const Options& options) {
       break;
   }
 
-  if (recorder)
+  if (recorder) {
     recorder->Finish(static_cast<std::uint64_t>(frame));
+    // A recording that stopped short would not replay the session: the run failed.
+    if (!recorder->Failure().empty()) {
+      engine::Log::Error("bossdash: the recording " + options.recordFile +
+                         " could not be written: " + recorder->Failure() +
+                         "; it ends at its last whole line");
+      if (exitCode == 0)
+        exitCode = 1;
+    }
+  }
 
+  const std::string screenshotRefusal =
+      options.screenshotFile.empty() ? std::string() : ownFiles.Refusal(options.screenshotFile);
+  if (!screenshotRefusal.empty())
+    engine::Log::Error("bossdash: the screenshot " + options.screenshotFile +
+                       " is refused: " + screenshotRefusal);
   if (!options.screenshotFile.empty() &&
-      !engine.Get<engine::Renderer>().SaveScreenshot(options.screenshotFile)) {
+      (!screenshotRefusal.empty() ||
+       !engine.Get<engine::Renderer>().SaveScreenshot(options.screenshotFile))) {
     std::cerr << "bossdash: cannot write the screenshot " << options.screenshotFile << "\n";
     if (exitCode == 0)
       exitCode = 1;
   }
-  if (!options.dumpStateFile.empty() && !WriteStateFile(engine, options.dumpStateFile)) {
+  if (!options.dumpStateFile.empty() && !writeState(options.dumpStateFile)) {
     std::cerr << "bossdash: cannot write the state dump " << options.dumpStateFile << "\n";
     if (exitCode == 0)
       exitCode = 1;

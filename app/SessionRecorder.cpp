@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/input/InputEvent.h"
 
 namespace app {
@@ -12,12 +11,14 @@ std::unique_ptr<SessionRecorder> SessionRecorder::Open(engine::Engine& engine,
                                                        const std::string& file, std::uint64_t seed,
                                                        long long clockStartMs,
                                                        std::string& whyNot) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  std::string why;
+  std::optional<engine::OutputFile> out =
+      engine::OutputFile::Open(file, engine::OutputMode::Replace, engine::LastLink::Follow, why);
   if (!out) {
-    whyNot = "cannot write the recording " + file;
+    whyNot = "cannot write the recording " + file + ": " + why;
     return nullptr;
   }
-  auto recorder = std::unique_ptr<SessionRecorder>(new SessionRecorder(engine, std::move(out)));
+  auto recorder = std::unique_ptr<SessionRecorder>(new SessionRecorder(engine, std::move(*out)));
   recorder->Write(
       nlohmann::json{{"at", 1}, {"do", "session"}, {"seed", seed}, {"clock", clockStartMs}}.dump());
   // The screen the session starts with: a replay in a window of another size still sees it.
@@ -31,27 +32,45 @@ std::unique_ptr<SessionRecorder> SessionRecorder::Open(engine::Engine& engine,
   return recorder;
 }
 
-SessionRecorder::SessionRecorder(engine::Engine& engine, std::ofstream out)
+SessionRecorder::SessionRecorder(engine::Engine& engine, engine::OutputFile out)
     : engine_(engine), out_(std::move(out)) {}
 
 SessionRecorder::~SessionRecorder() {
   engine_.SetInputObserver({});
   if (!pendingMove_.empty())
-    out_ << pendingMove_ << '\n';
+    Write(pendingMove_);
+  Flush();
 }
 
 void SessionRecorder::Write(const std::string& line) {
-  out_ << line << '\n';
+  pending_ += line;
+  pending_ += '\n';
+}
+
+void SessionRecorder::Flush() {
+  if (pending_.empty() || !failure_.empty()) {
+    pending_.clear();
+    return;
+  }
+  std::string why;
+  if (out_.Write(pending_, why)) {
+    written_ += pending_.size();
+  } else {
+    // A line cut off half-way would stop the replay with a parse error; whole lines still play.
+    out_.Truncate(written_);
+    failure_ = why;
+  }
+  pending_.clear();
 }
 
 void SessionRecorder::BeginFrame(std::uint64_t frame, double seconds) {
   if (!pendingMove_.empty()) {
-    out_ << pendingMove_ << '\n';
+    Write(pendingMove_);
     pendingMove_.clear();
   }
   // JSON numbers keep a double's every digit, so the replay's frames last exactly as long.
-  out_ << nlohmann::json{{"at", frame}, {"do", "frame"}, {"dt", seconds}}.dump() << '\n';
-  out_.flush();
+  Write(nlohmann::json{{"at", frame}, {"do", "frame"}, {"dt", seconds}}.dump());
+  Flush();
 }
 
 void SessionRecorder::Finish(std::uint64_t lastFrame) {
@@ -59,13 +78,11 @@ void SessionRecorder::Finish(std::uint64_t lastFrame) {
     return;
   finished_ = true;
   if (!pendingMove_.empty()) {
-    out_ << pendingMove_ << '\n';
+    Write(pendingMove_);
     pendingMove_.clear();
   }
-  out_ << nlohmann::json{{"at", lastFrame}, {"do", "quit"}}.dump() << '\n';
-  out_.flush();
-  if (!out_)
-    engine::Log::Error("the recording could not be written completely");
+  Write(nlohmann::json{{"at", lastFrame}, {"do", "quit"}}.dump());
+  Flush();
 }
 
 void SessionRecorder::OnInput(const engine::InputEvent& e) {
@@ -108,17 +125,17 @@ void SessionRecorder::OnInput(const engine::InputEvent& e) {
   if (e.kind == Kind::PointerMove) {
     // Only the last move before a frame starts matters; earlier ones of the same frame go.
     if (!pendingMove_.empty() && pendingMoveFrame_ != frame) {
-      out_ << pendingMove_ << '\n';
+      Write(pendingMove_);
     }
     pendingMove_ = line;
     pendingMoveFrame_ = frame;
     return;
   }
   if (!pendingMove_.empty()) {
-    out_ << pendingMove_ << '\n';
+    Write(pendingMove_);
     pendingMove_.clear();
   }
-  out_ << line << '\n';
+  Write(line);
 }
 
 }  // namespace app

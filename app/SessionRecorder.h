@@ -4,13 +4,15 @@
 // in, with the length of every frame, the seed and the start of the date clock, as a script that
 // --script plays again: the same seed and the same frames with the same inputs give the same game.
 // Lines are written as each frame starts, so a session that ends badly still leaves its input.
+// Every write is checked: one that fails (a full disk) cuts the file back to its last whole line
+// and is kept as the recorder's failure, which ends the run.
 
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/OutputFile.h"
 #include "engine/input/InputEvent.h"
 
 namespace engine {
@@ -33,14 +35,23 @@ class SessionRecorder {
   void BeginFrame(std::uint64_t frame, double seconds);
   // The session ended after frame `lastFrame`: a replay stops there too.
   void Finish(std::uint64_t lastFrame);
+  // Why the recording could not be written, in plain words; empty while every write succeeded.
+  const std::string& Failure() const { return failure_; }
 
  private:
-  SessionRecorder(engine::Engine& engine, std::ofstream out);
+  SessionRecorder(engine::Engine& engine, engine::OutputFile out);
   void OnInput(const engine::InputEvent& event);
+  // Adds a line to those written when the next frame starts.
   void Write(const std::string& line);
+  // Writes the lines gathered so far.
+  void Flush();
 
   engine::Engine& engine_;
-  std::ofstream out_;
+  engine::OutputFile out_;
+  std::string pending_;
+  // Bytes of whole lines in the file.
+  std::uint64_t written_ = 0;
+  std::string failure_;
   bool finished_ = false;
   // The last line was a pointer move in this frame: a later move in the same frame replaces it,
   // as only the last position before the frame starts counts.

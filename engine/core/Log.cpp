@@ -2,11 +2,13 @@
 
 #include <cstdio>
 #include <deque>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+
+#include "engine/core/OutputFile.h"
 
 namespace engine {
 namespace {
@@ -14,7 +16,7 @@ namespace {
 struct LogState {
   std::mutex mutex;
   std::deque<LogLine> recent;
-  std::unique_ptr<std::ofstream> file;
+  std::optional<OutputFile> file;
   bool console = true;
   std::map<int, Log::Sink> sinks;
   int nextSink = 1;
@@ -61,8 +63,9 @@ void Log::Write(LogLevel level, std::string_view text) {
       std::fflush(out);
     }
     if (s.file) {
-      *s.file << Prefix(level) << line.text << '\n';
-      s.file->flush();
+      // A log file that fills up cannot say so in itself; the console and the ring still have it.
+      std::string ignored;
+      s.file->Write(std::string(Prefix(level)) + line.text + '\n', ignored);
     }
     s.recent.push_back(line);
     while (s.recent.size() > RECENT_CAPACITY)
@@ -87,11 +90,9 @@ bool Log::SetFile(const std::string& path) {
   s.file.reset();
   if (path.empty())
     return true;
-  auto file = std::make_unique<std::ofstream>(path, std::ios::app);
-  if (!*file)
-    return false;
-  s.file = std::move(file);
-  return true;
+  std::string why;
+  s.file = OutputFile::Open(path, OutputMode::Append, LastLink::Follow, why);
+  return s.file.has_value();
 }
 
 void Log::SetConsoleEnabled(bool enabled) {

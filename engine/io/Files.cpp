@@ -11,25 +11,13 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/OutputFile.h"
+#include "engine/io/ResolveLinks.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-// True when `path` is `root` or lies below it, comparing whole components.
-bool IsInside(const fs::path& path, const fs::path& root) {
-  auto pathIt = path.begin();
-  for (auto rootIt = root.begin(); rootIt != root.end(); ++rootIt, ++pathIt) {
-    if (rootIt->empty()) {
-      continue;  // A trailing separator on the root adds an empty last component.
-    }
-    if (pathIt == path.end() || *pathIt != *rootIt) {
-      return false;
-    }
-  }
-  return true;
-}
 
 std::string ErrorText(int error) {
   return std::error_code(error, std::generic_category()).message();
@@ -99,23 +87,21 @@ Files::Files(std::filesystem::path root) {
   if (ec) {
     absolute = root;
   }
-  root_ = fs::weakly_canonical(absolute, ec);
-  if (ec) {
-    root_ = absolute.lexically_normal();
-  }
+  std::string why;
+  root_ = ResolveLinks(absolute, why).value_or(absolute.lexically_normal());
 }
 
 std::optional<std::filesystem::path> Files::Resolve(const std::filesystem::path& path) const {
   const fs::path full = (path.is_absolute() ? path : root_ / path).lexically_normal();
-  std::error_code ec;
-  // Resolving the links of the part that exists catches a link that leads out of the root.
-  const fs::path resolved = fs::weakly_canonical(full, ec);
-  if (ec) {
-    Log::Warning("Files: refused '" + path.string() + "': " + ec.message());
+  // Every link is followed, a dangling last one too, so none can lead a write out of the root.
+  std::string failure;
+  const std::optional<fs::path> resolved = ResolveLinks(full, failure);
+  if (!resolved) {
+    Log::Warning("Files: refused '" + path.string() + "': " + failure);
     return std::nullopt;
   }
-  if (!IsInside(resolved, root_)) {
-    const char* why = IsInside(full, root_) ? "a link leads outside" : "it lies outside";
+  if (!IsInsideFolder(*resolved, root_)) {
+    const char* why = IsInsideFolder(full, root_) ? "a link leads outside" : "it lies outside";
     Log::Warning("Files: refused '" + path.string() + "': " + why + " the data directory " +
                  root_.string());
     return std::nullopt;
@@ -156,7 +142,8 @@ bool Files::DeleteRecursive(const std::filesystem::path& path) {
     return false;
   }
   std::error_code ec;
-  if (fs::weakly_canonical(*full, ec) == root_) {
+  std::string failure;
+  if (ResolveLinks(*full, failure) == root_) {
     Log::Warning("Files: refused to delete the data directory itself");
     return false;
   }
@@ -201,6 +188,24 @@ std::optional<std::vector<std::uint8_t>> Files::ReadBytes(const std::filesystem:
 
 bool Files::WriteText(const std::filesystem::path& path, std::string_view text) {
   return WriteAtomically(path, text.data(), text.size());
+}
+
+bool Files::AppendText(const std::filesystem::path& path, std::string_view text) {
+  const auto full = Resolve(path);
+  if (!full) {
+    return false;
+  }
+  // The file reached after every link, opened without following another that may have taken its
+  // place since, and never a FIFO, which would hold the frame loop until something reads it.
+  std::string why;
+  const std::optional<fs::path> target = ResolveLinks(*full, why);
+  std::optional<OutputFile> file =
+      target ? OutputFile::Open(*target, OutputMode::Append, LastLink::Refuse, why) : std::nullopt;
+  if (!file || !file->Write(text, why)) {
+    Log::Warning("Files: cannot append to " + full->string() + ": " + why);
+    return false;
+  }
+  return true;
 }
 
 bool Files::WriteBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {

@@ -2,9 +2,10 @@
 // Files: whole-file operations confined to one root folder, the persistent data directory.
 //
 // Paths are relative to the root, or absolute inside it ('/'-separated). A path that resolves
-// outside the root, by "..", by an absolute path elsewhere or through a symbolic link, is refused
-// with a log line and a false or empty result. Writes go to a temporary file in the same folder,
-// synced and renamed into place, so a crash never leaves a half-written file under the final name.
+// outside the root, by "..", by an absolute path elsewhere or through a symbolic link (a dangling
+// one too: ResolveLinks), is refused with a log line and a false or empty result. Writes go to a
+// temporary file in the same folder, synced and renamed into place, so a crash never leaves a
+// half-written file under the final name.
 
 #include <cstdint>
 #include <filesystem>
@@ -44,6 +45,10 @@ class Files {
   // Replaces the file's content; the folder must exist. True once the new content is on disk.
   bool WriteText(const std::filesystem::path& path, std::string_view text);
   bool WriteBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+  // Adds `text` at the end of a regular file, creating it when it does not exist; a FIFO or
+  // anything else that is not a file is refused (see OutputFile), so a call never blocks. True
+  // once all of it was written.
+  bool AppendText(const std::filesystem::path& path, std::string_view text);
 
   // The names of the entries of a folder, sorted; empty when it is missing or refused.
   std::vector<std::string> List(const std::filesystem::path& path) const;

@@ -419,9 +419,17 @@ engine::TimedTask MoreGamesSever::DownOrLoadVideo(std::string videoURL, std::str
   } else {
     files.DeleteFile(relative);
   }
+  // The download and its temporary file go into the folder only as the data directory's rules
+  // allow: a folder that is a link out of it is refused (and logged) there, and nothing is fetched.
+  const std::optional<std::filesystem::path> folder = files.Resolve(VIDEOS_FOLDER);
+  if (!folder || !files.IsDirectory(VIDEOS_FOLDER)) {
+    engine::Log::Warning("MoreGamesSever: the video " + *videoName +
+                         " is not fetched: its folder cannot be used");
+    co_return;
+  }
   const std::string address = AddressOf(videoURL, false);
-  auto request = GetEngine().Get<engine::Http>().GetFile(
-      address, files.Root() / VIDEOS_FOLDER, *videoName, OptionsFor(address, MAX_VIDEO_BYTES));
+  auto request = GetEngine().Get<engine::Http>().GetFile(address, *folder, *videoName,
+                                                         OptionsFor(address, MAX_VIDEO_BYTES));
   co_await request;
   if (!request->Succeeded()) {
     engine::Log::Warning("MoreGamesSever: the video " + *videoName +

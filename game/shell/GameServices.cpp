@@ -11,7 +11,7 @@ namespace game {
 
 engine::Device& ProvideGameServices(engine::Engine& engine, const std::filesystem::path& dataDir,
                                     const std::filesystem::path& assetsDir) {
-  engine.Provide(std::make_unique<engine::SettingsStore>(dataDir / "settings.db"));
+  engine.Provide(std::make_unique<engine::SettingsStore>(dataDir / SETTINGS_FILE));
   engine.Provide(std::make_unique<engine::Files>(dataDir));
   engine.Provide(std::make_unique<engine::Resources>(assetsDir));
   engine.Provide(std::make_unique<engine::StateSections>());

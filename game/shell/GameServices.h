@@ -12,6 +12,9 @@ class Engine;
 
 namespace game {
 
+// The settings store's file in the data directory (SQLite adds its -wal and -shm beside it).
+inline constexpr const char* SETTINGS_FILE = "settings.db";
+
 // Provides the services over `dataDir` (which must exist) and the assets under `assetsDir`; returns
 // the device profile for the caller to fill in.
 engine::Device& ProvideGameServices(engine::Engine& engine, const std::filesystem::path& dataDir,

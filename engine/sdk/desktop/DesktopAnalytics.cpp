@@ -1,6 +1,5 @@
 #include "engine/sdk/desktop/DesktopAnalytics.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/DateTime.h"
@@ -54,14 +53,7 @@ void DesktopAnalytics::LogEvent(const std::string& name) {
 
 bool DesktopAnalytics::Append(const std::string& line) {
   auto* files = engine_.Find<Files>();
-  if (!files)
-    return false;
-  const auto path = files->Resolve(EVENTS_FILE);
-  if (!path)
-    return false;
-  std::ofstream out(*path, std::ios::app | std::ios::binary);
-  out << line << '\n';
-  return static_cast<bool>(out.flush());
+  return files && files->AppendText(EVENTS_FILE, line + '\n');
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -149,12 +150,19 @@ class FilesEscapeTest : public FilesTest, public ::testing::WithParamInterface<c
       return "file-link";
     if (name == "link-to-root-parent")
       return "up-link/outside/secret.txt";
+    if (name == "dangling-link")
+      return "dangling-link";
+    if (name == "link-to-dangling-link")
+      return "to-dangling";
     return name;
   }
   void SetUp() override {
     fs::create_symlink(Outside(), files_.Root() / "folder-link");
     fs::create_symlink(Outside() / "secret.txt", files_.Root() / "file-link");
     fs::create_symlink(files_.Root().parent_path(), files_.Root() / "up-link");
+    // Links to nothing yet: a write through them would create the file outside.
+    fs::create_symlink(Outside() / "created.txt", files_.Root() / "dangling-link");
+    fs::create_symlink("dangling-link", files_.Root() / "to-dangling");
     fs::create_directories(files_.Root().string() + "-evil");
     std::ofstream(files_.Root().string() + "-evil/secret.txt") << "outside";
   }
@@ -180,6 +188,7 @@ TEST_P(FilesEscapeTest, EveryOperationRefusesAndLogs) {
   EXPECT_EQ(files_.Size(path), std::nullopt);
   EXPECT_FALSE(files_.WriteText(path, "overwritten"));
   EXPECT_FALSE(files_.WriteBytes(path, std::vector<std::uint8_t>{1, 2}));
+  EXPECT_FALSE(files_.AppendText(path, "appended\n"));
   EXPECT_FALSE(files_.DeleteFile(path));
   EXPECT_FALSE(files_.DeleteRecursive(path));
   // The folder of a link that sits in the root is the root itself, where creating is fine.
@@ -188,7 +197,7 @@ TEST_P(FilesEscapeTest, EveryOperationRefusesAndLogs) {
     EXPECT_FALSE(files_.WriteText(folder / "new.txt", "x"));
     EXPECT_TRUE(files_.List(folder).empty());
   }
-  EXPECT_GE(log.Count("refused"), 8u);
+  EXPECT_GE(log.Count("refused"), 9u);
   EXPECT_EQ(files_.Resolve(path), std::nullopt);
   ExpectOutsideUntouched();
 }
@@ -197,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, FilesEscapeTest,
                          ::testing::Values("dotdot", "deep-dotdot", "absolute-elsewhere",
                                            "sibling-with-root-prefix", "absolute-dotdot",
                                            "link-to-folder", "link-to-file", "link-to-root-parent",
-                                           "/etc/passwd"),
+                                           "dangling-link", "link-to-dangling-link", "/etc/passwd"),
                          [](const auto& info) {
                            std::string name = info.param;
                            std::replace_if(
@@ -213,14 +222,30 @@ TEST_F(FilesTest, LinksThatStayInsideWork) {
   EXPECT_EQ(files_.ReadText("real/x.txt"), "x");
 }
 
-TEST_F(FilesTest, ADanglingLinkIsReplacedNotFollowed) {
-  // The link points at a file that does not exist yet outside the root; writing must replace the
-  // link inside the root instead of creating the outside file.
-  fs::create_symlink(Outside() / "created.txt", files_.Root() / "dangling");
+// A dangling link is judged by where it leads, as any link: one to a place inside the root may
+// be written (a whole-file write replaces the link, an append creates its target there).
+TEST_F(FilesTest, ADanglingLinkInsideTheRootIsUsed) {
+  ASSERT_TRUE(files_.CreateDirectory("real"));
+  fs::create_symlink(files_.Root() / "real" / "later.txt", files_.Root() / "dangling");
   EXPECT_TRUE(files_.WriteText("dangling", "inside"));
-  EXPECT_FALSE(fs::exists(Outside() / "created.txt"));
-  EXPECT_FALSE(fs::is_symlink(files_.Root() / "dangling"));
   EXPECT_EQ(files_.ReadText("dangling"), "inside");
+  fs::create_symlink("real/events.jsonl", files_.Root() / "events-link");
+  EXPECT_TRUE(files_.AppendText("events-link", "one\n"));
+  EXPECT_TRUE(files_.AppendText("events-link", "two\n"));
+  EXPECT_EQ(files_.ReadText("real/events.jsonl"), "one\ntwo\n");
+}
+
+// Appending never waits on something that is not a file: a FIFO with no reader would hold the
+// caller in open() for good.
+TEST_F(FilesTest, AppendingRefusesAFifoAndAFolderWithoutBlocking) {
+  ASSERT_EQ(::mkfifo((files_.Root() / "fifo").c_str(), 0644), 0);
+  ASSERT_TRUE(files_.CreateDirectory("folder"));
+  LogCapture log;
+  EXPECT_FALSE(files_.AppendText("fifo", "line\n"));
+  EXPECT_FALSE(files_.AppendText("folder", "line\n"));
+  EXPECT_EQ(log.Count("cannot append"), 2u);
+  EXPECT_TRUE(files_.AppendText("new.jsonl", "line\n"));
+  EXPECT_EQ(files_.ReadText("new.jsonl"), "line\n");
 }
 
 TEST_F(FilesTest, AKilledWriterNeverLeavesAPartialFile) {

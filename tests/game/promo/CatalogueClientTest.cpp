@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "engine/io/Http.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -368,6 +369,23 @@ TEST_F(CatalogueClientTest, IconsAreKeptScaledToThePanelAndOnlyOnesPastTheMemory
   ASSERT_FALSE(done) << "decoded on the frame loop";
   ASSERT_TRUE(w.RunUntil([&] { return done; }));
   EXPECT_EQ(delivered, expected);
+}
+
+// A cache folder that is a link out of the data directory receives nothing: not the video, not
+// the download's temporary file.
+TEST_F(CatalogueClientTest, ACacheFolderThatLinksOutOfTheDataDirectoryReceivesNothing) {
+  ServeDemo(5);
+  w.Settings().SetInt("updated", 5);
+  testsupport::TempFolder outside;
+  std::filesystem::create_symlink(outside.Path(), w.Data("MoreGamesVideos"));
+  engine::LogCapture log;
+  game::MoreGamesSever& client = StartAndSettle();
+  w.Frames(20);
+  EXPECT_EQ(client.VideoList().size(), 1u);
+  EXPECT_TRUE(std::filesystem::is_empty(outside.Path()));
+  EXPECT_EQ(w.CountRequests("videos/jellyjump.mp4"), 0);
+  EXPECT_EQ(w.Settings().GetInt("jellyjump.mp4", 0), 0);
+  EXPECT_TRUE(log.Contains("the video jellyjump.mp4 is not fetched: its folder cannot be used"));
 }
 
 struct HostileCase {
