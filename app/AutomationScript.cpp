@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/device/Device.h"
 #include "engine/input/InputEvent.h"
 #include "engine/render/sdl/SdlWindow.h"
 
@@ -164,9 +165,11 @@ ScriptParse ParseScript(const std::string& text, const std::string& fileName) {
     if (a.kind == ActionKind::Resize) {
       if (!j.contains("width") || !j.contains("height") || !j["width"].is_number_integer() ||
           !j["height"].is_number_integer() || j["width"].get<long long>() < 1 ||
-          j["height"].get<long long>() < 1 || j["width"].get<long long>() > 16384 ||
-          j["height"].get<long long>() > 16384) {
-        return fail("action 'resize' needs whole \"width\" and \"height\" of 1 to 16384 pixels");
+          j["height"].get<long long>() < 1 ||
+          j["width"].get<long long>() > engine::Device::MAX_SCREEN_SIDE ||
+          j["height"].get<long long>() > engine::Device::MAX_SCREEN_SIDE) {
+        return fail("action 'resize' needs whole \"width\" and \"height\" of 1 to " +
+                    std::to_string(engine::Device::MAX_SCREEN_SIDE) + " pixels");
       }
       a.position = {static_cast<float>(j["width"].get<long long>()),
                     static_cast<float>(j["height"].get<long long>())};
@@ -265,13 +268,14 @@ void ScriptPlayer::PollEvents() {
         feed(Kind::ButtonUp, {}, a.name);
         break;
       case ActionKind::Resize:
-        if (resize_) {
-          resize_(a.position);
-        } else {
+        if (!resize_) {
           // Without a window the game takes the shape a window of that size would show it in.
           const engine::SdlWindow::ContentRect shape = engine::SdlWindow::FitContent(
               static_cast<int>(a.position.x), static_cast<int>(a.position.y));
           feed(Kind::Resize, {static_cast<float>(shape.width), static_cast<float>(shape.height)});
+        } else if (const std::string why = resize_(a.position); !why.empty()) {
+          failure_ = "script line " + std::to_string(a.line) + ": resize: " + why;
+          engine::Log::Error(failure_);
         }
         break;
       case ActionKind::Suspend:

@@ -79,8 +79,9 @@ class ScriptPlayer : public engine::EngineModule {
   using DumpWriter = std::function<bool(const std::string& file)>;
   // Carries out a scripted resize to a width and height in pixels. A window resizes itself, so
   // that the picture and the screen size the game lays out for stay one; without a window (none
-  // given) the game is told the new screen size.
-  using Resizer = std::function<void(engine::Vec2 size)>;
+  // given) the game is told the new screen size. Returns why the size cannot be taken (a
+  // headless picture too large to draw), which fails the script, or an empty text.
+  using Resizer = std::function<std::string(engine::Vec2 size)>;
   ScriptPlayer(engine::Engine& engine, std::vector<ScriptAction> actions, DumpWriter dump,
                Resizer resize = {});
 

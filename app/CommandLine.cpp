@@ -6,8 +6,12 @@
 #include <map>
 #include <vector>
 
+#include "engine/device/Device.h"
+
 namespace app {
 namespace {
+
+constexpr int MAX_SCREEN_SIDE = engine::Device::MAX_SCREEN_SIDE;
 
 bool ParseInt(const std::string& text, long long& out) {
   const char* end = text.data() + text.size();
@@ -23,7 +27,8 @@ bool ParseDouble(const std::string& text, double& out) {
   return end == text.c_str() + text.size();
 }
 
-// "L,T,R,B" or "L,T,R,B,ORIENTATION": four insets of 0 to 4096 pixels.
+// "L,T,R,B" or "L,T,R,B,ORIENTATION": four insets in pixels, checked against the screen once the
+// whole command line is read (ScreenError).
 bool ParseSafeArea(const std::string& text, Options& o) {
   std::vector<std::string> parts;
   std::size_t start = 0;
@@ -40,7 +45,7 @@ bool ParseSafeArea(const std::string& text, Options& o) {
   int* insets[] = {&area.left, &area.top, &area.right, &area.bottom};
   for (int i = 0; i < 4; ++i) {
     long long n = 0;
-    if (!ParseInt(parts[static_cast<std::size_t>(i)], n) || n < 0 || n > 4096)
+    if (!ParseInt(parts[static_cast<std::size_t>(i)], n) || n < 0 || n > MAX_SCREEN_SIDE)
       return false;
     *insets[i] = static_cast<int>(n);
   }
@@ -53,6 +58,30 @@ bool ParseSafeArea(const std::string& text, Options& o) {
   }
   o.safeArea = area;
   return true;
+}
+
+// What is wrong with the screen the options describe together, or an empty text. A phone's inset
+// takes at most half of its side of the screen (so insets never cover it), and a headless picture
+// is drawn in memory, which its size bounds.
+std::string ScreenError(const Options& o) {
+  if (o.safeArea) {
+    const Options::SafeArea& a = *o.safeArea;
+    const int halfWidth = o.windowWidth / 2;
+    const int halfHeight = o.windowHeight / 2;
+    if (a.left > halfWidth || a.right > halfWidth || a.top > halfHeight || a.bottom > halfHeight) {
+      return "bad value for --safe-area: on a " + std::to_string(o.windowWidth) + "x" +
+             std::to_string(o.windowHeight) + " screen the left and right insets may be at most " +
+             std::to_string(halfWidth) + " pixels, the top and bottom ones " +
+             std::to_string(halfHeight);
+    }
+  }
+  const long long pixels = static_cast<long long>(o.windowWidth) * o.windowHeight;
+  if (o.headless && !o.screenshotFile.empty() && pixels > MAX_HEADLESS_PICTURE_PIXELS) {
+    return "bad value for --window: a headless picture may have at most " +
+           std::to_string(MAX_HEADLESS_PICTURE_PIXELS) + " pixels (4096x4096), not " +
+           std::to_string(pixels);
+  }
+  return {};
 }
 
 }  // namespace
@@ -71,7 +100,8 @@ Options:
                          (default $XDG_DATA_HOME/bossdash or ~/.local/share/bossdash)
   --device NAME          android, ios or desktop: which phone platform to simulate (default android)
   --lang CODE            language code such as en or zh-Hans (default: from the environment)
-  --window WxH           window size in pixels (default 1280x720)
+  --window WxH           window size in pixels, 160x120 to 8192x8192 (default 1280x720);
+                         a headless picture (--headless --screenshot) at most 4096x4096
   --renderer NAME        auto, gpu or software: what draws the window (default auto: the GPU
                          when the machine has one, else SDL's software renderer)
   --script FILE          automation: JSON lines {"at": FRAME, "do": ACTION, ...}
@@ -87,8 +117,9 @@ Options:
   --package-id ID        the application's package identifier (default com.example.bossdash)
   --safe-area L,T,R,B[,ORIENTATION]
                          simulate a phone's safe area: insets in pixels from the left, top,
-                         right and bottom edges, and landscape-left (default), landscape-right,
-                         portrait or portrait-upside-down
+                         right and bottom edges (each at most half the screen's side), and
+                         landscape-left (default), landscape-right, portrait or
+                         portrait-upside-down
   --rewarded-placement ID
                          a rewarded placement for the simulated ads, so rewarded ads load
                          (default none)
@@ -133,7 +164,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
          auto x = v.find('x');
          long long w = 0, h = 0;
          if (x == std::string::npos || !ParseInt(v.substr(0, x), w) ||
-             !ParseInt(v.substr(x + 1), h) || w < 160 || h < 120 || w > 16384 || h > 16384) {
+             !ParseInt(v.substr(x + 1), h) || w < 160 || h < 120 || w > MAX_SCREEN_SIDE ||
+             h > MAX_SCREEN_SIDE) {
            return false;
          }
          o.windowWidth = static_cast<int>(w);
@@ -190,6 +222,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       return result;
     }
   }
+  result.error = ScreenError(o);
   return result;
 }
 

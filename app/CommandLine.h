@@ -10,6 +10,9 @@
 
 namespace app {
 
+// The most pixels a headless picture may have: it is drawn in memory, a few copies of it at once.
+inline constexpr long long MAX_HEADLESS_PICTURE_PIXELS = 4096LL * 4096;
+
 struct Options {
   bool headless = false;
   std::optional<long long> frames;  // run this many frames, then quit

@@ -199,8 +199,15 @@ int Run(const Options& options) {
   if (!actions.empty()) {
     ScriptPlayer::Resizer resize;
     if (window) {
-      resize = [window](engine::Vec2 size) {
+      const bool headlessPicture = options.headless;
+      resize = [window, headlessPicture](engine::Vec2 size) -> std::string {
+        const long long pixels = static_cast<long long>(size.x) * static_cast<long long>(size.y);
+        if (headlessPicture && pixels > MAX_HEADLESS_PICTURE_PIXELS) {
+          return "a headless picture may have at most " +
+                 std::to_string(MAX_HEADLESS_PICTURE_PIXELS) + " pixels";
+        }
         window->SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
+        return {};
       };
     }
     player = &engine.Add(

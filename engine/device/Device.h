@@ -27,6 +27,9 @@ class Device {
   static constexpr std::string_view DEFAULT_PACKAGE_ID = "com.example.bossdash";
   static constexpr ScreenSize kDefaultScreen{1280, 720};
   static constexpr float DEFAULT_DPI = 96.0f;
+  // The longest side, in pixels, of a screen or window the game takes: what real displays reach
+  // (8K). Larger sizes are refused where they come in (the command line, a script, a window).
+  static constexpr int MAX_SCREEN_SIDE = 8192;
 
   // Android (the game's first platform, so its services' simulators stand in by default), the
   // language of the environment, the default package identifier, a 1280 x 720 landscape screen

@@ -25,6 +25,7 @@ std::unique_ptr<CurlLibrary> Open(const std::string& file, std::string& error) {
   BOSSDASH_RESOLVE(curl_easy_setopt);
   BOSSDASH_RESOLVE(curl_easy_getinfo);
   BOSSDASH_RESOLVE(curl_easy_strerror);
+  BOSSDASH_RESOLVE(curl_easy_pause);
   BOSSDASH_RESOLVE(curl_multi_init);
   BOSSDASH_RESOLVE(curl_multi_cleanup);
   BOSSDASH_RESOLVE(curl_multi_add_handle);

@@ -31,6 +31,7 @@ struct CurlLibrary {
   decltype(&::curl_easy_setopt) curl_easy_setopt = nullptr;
   decltype(&::curl_easy_getinfo) curl_easy_getinfo = nullptr;
   decltype(&::curl_easy_strerror) curl_easy_strerror = nullptr;
+  decltype(&::curl_easy_pause) curl_easy_pause = nullptr;
 
   decltype(&::curl_multi_init) curl_multi_init = nullptr;
   decltype(&::curl_multi_cleanup) curl_multi_cleanup = nullptr;

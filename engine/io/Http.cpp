@@ -26,7 +26,7 @@ namespace {
 
 constexpr const char* USER_AGENT = "BossDash/" BOSSDASH_VERSION;
 constexpr long MAX_REDIRECTS = 5;
-// A local file is read in pieces of this size, each checked against the request's limit.
+// A local file is read in pieces of this size, each checked against the request's limits.
 constexpr std::size_t LOCAL_READ_BYTES = 64 * 1024;
 
 // The address as it may appear in the log: scheme, host, port and path, without user
@@ -63,20 +63,46 @@ std::string Lower(std::string text) {
   return text;
 }
 
-// The host of `address` in lower case, `address` read relative to `base` when `base` is given
-// (as a Location header is); empty when it has none or cannot be read.
-std::string HostOf(const CurlLibrary& curl, const char* address, const char* base = nullptr) {
-  CURLU* parsed = curl.curl_url();
+// Where an address leads: its scheme and host in lower case and its port (the scheme's default
+// when none is written). All empty when it cannot be read.
+struct Origin {
+  std::string scheme;
   std::string host;
+  std::string port;
+  bool operator==(const Origin&) const = default;
+};
+
+// The origin of `address`, read relative to `base` when `base` is given (as a Location header is).
+Origin OriginOf(const CurlLibrary& curl, const char* address, const char* base = nullptr) {
+  CURLU* parsed = curl.curl_url();
+  Origin origin;
   if (parsed && (!base || curl.curl_url_set(parsed, CURLUPART_URL, base, 0) == CURLUE_OK) &&
       curl.curl_url_set(parsed, CURLUPART_URL, address, 0) == CURLUE_OK) {
-    char* value = nullptr;
-    if (curl.curl_url_get(parsed, CURLUPART_HOST, &value, 0) == CURLUE_OK && value)
-      host = Lower(value);
-    curl.curl_free(value);
+    auto part = [&curl, parsed](CURLUPart which, unsigned flags) {
+      char* value = nullptr;
+      std::string text;
+      if (curl.curl_url_get(parsed, which, &value, flags) == CURLUE_OK && value)
+        text = Lower(value);
+      curl.curl_free(value);
+      return text;
+    };
+    origin = {part(CURLUPART_SCHEME, 0), part(CURLUPART_HOST, 0),
+              part(CURLUPART_PORT, CURLU_DEFAULT_PORT)};
   }
   curl.curl_url_cleanup(parsed);
-  return host;
+  return origin;
+}
+
+// A redirect may lead only where the request was made: the same scheme, host and port, or the
+// same host over https (on https's own port or the request's), which only makes it safer. Another
+// port of the same host is another server.
+bool MayRedirect(const Origin& from, const Origin& to) {
+  if (from.host.empty() || to.host != from.host)
+    return false;
+  if (to == from)
+    return true;
+  return from.scheme == "http" && to.scheme == "https" &&
+         (to.port == "443" || to.port == from.port);
 }
 
 // True when the path of `url`, as written, has a ".." segment, also a percent-encoded one (the
@@ -125,8 +151,13 @@ struct Transfer {
   HttpRequest* request = nullptr;
   CURL* easy = nullptr;
   std::filesystem::path source;
+  std::FILE* in = nullptr;  // the local file being read, once opened
   std::uint64_t limit = 0;
   std::uint64_t received = 0;
+  // The body's bytes taken in this frame, and the most it may take.
+  std::size_t frameBytes = 0;
+  std::size_t maxBytesPerFrame = 0;
+  bool paused = false;
   std::string body;
   std::FILE* file = nullptr;
   std::filesystem::path tempPath;
@@ -134,14 +165,16 @@ struct Transfer {
   bool badStatus = false;
   bool overLimit = false;
   bool writeFailed = false;
-  // The host the request was made to; a redirect may lead only there.
-  std::string host;
+  // Where the request was made to; a redirect may lead only there (MayRedirect).
+  Origin origin;
   bool otherHost = false;
   char errorBuffer[CURL_ERROR_SIZE] = {};
 
   ~Transfer() {
     if (easy)
       curl->curl_easy_cleanup(easy);
+    if (in)
+      std::fclose(in);
     DiscardFile();
   }
 
@@ -209,11 +242,19 @@ std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* con
       return 0;
     }
   }
+  // Past this frame's share the transfer waits for the next frame; curl keeps the piece and
+  // hands it over again when the transfer goes on.
+  if (t.frameBytes > 0 && n > t.maxBytesPerFrame - std::min(t.frameBytes, t.maxBytesPerFrame)) {
+    t.paused = true;
+    return CURL_WRITEFUNC_PAUSE;
+  }
+  t.frameBytes += n;
   return Accept(t, data, n) ? n : 0;
 }
 
-// Watches the headers of every response for a redirect's Location: one that leads to another host
-// ends the transfer before curl follows it, so nothing from that host is received or saved.
+// Watches the headers of every response for a redirect's Location: one that leads to another
+// host, port or scheme ends the transfer before curl follows it, so nothing from there is
+// received or saved.
 std::size_t ReadHeader(char* data, std::size_t size, std::size_t count, void* context) {
   Transfer& t = *static_cast<Transfer*>(context);
   const std::size_t n = size * count;
@@ -231,7 +272,7 @@ std::size_t ReadHeader(char* data, std::size_t size, std::size_t count, void* co
     line.remove_suffix(1);
   const char* current = nullptr;
   t.curl->curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &current);
-  if (HostOf(*t.curl, std::string(line).c_str(), current) != t.host) {
+  if (!MayRedirect(t.origin, OriginOf(*t.curl, std::string(line).c_str(), current))) {
     t.otherHost = true;
     return 0;
   }
@@ -371,8 +412,9 @@ std::shared_ptr<HttpRequest> Http::Start(std::shared_ptr<HttpRequest> request,
   t.curl = library;
   t.request = &r;
   t.source = std::move(source);
+  t.maxBytesPerFrame = std::max<std::size_t>(1, options.maxBytesPerFrame);
   if (!local) {
-    t.host = HostOf(*library, r.url_.c_str());
+    t.origin = OriginOf(*library, r.url_.c_str());
     t.easy = library->curl_easy_init();
     if (!t.easy) {
       fail("curl could not make a transfer handle");
@@ -457,7 +499,7 @@ std::string Judge(Transfer& t, CURLcode result) {
   const long status = StatusOf(curl, t.easy);
   const bool http = IsHttpScheme(curl, t.easy);
   if (t.otherHost) {
-    return "refused: a redirect leads to another host";
+    return "refused: a redirect leads to another host, port or scheme";
   }
   if (t.overLimit || result == CURLE_FILESIZE_EXCEEDED) {
     return "the response is larger than " + std::to_string(t.limit) + " bytes";
@@ -482,30 +524,38 @@ std::string Judge(Transfer& t, CURLcode result) {
   return {};
 }
 
-// Reads a local file into the transfer within its limit: the error in plain words, or an empty
-// text when the whole file arrived.
-std::string ReadLocal(Transfer& t) {
-  std::error_code ec;
+// Reads this frame's share of a local file into the transfer, within its limits. Nothing when
+// more is left for later frames; else the error in plain words, or an empty text when the whole
+// file arrived.
+std::optional<std::string> ReadLocal(Transfer& t) {
   const std::string name = t.source.filename().string();
-  if (!std::filesystem::is_regular_file(t.source, ec))
-    return "there is no file " + name;
-  std::FILE* in = std::fopen(t.source.c_str(), "rb");
-  if (!in)
-    return "cannot open the file " + name;
-  std::vector<char> piece(LOCAL_READ_BYTES);
+  if (!t.in) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(t.source, ec))
+      return "there is no file " + name;
+    t.in = std::fopen(t.source.c_str(), "rb");
+    if (!t.in)
+      return "cannot open the file " + name;
+  }
+  std::vector<char> piece(std::min(LOCAL_READ_BYTES, t.maxBytesPerFrame));
+  std::size_t frameBytes = 0;
   bool accepted = true;
   std::size_t n = 0;
-  while (accepted && (n = std::fread(piece.data(), 1, piece.size(), in)) > 0)
+  while (accepted && frameBytes < t.maxBytesPerFrame &&
+         (n = std::fread(piece.data(), 1, std::min(piece.size(), t.maxBytesPerFrame - frameBytes),
+                         t.in)) > 0) {
+    frameBytes += n;
     accepted = Accept(t, piece.data(), n);
-  const bool readFailed = std::ferror(in) != 0;
-  std::fclose(in);
+  }
   if (t.overLimit)
     return "the response is larger than " + std::to_string(t.limit) + " bytes";
   if (t.writeFailed)
     return "cannot write the file";
-  if (readFailed)
+  if (std::ferror(t.in))
     return "cannot read the file " + name;
-  return {};
+  if (!std::feof(t.in))
+    return std::nullopt;
+  return std::string();
 }
 
 }  // namespace
@@ -562,12 +612,26 @@ void Http::Update() {
     if (!transfer->easy)
       local.push_back(transfer.get());
   }
-  for (Transfer* t : local)
-    complete(*t, ReadLocal(*t));
+  for (Transfer* t : local) {
+    if (std::optional<std::string> result = ReadLocal(*t))
+      complete(*t, std::move(*result));
+  }
   if (!impl_->multi || impl_->transfers.empty())
     return;
 
   const CurlLibrary& curl = *impl_->curl;
+  // Each transfer takes a new frame's share; those paused at their last share go on (curl may
+  // hand over the piece it kept at once, which counts toward this frame).
+  std::vector<Transfer*> paused;
+  for (auto& [request, transfer] : impl_->transfers) {
+    transfer->frameBytes = 0;
+    if (transfer->paused)
+      paused.push_back(transfer.get());
+  }
+  for (Transfer* t : paused) {
+    t->paused = false;
+    curl.curl_easy_pause(t->easy, CURLPAUSE_CONT);
+  }
   int running = 0;
   int ready = 0;
   curl.curl_multi_poll(impl_->multi, nullptr, 0, 0, &ready);

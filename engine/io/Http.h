@@ -10,8 +10,10 @@
 // User-Agent, and has a connect time-out and a stall time-out (see HttpOptions). A response with a
 // status other than 2xx, a refused or failed connection, a body shorter than its Content-Length,
 // a time-out and an oversized body are errors, logged once without the address's query string.
-// Redirects are followed only to the same host (at most five); an address whose path has a ".."
-// segment (also percent-encoded) is refused without being sent.
+// Redirects are followed only to the same host and port with the same scheme, or to the same host
+// upgraded from http to https (at most five); an address whose path has a ".." segment (also
+// percent-encoded) is refused without being sent. A body is taken at most
+// HttpOptions::maxBytesPerFrame a frame, from the network and from a file alike.
 
 #include <cstddef>
 #include <filesystem>

@@ -7,6 +7,7 @@
 // A TimedTask may `co_await` the pointer; it resumes in the first frame where IsDone() is true.
 // Results are only meaningful once IsDone() is true.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -43,6 +44,10 @@ struct HttpOptions {
   // larger response is an error, so a hostile server cannot exhaust memory or the disk.
   std::uint64_t maxMemoryBytes = std::uint64_t{32} << 20;
   std::uint64_t maxFileBytes = std::uint64_t{1} << 30;
+  // The most bytes of the body taken in one frame (one Update), from the network or from a local
+  // file alike, so a large body is spread over frames instead of stalling one. A network transfer
+  // over it is paused until the next frame (its stall time does not run meanwhile).
+  std::size_t maxBytesPerFrame = std::size_t{1} << 20;
   FileUrls fileUrls = FileUrls::Refuse;
 };
 

@@ -1,6 +1,7 @@
 #include "game/promo/MoreGamesSever.h"
 
 #include <cctype>
+#include <set>
 #include <utility>
 
 #include "engine/core/ComponentFields.h"
@@ -252,11 +253,20 @@ void MoreGamesSever::LoadJsonComplete(MoreGamesData catalogue) {
     files.DeleteRecursive(VIDEOS_FOLDER);
     files.CreateDirectory(IMGS_FOLDER);
     files.CreateDirectory(VIDEOS_FOLDER);
+    std::set<std::string> videoKeys;
     for (const GameItem& item : *data_->moreGamesList) {
       if (!item.videoURL)
         continue;
-      if (const auto key = VideoFileName(*item.videoURL))
+      if (const auto key = VideoFileName(*item.videoURL)) {
         settings.SetInt(*key, 0);
+        videoKeys.insert(*key);
+      }
+    }
+    // The keys of videos an older catalogue listed would stay for good: a video key is a plain
+    // name with a video ending, which no other setting has, so those not listed now go.
+    for (const engine::SettingsEntry& entry : settings.Entries()) {
+      if (VideoFileName(entry.key) == entry.key && !videoKeys.contains(entry.key))
+        settings.DeleteKey(entry.key);
     }
     LoadAllMoreGamesImgsFromNet();
   }

@@ -9,6 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/device/Device.h"
 #include "engine/input/ButtonInput.h"
 #include "engine/input/InputEvent.h"
 #include "engine/render/Renderer.h"
@@ -19,7 +20,7 @@ namespace engine {
 namespace {
 
 constexpr int MIN_SIDE = 64;
-constexpr int MAX_SIDE = 16384;
+constexpr int MAX_SIDE = Device::MAX_SCREEN_SIDE;
 
 bool HasDisplay() {
   const char* x = std::getenv("DISPLAY");

@@ -55,7 +55,8 @@ struct WindowConfig {
   WindowVisibility visibility = WindowVisibility::Shown;
 };
 
-// Reads "WxH" (as in --window 1280x720): both sides 64..16384 pixels; nullopt (logged) otherwise.
+// Reads "WxH" (as in --window 1280x720): both sides 64..8192 pixels (Device::MAX_SCREEN_SIDE);
+// nullopt (logged) otherwise.
 struct WindowSize {
   int width = 0;
   int height = 0;

@@ -513,15 +513,22 @@ TEST_F(HttpTest, RedirectToAFileUrlIsRefusedEvenWhenFileUrlsAreAllowed) {
   EXPECT_TRUE(request->Text().empty());
 }
 
-TEST_F(HttpTest, RedirectsAreFollowedOnlyToTheSameHost) {
+TEST_F(HttpTest, RedirectsAreFollowedOnlyToTheSameHostAndPort) {
   nettest::TestServer other("127.0.0.2");
+  // Another server on the same host: another port is another service.
+  nettest::TestServer otherPort("127.0.0.1");
   std::atomic<int> otherHits{0};
-  other.Server().Get("/hello", [&](const httplib::Request&, httplib::Response& res) {
-    ++otherHits;
-    res.set_content("from another host", "text/plain");
-  });
+  for (nettest::TestServer* elsewhere : {&other, &otherPort}) {
+    elsewhere->Server().Get("/hello", [&](const httplib::Request&, httplib::Response& res) {
+      ++otherHits;
+      res.set_content("from another host", "text/plain");
+    });
+  }
   server.Server().Get("/away", [&](const httplib::Request&, httplib::Response& res) {
     res.set_redirect(other.Url("/hello"));
+  });
+  server.Server().Get("/other-port", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect(otherPort.Url("/hello"));
   });
   server.Server().Get("/same-host", [this](const httplib::Request&, httplib::Response& res) {
     res.set_redirect(server.Url("/hello"));
@@ -535,15 +542,43 @@ TEST_F(HttpTest, RedirectsAreFollowedOnlyToTheSameHost) {
   std::filesystem::create_directory(downloads);
   auto text = http.GetText(server.Url("/away"));
   auto file = http.GetFile(server.Url("/away"), downloads, "video.mp4");
-  ASSERT_TRUE(Drive(*text));
-  ASSERT_TRUE(Drive(*file));
-  for (const auto* request : {text.get(), file.get()}) {
+  auto port = http.GetText(server.Url("/other-port"));
+  auto portFile = http.GetFile(server.Url("/other-port"), downloads, "video.mp4");
+  for (const auto* request : {text.get(), file.get(), port.get(), portFile.get()}) {
+    ASSERT_TRUE(DriveUntil([&] { return request->IsDone(); }));
     EXPECT_FALSE(request->Succeeded());
-    EXPECT_NE(request->Error().find("another host"), std::string::npos) << request->Error();
+    EXPECT_NE(request->Error().find("another host, port or scheme"), std::string::npos)
+        << request->Error();
+    EXPECT_TRUE(request->Text().empty());
   }
-  EXPECT_TRUE(text->Text().empty());
   EXPECT_TRUE(std::filesystem::is_empty(downloads)) << "the redirected video was saved";
   EXPECT_EQ(otherHits.load(), 0);
+}
+
+// A large body is spread over frames, from the network and from a local file alike: no frame
+// takes more than its share, and the body still arrives whole.
+TEST_F(HttpTest, ABodyIsTakenAtMostItsShareAFrame) {
+  testsupport::TempFolder source;
+  std::ofstream(source.Path() / "blob.bin", std::ios::binary) << blob;
+  constexpr std::size_t SHARE = 16 * 1024;
+  const HttpOptions options{.maxBytesPerFrame = SHARE, .fileUrls = FileUrls::Allow};
+  for (const std::string& url :
+       {server.Url("/blob"), "file://" + (source.Path() / "blob.bin").string()}) {
+    SCOPED_TRACE(url);
+    auto text = http.GetText(url, options);
+    auto file = http.GetFile(url, folder.Path(), "blob.bin", options);
+    int frames = 0;
+    ASSERT_TRUE(DriveUntil([&] {
+      frames += !(text->IsDone() && file->IsDone());
+      return text->IsDone() && file->IsDone();
+    }));
+    EXPECT_GE(frames, static_cast<int>(blob.size() / SHARE));
+    EXPECT_TRUE(text->Succeeded()) << text->Error();
+    EXPECT_TRUE(file->Succeeded()) << file->Error();
+    EXPECT_EQ(text->Text(), blob);
+    EXPECT_EQ(ReadFile(folder.Path() / "blob.bin"), blob);
+    std::filesystem::remove(folder.Path() / "blob.bin");
+  }
 }
 
 TEST_F(HttpTest, PathsThatClimbUpAreNeverSent) {

@@ -194,6 +194,22 @@ TEST_F(CatalogueClientTest, AnInterruptedVideoIsFetchedAgainAndACompleteOneIsKep
   }
 }
 
+TEST_F(CatalogueClientTest, ARefreshRemovesTheKeysOfVideosNoLongerListed) {
+  ServeDemo(5);
+  w.Settings().SetInt("updated", 4);
+  w.Settings().SetInt("oldgame.mp4", 1);
+  w.Settings().SetInt("retired.webm", 0);
+  w.Settings().SetInt("score0", 77);
+  w.Settings().SetString("loadedJsonTime", "not a date");
+  StartAndSettle();
+  ASSERT_TRUE(w.RunUntil([&] { return w.Settings().GetInt("updated", -1) == 5; }));
+  EXPECT_FALSE(w.Settings().HasKey("oldgame.mp4"));
+  EXPECT_FALSE(w.Settings().HasKey("retired.webm"));
+  EXPECT_TRUE(w.Settings().HasKey("jellyjump.mp4"));
+  EXPECT_TRUE(w.Settings().HasKey("bossdash.mp4")) << "listed, though never fetched";
+  EXPECT_EQ(w.Settings().GetInt("score0", 0), 77);
+}
+
 TEST_F(CatalogueClientTest, AnUnchangedStampDownloadsNoIcon) {
   ServeDemo(7);
   w.Settings().SetInt("updated", 7);
