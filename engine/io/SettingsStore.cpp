@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/io/ResolveLinks.h"
 #include "engine/io/SqliteWal.h"
 
 namespace engine {
@@ -109,55 +110,28 @@ bool FitsInt(long long value) {
   return value >= INT_MIN && value <= INT_MAX;
 }
 
-// True when `path` is `folder` or lies below it, comparing whole components.
-bool IsInside(const fs::path& path, const fs::path& folder) {
-  auto pathIt = path.begin();
-  for (auto folderIt = folder.begin(); folderIt != folder.end(); ++folderIt, ++pathIt) {
-    if (folderIt->empty()) {
-      continue;  // A trailing separator adds an empty last component.
-    }
-    if (pathIt == path.end() || *pathIt != *folderIt) {
-      return false;
-    }
-  }
-  return true;
-}
-
-// Where a chain of links starting at `path` ends, whether that file exists or not (SQLite would
-// create it); nothing for a chain too long to be real (a loop).
-std::optional<fs::path> LinkTarget(fs::path path) {
-  std::error_code ec;
-  for (int hop = 0; hop < 40; ++hop) {
-    if (!fs::is_symlink(fs::symlink_status(path, ec))) {
-      return fs::weakly_canonical(path, ec);
-    }
-    const fs::path target = fs::read_symlink(path, ec);
-    if (ec) {
-      return std::nullopt;
-    }
-    path = target.is_absolute() ? target : path.parent_path() / target;
-  }
-  return std::nullopt;
-}
-
 // The store's files may be links only to files inside the store's folder, as every file of the
 // data directory: SQLite follows a link, so one that leads out (also one that leads to nothing
 // yet, whose target SQLite would create) would read or write a file elsewhere. Returns why a file
 // is refused, or nothing.
 std::optional<std::string> RefusedLink(const fs::path& file) {
   std::error_code ec;
-  const fs::path folder = fs::weakly_canonical(fs::absolute(file, ec).parent_path(), ec);
+  std::string why;
+  const fs::path absolute = fs::absolute(file, ec);
+  const fs::path folder =
+      ResolveLinks(absolute.parent_path(), why).value_or(absolute.parent_path());
   for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
     fs::path path = file;
     path += suffix;
     if (!fs::is_symlink(fs::symlink_status(path, ec))) {
       continue;
     }
-    const std::optional<fs::path> target = LinkTarget(path);
+    // Where it leads, by the rule every file of the data directory is held to.
+    const std::optional<fs::path> target = ResolveLinks(path, why);
     if (!target) {
       return path.filename().string() + " is a link that leads nowhere";
     }
-    if (!IsInside(*target, folder)) {
+    if (!IsInsideFolder(*target, folder)) {
       return path.filename().string() + " is a link that leads outside " + folder.string();
     }
   }
