@@ -109,11 +109,14 @@ class PromoWorld {
   engine::SettingsStore& Settings() { return world.Engine().Service<engine::SettingsStore>(); }
   std::filesystem::path Data(const std::string& relative) { return world.DataDir() / relative; }
 
-  nettest::TestServer server;
-  gametest::TestWorld world;
+  // The server's handler runs on the server's threads and uses these, so they are declared
+  // before the server: it stops and joins its threads before they go, also when a request is
+  // still being answered as the world is torn down.
   std::mutex mutex;
   std::map<std::string, std::string> files;
   std::vector<std::string> requests;
+  nettest::TestServer server;
+  gametest::TestWorld world;
   int loads = 0;
 };
 
