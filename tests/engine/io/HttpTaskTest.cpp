@@ -77,10 +77,12 @@ class HttpTaskTest : public ::testing::Test {
     return condition();
   }
 
+  // Counted by the server's slow handler on its thread, so declared before the server, which
+  // joins that thread before it goes.
+  std::atomic<int> slowWrites{0};
   TestServer server;
   engine::Engine engine;
   testsupport::TempFolder folder;
-  std::atomic<int> slowWrites{0};
   engine::Scene* scene = nullptr;
   engine::SceneObject* object = nullptr;
   Downloader* script = nullptr;

@@ -180,14 +180,16 @@ class HttpTest : public ::testing::Test {
     EXPECT_EQ(http.ActiveCount(), 0u);
   }
 
-  TestServer server;
-  engine::Engine engine;
-  Http& http = engine.Get<Http>();
-  testsupport::TempFolder folder;
+  // Used by the server's handlers on its threads, so declared before the server, which joins
+  // them before these go (a test may end with an answer still under way).
   const std::string blob = Blob(200'000);
   std::atomic<int> slowWrites{0};
   std::mutex mutex;
   std::string userAgent;
+  TestServer server;
+  engine::Engine engine;
+  Http& http = engine.Get<Http>();
+  testsupport::TempFolder folder;
 };
 
 TEST_F(HttpTest, TextArrivesDirectlyOrThroughARedirect) {
