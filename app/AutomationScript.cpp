@@ -23,6 +23,7 @@ const std::map<std::string, ActionKind>& ActionNames() {
       {"pad", ActionKind::Pad},         {"paddown", ActionKind::PadDown},
       {"padup", ActionKind::PadUp},     {"resize", ActionKind::Resize},
       {"suspend", ActionKind::Suspend}, {"resume", ActionKind::Resume},
+      {"unfocus", ActionKind::Unfocus}, {"focus", ActionKind::Focus},
       {"dump", ActionKind::Dump},       {"quit", ActionKind::Quit}};
   return names;
 }
@@ -283,6 +284,12 @@ void ScriptPlayer::PollEvents() {
         break;
       case ActionKind::Resume:
         feed(Kind::Resume);
+        break;
+      case ActionKind::Unfocus:
+        feed(Kind::FocusLost);
+        break;
+      case ActionKind::Focus:
+        feed(Kind::FocusGained);
         break;
       case ActionKind::Dump:
         dumpsThisFrame_.push_back(a.file);

@@ -35,6 +35,8 @@ enum class ActionKind {
   Resize,
   Suspend,
   Resume,
+  Unfocus,
+  Focus,
   Dump,
   Quit
 };

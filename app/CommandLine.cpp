@@ -107,7 +107,8 @@ Options:
   --script FILE          automation: JSON lines {"at": FRAME, "do": ACTION, ...}
                          actions: press, move, release (x, y), tap (x, y), click (object),
                          key, keydown, keyup (key), pad, paddown, padup (button),
-                         resize (width, height), suspend, resume, dump (file), quit
+                         resize (width, height), suspend, resume, unfocus, focus,
+                         dump (file), quit
   --record FILE          write every input of the session, with each frame's length and the
                          seed, as a script that --script plays again
   --dump-state FILE      write the game's state as JSON when the run ends

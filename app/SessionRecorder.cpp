@@ -115,6 +115,12 @@ void SessionRecorder::OnInput(const engine::InputEvent& e) {
     case Kind::Resume:
       j["do"] = "resume";
       break;
+    case Kind::FocusLost:
+      j["do"] = "unfocus";
+      break;
+    case Kind::FocusGained:
+      j["do"] = "focus";
+      break;
     case Kind::Resize:
       j["do"] = "resize";
       j["width"] = static_cast<long long>(e.position.x);

@@ -102,9 +102,9 @@ std::optional<float> AudioSystem::AppliedGain(VoiceId voice) const {
   return backend_->AppliedGain(voice);
 }
 
-void AudioSystem::OnAppSuspend(bool paused) {
-  paused_ = paused;
-  backend_->SetPaused(paused);
+void AudioSystem::OnAway(bool away) {
+  paused_ = away;
+  backend_->SetPaused(away);
 }
 
 void AudioSystem::Update() {

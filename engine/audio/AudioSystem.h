@@ -71,8 +71,9 @@ class AudioSystem final : public EngineModule {
   std::optional<float> AppliedGain(VoiceId voice) const;
 
   void Update() override;
-  // The application in the background hears nothing: every voice is held until it returns.
-  void OnAppSuspend(bool paused) override;
+  // A game that is away (in the background, out of focus, under an ad) is not heard: every voice
+  // is held where it is until the game goes on.
+  void OnAway(bool away) override;
   bool IsPaused() const { return paused_; }
 
  private:

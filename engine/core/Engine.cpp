@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/core/Lifecycle.h"
@@ -102,12 +103,36 @@ void Engine::Suspend(bool paused) {
   if (suspended_ == paused)
     return;
   suspended_ = paused;
+  NoteAway();
   for (std::size_t i = 0; i < modules_.size(); ++i)
     modules_[i]->OnAppSuspend(paused);
   for (SceneScript* s : ActiveScripts()) {
     if (s->IsActiveAndEnabled())
       s->OnAppSuspend(paused);
   }
+}
+
+void Engine::SetFocused(bool focused) {
+  focused_ = focused;
+  NoteAway();
+}
+
+void Engine::Cover(const void* screen, bool covering) {
+  const auto it = std::find(covers_.begin(), covers_.end(), screen);
+  if (covering && it == covers_.end())
+    covers_.push_back(screen);
+  else if (!covering && it != covers_.end())
+    covers_.erase(it);
+  NoteAway();
+}
+
+void Engine::NoteAway() {
+  const bool away = IsAway();
+  if (away == awayNoted_)
+    return;
+  awayNoted_ = away;
+  for (std::size_t i = 0; i < modules_.size(); ++i)
+    modules_[i]->OnAway(away);
 }
 
 void Engine::FeedInput(const InputEvent& event) {
@@ -139,6 +164,12 @@ void Engine::FeedInput(const InputEvent& event) {
       break;
     case Kind::Resume:
       Suspend(false);
+      break;
+    case Kind::FocusLost:
+      SetFocused(false);
+      break;
+    case Kind::FocusGained:
+      SetFocused(true);
       break;
     case Kind::Resize:
       if (event.position.x > 0.0f && event.position.y > 0.0f)
@@ -175,15 +206,23 @@ void Engine::Step(double seconds) {
   keyboard_->ApplyQueued();
   gamepad_->ApplyQueued();
 
-  RunPendingBegins();
-  RunFixedSteps();
-  RunPendingBegins();
-  RunTicks();
+  // Whether the game is away is asked again before each phase: an ad that opens during the
+  // modules' Update (a button pressed on its frame) stops the rest of that frame too.
+  if (IsAway()) {
+    time_.HoldGameTime();
+  } else {
+    RunPendingBegins();
+    RunFixedSteps();
+    RunPendingBegins();
+  }
+  if (!IsAway())
+    RunTicks();
 
   for (std::size_t i = 0; i < modules_.size(); ++i)
     modules_[i]->Update();
   RunPosted();
-  tasks_->ResumeReady();
+  if (!IsAway())
+    tasks_->ResumeReady();
 
   inFrame_ = false;
   scenes_->FinishPending();

@@ -10,6 +10,14 @@
 //   5. scene unloads and loads;
 //   6. deferred destroys;
 //   7. modules' Draw.
+//
+// While the game is away (IsAway: in the background, its window out of focus, or covered by a
+// platform SDK's full-screen screen) game time stands still: the frame still counts, polls input,
+// runs the modules (the SDK simulators and the overlays they draw, sound, downloads, the window),
+// work posted from other threads, scene changes, destroys and drawing, but no script hook of
+// steps 2 and 3 runs, no physics step is taken, no TimedTask resumes and scaled time does not
+// move (DeltaTime is 0). So the game takes up again on the frame it left, and a script that
+// counts frames stays frame-exact across the time away.
 
 #include <functional>
 #include <memory>
@@ -108,10 +116,22 @@ class Engine {
   // Runs one frame that lasted `seconds` of real time.
   void Step(double seconds);
 
-  // The application goes to the background (true) or comes back (false): every active script
-  // hears OnAppSuspend. A repeated value is ignored.
+  // The application goes to the background (true) or comes back (false): every module and every
+  // active script hears OnAppSuspend. A repeated value is ignored. The background is away.
   void Suspend(bool paused);
   bool IsSuspended() const { return suspended_; }
+  // The window lost (false) or got back (true) the keyboard focus. Out of focus the game is away,
+  // but it is not sent to the background: nobody hears OnAppSuspend, so a return from another
+  // window is no return from the background (and brings no app-open ad).
+  void SetFocused(bool focused);
+  bool IsFocused() const { return focused_; }
+  // A full-screen screen of a platform SDK (an ad) lies over the game (true) or has gone (false).
+  // `screen` tells the screens apart, so several may overlap. Covered is away whatever the
+  // background says: a window restored while an ad is up does not let the game run under it.
+  void Cover(const void* screen, bool covering);
+  bool IsCovered() const { return !covers_.empty(); }
+  // Game time stands still (see the frame above).
+  bool IsAway() const { return suspended_ || !focused_ || !covers_.empty(); }
 
   // A player's input from the window or from automation: applied as the pointer, keyboard,
   // gamepad, Suspend or SetScreenSize would take it, then shown to the input observer. Input the
@@ -147,6 +167,8 @@ class Engine {
  private:
   [[noreturn]] static void MissingService(const char* type);
   static void CollectScripts(const SceneObject& object, std::vector<SceneScript*>& out);
+  // Tells the modules when IsAway changes.
+  void NoteAway();
   void RunPendingBegins();
   void RunFixedSteps();
   void RunTicks();
@@ -176,6 +198,9 @@ class Engine {
   std::vector<Ref<SceneObject>> pendingDestroys_;
   double fixedAccumulator_ = 0.0;
   bool suspended_ = false;
+  bool focused_ = true;
+  std::vector<const void*> covers_;
+  bool awayNoted_ = false;
   bool quitRequested_ = false;
   std::mutex postedMutex_;
   std::vector<std::function<void()>> posted_;

@@ -23,8 +23,11 @@ class EngineModule {
   virtual void Update() {}
   virtual void Draw() {}
   // The application went to the background (true) or came back (false), before the scripts hear
-  // it: sound pauses, for one.
+  // it.
   virtual void OnAppSuspend(bool paused) { (void)paused; }
+  // Game time stopped (true: the game is away, Engine::IsAway) or goes on again (false): sound
+  // pauses, for one.
+  virtual void OnAway(bool away) { (void)away; }
   // Where `object` appears on screen (pixels, y up), when this module knows: interface rectangles
   // and sprites answer. Automation clicks objects by name through this.
   virtual std::optional<Vec2> ScreenPointOf(const SceneObject& object) const {

@@ -28,12 +28,17 @@ class Time {
 
   // Starts a new frame that lasted `realSeconds`.
   void BeginFrame(double realSeconds);
+  // Game time stands still in the frame just begun (the game is away): DeltaTime is 0 and
+  // TimeSinceStart stays where the last frame left it. The frame still counts, and unscaled time
+  // still moves.
+  void HoldGameTime();
   void SetInFixedStep(bool value) { inFixedStep_ = value; }
 
  private:
   float deltaTime_ = 0.0f;
   float unscaledDeltaTime_ = 0.0f;
   double time_ = 0.0;
+  double timeBeforeFrame_ = 0.0;
   double unscaledTime_ = 0.0;
   std::uint64_t frameCount_ = 0;
   bool inFixedStep_ = false;

@@ -76,6 +76,11 @@ void AdsManager::OpenSound() {
     sdk->SetListenerVolume(1.0f);
 }
 
+// Called from Game's Tick, so it counts frames of game time: while the game is away (in the
+// background, out of focus, under a full-screen ad) no Tick runs and the count stands where it
+// was, as on a phone, where no frame runs in the background either. The return that an ad's own
+// close brings therefore always finds the count at 2 or more, and the 49 frames it keeps the
+// app-open ad back are frames the player saw.
 void AdsManager::Update() {
   if (adState_ >= 2) {
     adState_ += 1;

@@ -291,11 +291,21 @@ void SdlWindow::UpdateScreenSize() {
 }
 
 void SdlWindow::UpdateAway() {
-  const bool away = minimized_ || unfocused_ || backgrounded_;
+  const bool away = minimized_ || hidden_ || backgrounded_;
   if (away == suspendedByWindow_)
     return;
   suspendedByWindow_ = away;
   engine_.FeedInput({.kind = away ? InputEvent::Kind::Suspend : InputEvent::Kind::Resume});
+}
+
+void SdlWindow::UpdateFocus(bool focused) {
+  if (focused == !unfocused_)
+    return;
+  unfocused_ = !focused;
+  Log::Info(focused ? "Window: focus back, the game goes on"
+                    : "Window: focus lost, the game waits");
+  engine_.FeedInput(
+      {.kind = focused ? InputEvent::Kind::FocusGained : InputEvent::Kind::FocusLost});
 }
 
 Vec2 SdlWindow::DrawableToScreen(Vec2 drawable) const {
@@ -386,13 +396,19 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
           UpdateAway();
           UpdateScreenSize();
           break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-          unfocused_ = true;
+        case SDL_WINDOWEVENT_HIDDEN:
+          hidden_ = true;
           UpdateAway();
           break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-          unfocused_ = false;
+        case SDL_WINDOWEVENT_SHOWN:
+          hidden_ = false;
           UpdateAway();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          UpdateFocus(false);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          UpdateFocus(true);
           break;
         default:
           break;

@@ -10,9 +10,11 @@
 // The window resizes freely and F11 or Alt+Enter toggles full screen. The game is drawn at the
 // drawable's full pixel density into a content rectangle whose shape stays between 4:3 and 16:9,
 // centred with black bars where the window's shape is outside that range; the engine's screen is
-// that rectangle, and pointer positions are mapped into it. Minimising the window or losing the
-// keyboard focus sends the game to the background (Engine::Suspend), as a phone's home button
-// would; getting it back returns it.
+// that rectangle, and pointer positions are mapped into it. Minimising or hiding the window sends
+// the game to the background (Engine::Suspend), as a phone's home button would; showing it again
+// returns it. Losing the keyboard focus only stops game time (Engine::SetFocused): the player
+// looks at another window, which on a phone has no counterpart, so it is no trip to the
+// background.
 //
 //   auto window = SdlWindow::Create(engine, {.width = 1280, .height = 720});
 //   if (window) {
@@ -118,9 +120,11 @@ class SdlWindow final : public EngineModule {
   void HandleEvent(const SDL_Event& event);
   void HandleKey(const SDL_Event& event);
   void UpdateScreenSize();
-  // Suspends or resumes the game when the window's own reasons (minimised, unfocused, sent to the
+  // Suspends or resumes the game when the window's own reasons (minimised, hidden, sent to the
   // background) start or stop; a suspension another part of the engine holds is left alone.
   void UpdateAway();
+  // Tells the engine when the keyboard focus leaves or comes back.
+  void UpdateFocus(bool focused);
   Vec2 ToScreen(float windowX, float windowY) const;
   Vec2 DrawableToScreen(Vec2 drawable) const;
   void OpenController(int deviceIndex);
@@ -130,6 +134,7 @@ class SdlWindow final : public EngineModule {
   std::shared_ptr<SdlContext> context_;
   bool minimized_ = false;
   bool backgrounded_ = false;
+  bool hidden_ = false;
   bool unfocused_ = false;
   bool suspendedByWindow_ = false;
   bool mouseHeld_ = false;

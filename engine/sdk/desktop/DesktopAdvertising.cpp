@@ -46,7 +46,10 @@ std::string RewardIn(OverlayLanguage language, int seconds) {
 void DesktopAdvertising::Update() {
   const double dt = engine_.GetTime().UnscaledDeltaTime();
   pending_.Advance(dt);
-  if (showing_ && showing_->Format() == AdFormat::Rewarded && !rewardPaid_) {
+  // The watch counts real seconds, since the game's own time stands still under the ad; but only
+  // while the window has the focus, as a phone's ad plays only while it is on screen: a player
+  // who looks at another window is not watching (and a minimised window runs no frames at all).
+  if (showing_ && showing_->Format() == AdFormat::Rewarded && !rewardPaid_ && engine_.IsFocused()) {
     watchedSeconds_ += dt;
     const double left = REWARD_AFTER_SECONDS - watchedSeconds_;
     if (left <= 0.0) {
@@ -206,6 +209,9 @@ void DesktopAdvertising::OpenHouseAd(FullScreenAd& ad, RewardEarned earned) {
   houseAd_ = &screen;
 
   // A phone's ad takes over the display: the game goes to the background, then hears it opened.
+  // It stays covered until the close, so no return the window reports in between (a restore
+  // from minimised) lets the game run under the ad.
+  engine_.Cover(this, true);
   engine_.Suspend(true);
   FullScreenAd* shown = &ad;
   pending_.Schedule(0.0, [this, shown] {
@@ -227,6 +233,7 @@ void DesktopAdvertising::CloseShowing() {
   if (SceneObject* screen = houseAd_.Get())
     screen->Destroy();
   houseAd_.Reset();
+  engine_.Cover(this, false);
   log_.Record("ads", "Closed", {AdFormatName(closing->Format()), std::to_string(closing->Id())});
   if (!closing->IsDestroyed())
     closing->closed.Invoke();

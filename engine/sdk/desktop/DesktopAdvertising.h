@@ -4,10 +4,11 @@
 // they send the application to the background while open and bring it back after the close. Each
 // house ad advertises one of the games the program hands in (its icon, name and pitch, and an
 // install button that only logs on the desktop), picked with the engine's Random so a run's seed
-// decides the order; without any it shows only the ad's frame. A rewarded house ad pays once it has
-// been watched for a few seconds. A loaded, shown banner is a strip at the bottom. Loads answer
-// after a short delay; the fill rate (percent) and a forced error code are settings, so a tester
-// can see the game cope with empty or failing networks.
+// decides the order; without any it shows only the ad's frame. While a house ad is up the game is
+// covered (Engine::Cover): its time stands still until the close. A rewarded house ad pays once it
+// has been watched for a few seconds of real time with the window in focus. A loaded, shown banner
+// is a strip at the bottom. Loads answer after a short delay; the fill rate (percent) and a forced
+// error code are settings, so a tester can see the game cope with empty or failing networks.
 
 #include <map>
 #include <memory>

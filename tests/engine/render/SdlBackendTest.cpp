@@ -462,7 +462,9 @@ TEST_F(SdlBackendTest, KeysAndControllerButtonsReachTheEngineByName) {
   EXPECT_TRUE(engine.GetGamepad().WentUp("dpup"));
 }
 
-TEST_F(SdlBackendTest, LosingTheFocusOrMinimisingSendsTheGameToTheBackground) {
+// Minimised or hidden is the phone's background; out of focus the game only waits, without being
+// sent there.
+TEST_F(SdlBackendTest, MinimisingOrHidingIsTheBackgroundLosingTheFocusOnlyStopsTheGame) {
   auto window = [](Uint8 what) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
@@ -471,14 +473,27 @@ TEST_F(SdlBackendTest, LosingTheFocusOrMinimisingSendsTheGameToTheBackground) {
   };
   window(SDL_WINDOWEVENT_FOCUS_LOST);
   engine.Step(1.0 / 60);
-  EXPECT_TRUE(engine.IsSuspended());
+  EXPECT_FALSE(engine.IsSuspended()) << "another window is no trip to the background";
+  EXPECT_FALSE(engine.IsFocused());
+  EXPECT_TRUE(engine.IsAway());
   window(SDL_WINDOWEVENT_MINIMIZED);
   window(SDL_WINDOWEVENT_FOCUS_GAINED);
   engine.Step(1.0 / 60);
-  EXPECT_TRUE(engine.IsSuspended()) << "still minimised";
+  EXPECT_TRUE(engine.IsSuspended()) << "minimised";
+  EXPECT_TRUE(engine.IsFocused());
+  EXPECT_TRUE(engine.IsAway()) << "still minimised";
   window(SDL_WINDOWEVENT_RESTORED);
   engine.Step(1.0 / 60);
   EXPECT_FALSE(engine.IsSuspended());
+  EXPECT_FALSE(engine.IsAway());
+
+  window(SDL_WINDOWEVENT_HIDDEN);
+  engine.Step(1.0 / 60);
+  EXPECT_TRUE(engine.IsSuspended()) << "hidden";
+  window(SDL_WINDOWEVENT_SHOWN);
+  engine.Step(1.0 / 60);
+  EXPECT_FALSE(engine.IsSuspended());
+  EXPECT_FALSE(engine.IsAway());
 }
 
 TEST(WindowSizeTest, ParsesWidthByHeightAndRejectsTheRest) {
