@@ -1,8 +1,9 @@
 #pragma once
 // InputEvent: one thing a player did, as it reaches the engine: the pointer went down, moved or
 // came up; a key or a game-controller button went down or up; the application went to the
-// background or came back; the window's drawable size changed. Engine::FeedInput applies it and
-// shows it to the input observer, so a session can be recorded and played again exactly.
+// background or came back; the window lost or got back the keyboard focus; the window's drawable
+// size changed. Engine::FeedInput applies it and shows it to the input observer, so a session can
+// be recorded and played again exactly.
 
 #include <string>
 
@@ -21,6 +22,8 @@ struct InputEvent {
     ButtonUp,
     Suspend,
     Resume,
+    FocusLost,
+    FocusGained,
     Resize,
   };
   Kind kind = Kind::PointerMove;

@@ -8,7 +8,12 @@ void Pointer::BeginFrame() {
 }
 
 void Pointer::ApplyQueued() {
-  for (const PointerEvent& e : queue_) {
+  while (!queue_.empty()) {
+    const PointerEvent e = queue_.front();
+    const bool edge = e.kind == Kind::Press || (e.kind == Kind::Release && held_);
+    if (edge && (pressed_ || released_))
+      return;
+    queue_.pop_front();
     position_ = e.position;
     switch (e.kind) {
       case Kind::Press:
@@ -24,7 +29,6 @@ void Pointer::ApplyQueued() {
         break;
     }
   }
-  queue_.clear();
 }
 
 }  // namespace engine

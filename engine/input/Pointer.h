@@ -3,9 +3,11 @@
 // frame, held, and its position in screen pixels with y up.
 //
 // Backends and automation feed it events at any time; the events take effect at the start of the
-// next frame, in order, so a press and a release fed between two frames are both seen.
+// next frame, in order. A frame takes at most one press or release: a release fed in the same
+// frame as its press (a quick click, a touchpad tap) waits for the next frame, together with what
+// was fed after it, so scripts that read "pressed, else released" each frame see both.
 
-#include <vector>
+#include <deque>
 
 #include "engine/core/Vec.h"
 
@@ -22,7 +24,8 @@ class Pointer {
   void Move(Vec2 position) { queue_.push_back({Kind::Move, position}); }
   void Release(Vec2 position) { queue_.push_back({Kind::Release, position}); }
 
-  // Frame start: clears the per-frame flags. ApplyQueued then plays the events fed since.
+  // Frame start: clears the per-frame flags. ApplyQueued then plays the events fed since, up to
+  // the second press or release.
   void BeginFrame();
   void ApplyQueued();
 
@@ -36,7 +39,7 @@ class Pointer {
   bool released_ = false;
   bool held_ = false;
   Vec2 position_;
-  std::vector<PointerEvent> queue_;
+  std::deque<PointerEvent> queue_;
 };
 
 }  // namespace engine

@@ -144,12 +144,7 @@ void PressRouter::Update() {
   const Vec2 at = pointer.Position();
   const bool down = pointer.PressedThisFrame();
   const bool up = pointer.ReleasedThisFrame();
-  if (down && up && pointer.IsHeld()) {
-    // A release and a new press fed between two frames: the old press ends first.
-    Release(at);
-    Press(at);
-    return;
-  }
+  // The pointer hands over at most one of the two per frame.
   if (down)
     Press(at);
   if (pointer.IsHeld() && pressLayer_)

@@ -8,6 +8,7 @@
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/sdk/SdkCallLog.h"
 #include "game/audio/AudioManager.h"
 #include "game/chase/HouseManager.h"
 #include "game/chase/Level1.h"
@@ -18,6 +19,7 @@
 #include "game/screens/UILevelFailed.h"
 #include "game/shell/App.h"
 #include "game/shell/Game.h"
+#include "game/shell/SceneLoader.h"
 
 namespace gametest {
 namespace {
@@ -306,6 +308,21 @@ TEST_F(EscapeTest, TheAttackThatCatchesEndsAngry) {
   ASSERT_TRUE(chase.FramesUntil([&] { return boss().state() == Man::States::standAnger; }, 30));
   chase.Frames(30);
   EXPECT_EQ(boss().state(), Man::States::standAnger);
+}
+
+// A press and its release between the same two frames (a quick click, a touchpad tap) is a tap:
+// the runner jumps, and no press is left behind for a later plain move to turn into a swipe.
+TEST_F(EscapeTest, AQuickClickJumpsAndLeavesNoPressBehind) {
+  pointer().Press({640.0f, 300.0f});
+  pointer().Release({640.0f, 300.0f});
+  chase.Frames(2);
+  EXPECT_EQ(runner().state(), Player::States::jump);
+  EXPECT_FALSE(level().mouseDown);
+  ASSERT_TRUE(chase.FramesUntil([&] { return runner().state() == Player::States::run; }, 120));
+  const int lane = runner().roadNum();
+  pointer().Move({640.0f, 360.0f});
+  chase.Frames(2);
+  EXPECT_EQ(runner().roadNum(), lane) << "a move with no button held changed lane";
 }
 
 TEST_F(EscapeTest, AtMostOneObstacleIsRecycledPerFrame) {

@@ -94,6 +94,12 @@ void ScreensWorld::Click(const std::string& name) {
   world.Frames(1);
 }
 
+void ScreensWorld::QuickClick(const std::string& name) {
+  const engine::Vec2 at = CentreOf(name);
+  world.Engine().GetPointer().Press(at);
+  world.Engine().GetPointer().Release(at);
+}
+
 void ScreensWorld::PressOn(const std::string& name) {
   world.Engine().GetPointer().Press(CentreOf(name));
   world.Frames(1);

@@ -82,6 +82,8 @@ class ScreensWorld : public ::testing::Test {
   engine::SceneObject* Active(const std::string& name);
   // A press and a release on the on-screen centre of the active object, and the frames they take.
   void Click(const std::string& name);
+  // A press and its release fed between the same two frames (a quick click, a touchpad tap).
+  void QuickClick(const std::string& name);
   void PressOn(const std::string& name);
   void ReleaseOn(const std::string& name);
   // The content scenes loaded now (not the start-up scene).

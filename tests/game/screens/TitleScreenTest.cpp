@@ -113,6 +113,17 @@ TEST_F(TitleScreen, HeldArrowsScrollUntilTheirEndAndNoFurther) {
   ReleaseOn("ArrowLeft");
 }
 
+// A quick click (press and release between the same two frames, as a touchpad tap or xdotool
+// gives) still nudges the list.
+TEST_F(TitleScreen, AQuickClickOnAnArrowScrolls) {
+  Start();
+  ASSERT_FLOAT_EQ(List().NormalizedPosition(), 0.0f);
+  QuickClick("ArrowRight");
+  world.Frames(30);
+  EXPECT_GT(List().NormalizedPosition(), 0.0f);
+  EXPECT_EQ(Title().scrollDir, 0) << "the release was lost";
+}
+
 TEST_F(TitleScreen, SettingsPauseWhileOpenAndEitherButtonResumes) {
   Start();
   int backTitleMessages = 0;
