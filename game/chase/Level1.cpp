@@ -87,6 +87,9 @@ void Level1::Tick() {
       m_man->SetState(Man::States::attack);
       m_player->SetState(Player::States::hurt);
       isGameOver_ = true;
+      // The play is lost at the catch: the best is kept now, not when the fly-off ends, so a
+      // player who leaves during the fly-off (home, Esc, closing the window) keeps it.
+      caughtResult_ = game->RecordResult(GAME_INDEX);
     }
   }
   changeSpeedTime += dt;
@@ -104,8 +107,9 @@ void Level1::LevelFailed() {
   Game* g = game.Get();
   if (!g)
     return;
-  // Kept now: going home during the delay ends the task before it could store a new best.
-  StartTask(LevelFailedIEtor(g->RecordResult(GAME_INDEX)));
+  // Kept at the catch; without one it is kept now, as going home during the delay ends the task
+  // before it could store a new best.
+  StartTask(LevelFailedIEtor(caughtResult_ ? *caughtResult_ : g->RecordResult(GAME_INDEX)));
 }
 
 engine::TimedTask Level1::LevelFailedIEtor(LevelResult result) {

@@ -4,6 +4,8 @@
 // fall stops the street and lets the boss gain ground; once he reaches the running character he
 // strikes, the character flies off and the play ends with the best score kept and posted.
 
+#include <optional>
+
 #include "engine/core/Ref.h"
 #include "engine/core/SceneScript.h"
 #include "engine/core/Vec.h"
@@ -86,6 +88,8 @@ class Level1 : public engine::SceneScript {
   engine::Ref<RunObstacleManager> obstacle_;
   engine::Ref<Game> game;
   bool isGameOver_ = false;
+  // The run's result as kept at the catch.
+  std::optional<LevelResult> caughtResult_;
 };
 
 }  // namespace game

@@ -310,6 +310,45 @@ TEST_F(EscapeTest, TheAttackThatCatchesEndsAngry) {
   EXPECT_EQ(boss().state(), Man::States::standAnger);
 }
 
+// The play is lost at the catch, so the best is kept there: a player who goes home during the
+// fly-off keeps it, and the end of a fly-off that does come keeps and posts it only once.
+TEST_F(EscapeTest, ANewBestIsKeptAtTheCatchEvenWhenThePlayerGoesHomeDuringTheFlyOff) {
+  game::Game& g = chase.GameController();
+  g.SetScore(1, 2);
+  chase.Services().Calls().Clear();
+  g.levelScore = 7.6f;
+  const engine::Vec3 b = boss().GetTransform().LocalPosition();
+  boss().GetTransform().SetLocalPosition({RunnerX() - 1.0f, b.y, b.z});
+  ASSERT_TRUE(chase.FramesUntil([&] { return level().isGameOver(); }, 5));
+  const float score = g.levelScore;
+  EXPECT_EQ(g.GetScore(1), static_cast<int>(score)) << "not kept at the catch";
+  chase.Frames(3);
+  ASSERT_FALSE(g.isLeveEnd) << "the fly-off is still under way";
+  game::App::instance()->sceneLoader()->Load("UI");
+  chase.Frames(10);
+  EXPECT_FALSE(chase.GameController().level1) << "the escape scene is still loaded";
+  EXPECT_EQ(g.GetScore(1), static_cast<int>(score));
+  const auto reports = chase.Services().Calls().Find("gameServices", "ReportScore");
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].args, (std::vector<std::string>{std::to_string(static_cast<int>(score)),
+                                                       "CgkIbossdash1esc00"}));
+}
+
+TEST_F(EscapeTest, AFlyOffThatEndsKeepsAndPostsTheBestOnce) {
+  game::Game& g = chase.GameController();
+  g.SetScore(1, 2);
+  chase.Services().Calls().Clear();
+  g.levelScore = 7.6f;
+  const engine::Vec3 b = boss().GetTransform().LocalPosition();
+  boss().GetTransform().SetLocalPosition({RunnerX() - 1.0f, b.y, b.z});
+  game::UILevelFailed* failed = level().m_levelFailedUI.Get();
+  ASSERT_NE(failed, nullptr);
+  ASSERT_TRUE(chase.FramesUntil([&] { return failed->Object().ActiveInHierarchy(); }, 200));
+  EXPECT_EQ(g.GetScore(1), 7);
+  EXPECT_EQ(failed->score, 7);
+  EXPECT_EQ(chase.Services().Calls().Find("gameServices", "ReportScore").size(), 1u);
+}
+
 // A press and its release between the same two frames (a quick click, a touchpad tap) is a tap:
 // the runner jumps, and no press is left behind for a later plain move to turn into a swipe.
 TEST_F(EscapeTest, AQuickClickJumpsAndLeavesNoPressBehind) {
