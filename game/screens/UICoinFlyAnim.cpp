@@ -19,9 +19,14 @@ void UICoinFlyAnim::OnCreate() {
 }
 
 void UICoinFlyAnim::OnActivate() {
+  Rewind();
+}
+
+void UICoinFlyAnim::Rewind() {
   num = 0;
   delayTime = 0.0f;
-  for (std::size_t i = 0; i < m_coinList.size(); ++i) {
+  // Before its first activation nothing was recorded, and nothing has moved yet either.
+  for (std::size_t i = 0; i < m_coinList.size() && i < startPosList.size(); ++i) {
     if (engine::SceneObject* coin = m_coinList[i].Get()) {
       coin->GetTransform().SetLocalPosition({startPosList[i].x, startPosList[i].y, 0.0f});
       coin->SetActive(false);
@@ -40,8 +45,16 @@ void UICoinFlyAnim::SetTargetPos(engine::Vec2 endPos) {
 }
 
 void UICoinFlyAnim::Play(Action playOverCallback) {
+  // Activation rewinds a hidden animation; one already on screen is rewound here.
+  if (Object().ActiveSelf())
+    Rewind();
   Object().SetActive(true);
   callback = std::move(playOverCallback);
+}
+
+void UICoinFlyAnim::Stop() {
+  callback = Action{};
+  Object().SetActive(false);
 }
 
 void UICoinFlyAnim::Tick() {

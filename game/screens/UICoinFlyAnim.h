@@ -31,8 +31,11 @@ class UICoinFlyAnim : public engine::SceneScript {
 
   // The world point the coins fly to.
   void SetTargetPos(engine::Vec2 endPos);
-  // Shows the animation from its start; `playOverCallback` runs once when it ends.
+  // Shows the animation from its start, also when it is playing already (a second reward gets
+  // all its coins); `playOverCallback` runs once when it ends, in place of any earlier one.
   void Play(Action playOverCallback);
+  // Hides the animation and drops its end action: the screen it pays for has gone.
+  void Stop();
 
   // Scene fields: the parent of the coins, and the coins.
   engine::Ref<engine::SceneObject> m_listContent;
@@ -65,6 +68,8 @@ class UICoinFlyAnim : public engine::SceneScript {
  private:
   int CoinCount() const { return static_cast<int>(m_coinList.size()); }
   int CoinsShown() const;
+  // Every coin back at its place and hidden, the phases from the start.
+  void Rewind();
   // Moves every shown coin one step; returns how many were shown before the step.
   int FlyShownCoins(float dt);
 };

@@ -31,6 +31,10 @@ void UIRewardCoin::OnDeactivate() {
     g->msgManager.Remove(GameMsg::BACK_TITLE_UI,
                          MsgManager::Callback::Bind<&UIRewardCoin::OnBackTitle>(this));
   }
+  // Closed while the coins still fly: they go with the offer, and so does their Close, or the
+  // next opening would play them again with no ad watched and close itself.
+  if (UICoinFlyAnim* coins = m_coinFlyUI.Get())
+    coins->Stop();
 }
 
 void UIRewardCoin::RequestReward() {

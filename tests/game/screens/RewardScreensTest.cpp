@@ -759,5 +759,59 @@ TEST_F(CoinOfferOverTheFake, AWatchedAdPaysAfterItClosesAndAnAdClosedEarlyPaysNo
   EXPECT_EQ(Active("CoinOfferPanel"), nullptr);
 }
 
+// The offer closed while the coins of its reward still fly takes them with it: the next opening
+// shows no coins and stays open, as no ad was watched for it.
+TEST_F(CoinOfferOverTheFake, ClosedWhileTheCoinsFlyItOpensAgainWithoutThem) {
+  game::AdsManager::SetRadPlacementOverride("test/rewarded");
+  StartOverTheFake();
+  Click("ButtonWatchAd");
+  world.Frames(3);
+  Click("ButtonWatchAd");
+  ASSERT_NE(fake->Showing(), nullptr);
+  fake->EarnReward();
+  fake->CloseShowing();
+  world.Frames(20);
+  ASSERT_NE(Active("CoinFly"), nullptr) << "the reward's coins do not fly";
+  Click("ButtonCloseCoinOffer");
+  ASSERT_EQ(Active("CoinOfferPanel"), nullptr);
+
+  Click("ButtonCoins");
+  ASSERT_NE(Active("CoinOfferPanel"), nullptr);
+  world.Frames(300);
+  EXPECT_EQ(Active("CoinFly"), nullptr) << "coins with no ad watched";
+  EXPECT_NE(Active("CoinOfferPanel"), nullptr) << "the offer closed by itself";
+}
+
+// A second ad watched while the first reward's coins fly pays too: its coins start again from
+// the first, and the offer closes when they have flown.
+TEST_F(CoinOfferOverTheFake, ASecondAdWatchedDuringTheFlightFliesItsCoinsFromTheStart) {
+  game::AdsManager::SetRadPlacementOverride("test/rewarded");
+  StartOverTheFake();
+  Click("ButtonWatchAd");
+  world.Frames(3);
+  Click("ButtonWatchAd");
+  ASSERT_NE(fake->Showing(), nullptr);
+  fake->EarnReward();
+  fake->CloseShowing();
+  world.Frames(20);
+  const engine::SceneObject* fly = Active("CoinFly");
+  ASSERT_NE(fly, nullptr);
+  const auto* coins = fly->GetComponent<game::UICoinFlyAnim>();
+  ASSERT_GE(coins->num, 2) << "the coins did not start appearing";
+
+  world.Frames(3);  // the next rewarded ad loads
+  Click("ButtonWatchAd");
+  ASSERT_NE(fake->Showing(), nullptr) << "no second ad";
+  fake->EarnReward();
+  fake->CloseShowing();
+  world.Frames(1);
+  EXPECT_EQ(coins->num, 0) << "the second reward's coins did not start from the first";
+  EXPECT_NE(Active("CoinOfferPanel"), nullptr);
+  for (int i = 0; i < 600 && Active("CoinOfferPanel"); ++i)
+    world.Frames(1);
+  EXPECT_EQ(Active("CoinOfferPanel"), nullptr) << "the offer never closed";
+  EXPECT_EQ(Active("CoinFly"), nullptr);
+}
+
 }  // namespace
 }  // namespace gametest
