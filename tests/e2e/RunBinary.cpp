@@ -22,6 +22,11 @@ RunResult RunBossDash(const std::vector<std::string>& args, bool underXvfb, int 
   }
   argv.push_back(std::string(BOSSDASH_TEST_BIN_DIR) + "/bossdash");
   argv.insert(argv.end(), args.begin(), args.end());
+  return RunProgram(argv, timeoutSeconds);
+}
+
+RunResult RunProgram(const std::vector<std::string>& program, int timeoutSeconds) {
+  std::vector<std::string> argv = program;
   std::vector<char*> cargv;
   for (auto& a : argv)
     cargv.push_back(a.data());

@@ -18,6 +18,8 @@ struct RunResult {
 // at most `timeoutSeconds`, then kills the whole group (xvfb-run, Xvfb and the game).
 RunResult RunBossDash(const std::vector<std::string>& args, bool underXvfb = false,
                       int timeoutSeconds = 120);
+// Runs any program (`argv[0]`, looked up in PATH) the same way.
+RunResult RunProgram(const std::vector<std::string>& argv, int timeoutSeconds = 120);
 
 // A fresh temporary folder removed when the object goes; the name the e2e tests use for it.
 using TempDir = testsupport::TempFolder;

@@ -114,6 +114,50 @@ TEST_F(DesktopSimulatorTest, HouseAdSilencesTheGameAndItsCloseButtonBringsItBack
   EXPECT_EQ(probe->heard, (std::vector<bool>{true, false}));
 }
 
+// The game stays covered from the show to the close, whatever returns the window reports in
+// between (a restore from minimised under the ad).
+TEST_F(DesktopSimulatorTest, AHouseAdCoversTheGameUntilItsCloseThroughAWindowsReturn) {
+  auto& ads = E().AddAs<engine::Advertising>(std::make_unique<engine::DesktopAdvertising>(E()));
+  std::shared_ptr<engine::FullScreenAd> ad;
+  ads.LoadInterstitial("placement", {}, [&ad](auto loaded, auto) { ad = loaded; });
+  Seconds(1.5);
+  ASSERT_NE(ad, nullptr);
+  ads.Show(*ad);
+  Seconds(0.2);
+  EXPECT_TRUE(E().IsCovered());
+  E().Suspend(false);
+  Seconds(0.2);
+  EXPECT_TRUE(E().IsAway()) << "the game ran under the ad";
+  ASSERT_NE(Find("ButtonCloseAd"), nullptr);
+  Find("ButtonCloseAd")->onClick.Invoke();
+  EXPECT_FALSE(E().IsCovered());
+  Seconds(0.2);
+  EXPECT_FALSE(E().IsAway());
+}
+
+// A rewarded house ad pays for three seconds watched: seconds with the window out of focus, when
+// the player looks at another window, do not count.
+TEST_F(DesktopSimulatorTest, ARewardedHouseAdPaysForThreeSecondsWatchedInFocus) {
+  auto& ads = E().AddAs<engine::Advertising>(std::make_unique<engine::DesktopAdvertising>(E()));
+  std::shared_ptr<engine::FullScreenAd> ad;
+  ads.LoadRewarded("placement", {}, [&ad](auto loaded, auto) { ad = loaded; });
+  Seconds(1.5);
+  ASSERT_NE(ad, nullptr);
+  int paid = 0;
+  ads.ShowRewarded(*ad, [&paid](const engine::Reward&) { ++paid; });
+  Seconds(1.0);
+  E().SetFocused(false);
+  Seconds(5.0);
+  EXPECT_EQ(paid, 0) << "paid for seconds nobody watched";
+  E().SetFocused(true);
+  Seconds(1.5);
+  EXPECT_EQ(paid, 0);
+  Seconds(0.6);
+  EXPECT_EQ(paid, 1);
+  Seconds(3.0);
+  EXPECT_EQ(paid, 1) << "paid twice";
+}
+
 TEST_F(DesktopSimulatorTest, AClosedAdWhoseHandleTheGameDroppedStillRaisesClosedAlive) {
   auto& ads = E().AddAs<engine::Advertising>(std::make_unique<engine::DesktopAdvertising>(E()));
   std::shared_ptr<engine::FullScreenAd> ad;
