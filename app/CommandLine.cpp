@@ -115,6 +115,7 @@ Options:
   --screenshot FILE      write a PNG of the last frame when the run ends
   --catalogue-url URL    base address of the cross-promotion catalogue server
   --log FILE             also write the console log to FILE
+  --verbose              print every log line, not only what needs the player
   --package-id ID        the application's package identifier (default com.example.bossdash)
   --safe-area L,T,R,B[,ORIENTATION]
                          simulate a phone's safe area: insets in pixels from the left, top,
@@ -206,6 +207,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.version = true;
     } else if (arg == "--headless") {
       o.headless = true;
+    } else if (arg == "--verbose") {
+      o.verbose = true;
     } else if (auto it = withValue.find(arg); it != withValue.end()) {
       if (!inlineValue) {
         if (i + 1 >= args.size()) {

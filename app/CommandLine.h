@@ -32,6 +32,8 @@ struct Options {
   std::string recordFile;
   std::string catalogueUrl;
   std::string logFile;
+  // Every log line on the terminal too; by default only what a player can act on reaches it.
+  bool verbose = false;
   std::string packageId = "com.example.bossdash";
   // A phone's safe area to simulate: insets in pixels from each edge, and the orientation.
   struct SafeArea {

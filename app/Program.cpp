@@ -66,6 +66,10 @@ std::filesystem::path AssetsRoot() {
 }  // namespace
 
 int Run(const Options& options) {
+  // The terminal is for what the player can act on (warnings and errors); the rest of the log goes
+  // to --log and the dump's ring, or to the terminal as well with --verbose.
+  engine::Log::SetConsoleLevel(options.verbose ? engine::LogLevel::Info
+                                               : engine::LogLevel::Warning);
   const std::filesystem::path dataDir = options.dataDir.empty()
                                             ? engine::DefaultDataDirectory()
                                             : std::filesystem::path(options.dataDir);

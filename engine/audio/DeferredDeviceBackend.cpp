@@ -81,7 +81,9 @@ void DeferredDeviceBackend::HandOver(const AudioFrame& frame) {
                            " ms on its own thread";
   if (!opened.backend) {
     // A machine without sound still plays the game; it just cannot be heard.
-    Log::Warning("no sound device: running muted (" + opened.whyNot + "; " + took + ")");
+    // Info, not a warning: the game plays on muted, and a machine without a sound card is nothing
+    // the player can change from here.
+    Log::Info("no sound device: running muted (" + opened.whyNot + "; " + took + ")");
     state_ = DeviceState::Failed;
     return;
   }

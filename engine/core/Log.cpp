@@ -18,6 +18,7 @@ struct LogState {
   std::deque<LogLine> recent;
   std::optional<OutputFile> file;
   bool console = true;
+  LogLevel consoleLowest = LogLevel::Info;
   std::map<int, Log::Sink> sinks;
   int nextSink = 1;
 };
@@ -57,7 +58,7 @@ void Log::Write(LogLevel level, std::string_view text) {
   {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    if (s.console) {
+    if (s.console && static_cast<int>(level) >= static_cast<int>(s.consoleLowest)) {
       std::FILE* out = level == LogLevel::Info ? stdout : stderr;
       std::fprintf(out, "%s%s\n", Prefix(level), line.text.c_str());
       std::fflush(out);
@@ -99,6 +100,12 @@ void Log::SetConsoleEnabled(bool enabled) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   s.console = enabled;
+}
+
+void Log::SetConsoleLevel(LogLevel lowest) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.consoleLowest = lowest;
 }
 
 int Log::AddSink(Sink sink) {

@@ -3,6 +3,10 @@
 //
 // Lines go to stdout (info) or stderr (warnings and errors), to an optional log file, and into a
 // small ring of recent lines that the state dump and the tests read. Safe to call from any thread.
+//
+// Warnings and errors are for what a player can act on (a settings file moved aside, a file that
+// could not be written); everything else is Info. A program that keeps its terminal for those
+// sets the console's lowest level to Warning: Info lines then reach only the file, ring and sinks.
 
 #include <cstddef>
 #include <functional>
@@ -37,6 +41,8 @@ class Log {
 
   // Silences the console (tests keep their output readable); the ring and sinks still see lines.
   static void SetConsoleEnabled(bool enabled);
+  // The lowest level that reaches the console (default Info: every line).
+  static void SetConsoleLevel(LogLevel lowest);
 
   // A sink sees every line as it is written. Returns an id for RemoveSink.
   using Sink = std::function<void(const LogLine&)>;

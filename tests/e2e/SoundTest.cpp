@@ -64,7 +64,7 @@ TEST(Sound, AWindowedRunPlaysTheTitleMusicAndAJumpOnTheDevice) {
   {
     DiskDriver driver(played);
     r = RunBossDash({"--device", "desktop", "--lang", "en", "--data-dir", dir / "data", "--script",
-                     dir / "play.jsonl"},
+                     dir / "play.jsonl", "--verbose"},
                     /*underXvfb=*/true);
   }
   ASSERT_EQ(r.exitCode, 0) << r.output;

@@ -215,7 +215,7 @@ TEST(Window, TheRendererAskedForDrawsTheWindow) {
     RunResult r;
     std::thread run([&] {
       r = RunBossDash({"--frames", "240", "--data-dir", marker, "--window", "1280x720",
-                       "--renderer", renderer, "--screenshot", dir / "shot.png"},
+                       "--renderer", renderer, "--screenshot", dir / "shot.png", "--verbose"},
                       /*underXvfb=*/true);
       done = true;
     });

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/sdl/AlsaMessages.h"
 #include "engine/audio/sdl/SdlMixerLibrary.h"
 #include "engine/core/Log.h"
 
@@ -147,6 +148,7 @@ OpenedDevice SdlAudioBackend::Open() {
     opened.whyNot = "the sound device is already open in this process";
     return opened;
   }
+  AlsaMessages::RouteToLog();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     opened.whyNot = SDL_GetError();
     deviceInUse = false;
