@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/assetgen/AppIcon.h"
 #include "tools/assetgen/Assets.h"
 #include "tools/assetgen/Figure.h"
 #include "tools/assetgen/Scenery.h"
@@ -219,11 +220,17 @@ void DrawPromo(cairo_t* cr, int game, double w, double h, double t) {
 }  // namespace
 
 void GenerateAppIcons(Output& output) {
-  // The game's own catalogue picture without its title, which no small size could read.
   for (int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
     Canvas icon(size, size);
     cairo_t* cr = icon.Cr();
     cairo_scale(cr, size / 300.0, size / 300.0);
+    if (size < 48) {
+      // No scene reads at these sizes: the boss's bold symbol instead.
+      DrawAppSymbol(cr);
+      output.WritePng("icons/" + std::to_string(size) + ".png", icon, "icon");
+      continue;
+    }
+    // The game's own catalogue picture without its title, which no small size could read.
     cairo_save(cr);
     RoundedRectPath(cr, 6, 6, 288, 288, 56);
     cairo_clip(cr);
@@ -237,6 +244,7 @@ void GenerateAppIcons(Output& output) {
         size < 64 ? 10 : 6);
     output.WritePng("icons/" + std::to_string(size) + ".png", icon, "icon");
   }
+  WriteScalableIcon(output);
 }
 
 void GenerateCatalogueIcons(Output& output) {

@@ -1,0 +1,16 @@
+# Run by CPack after it staged the install and before it builds the package: moves the program
+# from usr/bin to usr/games, where Debian keeps games.
+file(GLOB_RECURSE staged LIST_DIRECTORIES false "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*/bin/bossdash")
+if(NOT staged)
+  message(FATAL_ERROR "the staged package has no bin/bossdash under ${CPACK_TEMPORARY_INSTALL_DIRECTORY}")
+endif()
+foreach(program IN LISTS staged)
+  get_filename_component(bin ${program} DIRECTORY)
+  get_filename_component(prefix ${bin} DIRECTORY)
+  file(MAKE_DIRECTORY ${prefix}/games)
+  file(RENAME ${program} ${prefix}/games/bossdash)
+  file(GLOB left ${bin}/*)
+  if(NOT left)
+    file(REMOVE_RECURSE ${bin})
+  endif()
+endforeach()
