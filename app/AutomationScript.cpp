@@ -1,6 +1,7 @@
 #include "app/AutomationScript.h"
 
 #include <algorithm>
+#include <cctype>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -34,6 +35,21 @@ bool IsKeyAction(ActionKind k) {
 
 bool IsPadAction(ActionKind k) {
   return k == ActionKind::Pad || k == ActionKind::PadDown || k == ActionKind::PadUp;
+}
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+bool IsKnownDevice(const std::string& name) {
+  return name == "android" || name == "ios" || name == "desktop";
+}
+
+bool IsWindowSide(const nlohmann::json& value) {
+  return value.is_number_integer() && value.get<long long>() >= 64 &&
+         value.get<long long>() <= 16384;
 }
 
 bool NeedsPosition(ActionKind k) {
@@ -116,7 +132,27 @@ ScriptParse ParseScript(const std::string& text, const std::string& fileName) {
           !j["clock"].is_number_integer()) {
         return fail("'session' needs a whole \"seed\" of 0 or more and a \"clock\" in ms");
       }
-      out.session = ScriptSession{j["seed"].get<std::uint64_t>(), j["clock"].get<long long>()};
+      ScriptSession session{.seed = j["seed"].get<std::uint64_t>(),
+                            .clockStartMs = j["clock"].get<long long>()};
+      if (j.contains("device")) {
+        if (!j["device"].is_string() || !IsKnownDevice(j["device"].get<std::string>()))
+          return fail("'session' \"device\" must be android, ios or desktop");
+        session.device = j["device"].get<std::string>();
+      }
+      if (j.contains("lang")) {
+        if (!j["lang"].is_string() || j["lang"].get<std::string>().empty())
+          return fail("'session' \"lang\" must be a language code");
+        session.lang = j["lang"].get<std::string>();
+      }
+      if (j.contains("width") || j.contains("height")) {
+        if (!j.contains("width") || !j.contains("height") || !IsWindowSide(j["width"]) ||
+            !IsWindowSide(j["height"])) {
+          return fail("'session' needs whole \"width\" and \"height\" of 64 to 16384 pixels");
+        }
+        session.windowWidth = j["width"].get<int>();
+        session.windowHeight = j["height"].get<int>();
+      }
+      out.session = session;
       continue;
     }
     if (name == "frame") {
@@ -149,19 +185,19 @@ ScriptParse ParseScript(const std::string& text, const std::string& fileName) {
     }
     if (IsKeyAction(a.kind)) {
       if (!j.contains("key") || !j["key"].is_string() ||
-          !IsKnownKeyName(j["key"].get<std::string>())) {
+          !IsKnownKeyName(Lower(j["key"].get<std::string>()))) {
         return fail("action '" + name + "' needs a \"key\" named as SDL names it, such as " +
                     "\"space\", \"return\", \"left shift\" or \"f11\"");
       }
-      a.name = j["key"].get<std::string>();
+      a.name = Lower(j["key"].get<std::string>());
     }
     if (IsPadAction(a.kind)) {
       if (!j.contains("button") || !j["button"].is_string() ||
-          !IsKnownPadButton(j["button"].get<std::string>())) {
+          !IsKnownPadButton(Lower(j["button"].get<std::string>()))) {
         return fail("action '" + name + "' needs a \"button\" named as SDL's game controllers " +
                     "name it, such as \"a\", \"b\", \"dpup\" or \"leftshoulder\"");
       }
-      a.name = j["button"].get<std::string>();
+      a.name = Lower(j["button"].get<std::string>());
     }
     if (a.kind == ActionKind::Resize) {
       if (!j.contains("width") || !j.contains("height") || !j["width"].is_number_integer() ||
@@ -239,7 +275,8 @@ void ScriptPlayer::PollEvents() {
         if (!point) {
           failure_ = "script line " + std::to_string(a.line) + ": click: no active object named '" +
                      a.object + "'" + (target ? " on screen" : "");
-          engine::Log::Error(failure_);
+          // The program reports the failure on the terminal; the log keeps it for the dump.
+          engine::Log::Info(failure_);
           break;
         }
         feed(Kind::PointerDown, *point);

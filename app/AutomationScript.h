@@ -51,11 +51,16 @@ struct ScriptAction {
   int line = 0;           // where it came from, for messages
 };
 
-// The "session" line of a recording.
+// The "session" line of a recording: what a replay needs to play the same game whatever the
+// program's defaults are. Recordings older than the profile fields leave them empty or 0.
 struct ScriptSession {
   std::uint64_t seed = 1;
   // Milliseconds since the Unix epoch at the recording's start, for the date clock.
   long long clockStartMs = 0;
+  std::string device;   // the device profile: android, ios or desktop
+  std::string lang;     // the language code the game ran with
+  int windowWidth = 0;  // the window (or headless screen) size it started with
+  int windowHeight = 0;
 };
 
 struct ScriptParse {
@@ -66,8 +71,8 @@ struct ScriptParse {
   std::string error;  // names the line; empty when the file was good
 };
 
-// The key and button names a script may use: SDL's key names in lower case and SDL's
-// game-controller button names.
+// The key and button names a script may use: SDL's key names and SDL's game-controller button
+// names, in lower case (ParseScript takes them in any case).
 bool IsKnownKeyName(const std::string& name);
 bool IsKnownPadButton(const std::string& name);
 

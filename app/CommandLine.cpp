@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <functional>
@@ -17,6 +19,12 @@ bool ParseInt(const std::string& text, long long& out) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
   return ec == std::errc() && ptr == end;
+}
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
 }
 
 bool ParseDouble(const std::string& text, double& out) {
@@ -50,7 +58,7 @@ bool ParseSafeArea(const std::string& text, Options& o) {
     *insets[i] = static_cast<int>(n);
   }
   if (parts.size() == 5) {
-    area.orientation = parts[4];
+    area.orientation = Lower(parts[4]);
     if (area.orientation != "landscape-left" && area.orientation != "landscape-right" &&
         area.orientation != "portrait" && area.orientation != "portrait-upside-down") {
       return false;
@@ -87,47 +95,65 @@ std::string ScreenError(const Options& o) {
 }  // namespace
 
 std::string Usage() {
-  return R"(Usage: bossdash [options]
+  // Kept within 80 columns; the manual page is made from this text (tools/package/docs.py), so
+  // its shape counts: a usage line, a paragraph, then "Options:" and "Exit status:" lists.
+  return std::string(R"(Usage: bossdash [OPTION]...
 
-Boss Dash: four endless mini-games around one title screen.
+Boss Dash: four endless mini-games around one title screen. Without options it
+opens a window and plays in the system's language.
 
 Options:
-  --headless             no window and no sound device; every frame lasts --dt
-  --frames N             run N frames, then quit
-  --dt SECONDS           length of a headless frame (default 1/60)
-  --seed N               random seed (default 1)
-  --data-dir DIR         where settings and caches are kept
-                         (default $XDG_DATA_HOME/bossdash or ~/.local/share/bossdash)
-  --device NAME          android, ios or desktop: which phone platform to simulate (default android)
-  --lang CODE            language code such as en or zh-Hans (default: from the environment)
-  --window WxH           window size in pixels, 160x120 to 8192x8192 (default 1280x720);
-                         a headless picture (--headless --screenshot) at most 4096x4096
-  --renderer NAME        auto, gpu or software: what draws the window (default auto: the GPU
-                         when the machine has one, else SDL's software renderer)
-  --script FILE          automation: JSON lines {"at": FRAME, "do": ACTION, ...}
-                         actions: press, move, release (x, y), tap (x, y), click (object),
-                         key, keydown, keyup (key), pad, paddown, padup (button),
-                         resize (width, height), suspend, resume, unfocus, focus,
-                         dump (file), quit
-  --record FILE          write every input of the session, with each frame's length and the
-                         seed, as a script that --script plays again
-  --dump-state FILE      write the game's state as JSON when the run ends
-  --screenshot FILE      write a PNG of the last frame when the run ends
-  --catalogue-url URL    base address of the cross-promotion catalogue server
-  --log FILE             also write the console log to FILE
-  --verbose              print every log line, not only what needs the player
-  --package-id ID        the application's package identifier (default com.example.bossdash)
+  --headless           no window and no sound device; every frame lasts --dt
+  --frames N           run N frames, then quit
+  --dt SECONDS         length of a headless frame (default 1/60)
+  --seed N             random seed (default 1)
+  --data-dir DIR       where settings and caches are kept (default
+                       $XDG_DATA_HOME/bossdash or ~/.local/share/bossdash)
+  --device NAME        the device profile: android (default) or ios simulate a
+                       phone and its services, desktop is a plain computer
+  --lang CODE          language, such as en or zh-Hans (default: from the
+                       environment)
+  --window WxH         window size in pixels, 160x120 to 8192x8192 (default
+                       1280x720); a headless picture at most 4096x4096
+  --renderer NAME      auto, gpu or software: what draws the window (default
+                       auto: the GPU when the machine has one)
+  --script FILE        play the automation script FILE, JSON lines such as
+                       {"at": 90, "do": "click", "object": "ButtonGame0"}
+  --record FILE        write every input of the session to FILE as a script
+                       that --script plays again
+  --dump-state FILE    write the game's state as JSON to FILE when the run ends
+  --screenshot FILE    write a PNG of the last frame to FILE when the run ends
+  --catalogue-url URL  base address of the cross-promotion catalogue server
+  --log FILE           also write the whole log to FILE
+  --verbose            print every log line, not only what needs the player
+  --package-id ID      the package identifier (default com.example.bossdash)
   --safe-area L,T,R,B[,ORIENTATION]
-                         simulate a phone's safe area: insets in pixels from the left, top,
-                         right and bottom edges (each at most half the screen's side), and
-                         landscape-left (default), landscape-right, portrait or
-                         portrait-upside-down
+                       simulate a phone's safe area: insets in pixels from the
+                       left, top, right and bottom edges (each at most half
+                       the screen's side), and landscape-left (default),
+                       landscape-right, portrait or portrait-upside-down
   --rewarded-placement ID
-                         a rewarded placement for the simulated ads, so rewarded ads load
-                         (default none)
-  --help                 show this help
-  --version              show the version
-)";
+                       a rewarded placement for the simulated ads, so rewarded
+                       ads load (default none)
+  --help               show this help and exit
+  --version            show the version and exit
+  --                   end of the options
+
+Values such as desktop or Software may be written in any case. Ctrl-C (SIGINT)
+or SIGTERM ends any run as closing its window does: the state dump, the
+screenshot and the recording's end are written.
+
+Exit status:
+  0  a normal run, also one ended by Ctrl-C or SIGTERM
+  1  the game cannot start (no display to open its window on, no data
+     directory), or a recording, state dump, screenshot or log could not be
+     written
+  2  a bad command line, a bad script, or a script action that failed
+
+Report bugs at )") +
+         BOSSDASH_BUGTRACKER + R"(, with a --record file of the
+session that shows the bug. Home page: )" +
+         BOSSDASH_HOMEPAGE + "\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -157,13 +183,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       {"--data-dir", [&](const std::string& v) { return !(o.dataDir = v).empty(); }},
       {"--device",
        [&](const std::string& v) {
-         o.device = v;
-         return v == "android" || v == "ios" || v == "desktop";
+         o.device = Lower(v);
+         o.deviceGiven = true;
+         return o.device == "android" || o.device == "ios" || o.device == "desktop";
        }},
       {"--lang", [&](const std::string& v) { return !(o.lang = v).empty(); }},
       {"--window",
        [&](const std::string& v) {
-         auto x = v.find('x');
+         auto x = Lower(v).find('x');
          long long w = 0, h = 0;
          if (x == std::string::npos || !ParseInt(v.substr(0, x), w) ||
              !ParseInt(v.substr(x + 1), h) || w < 160 || h < 120 || w > MAX_SCREEN_SIDE ||
@@ -172,11 +199,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
          }
          o.windowWidth = static_cast<int>(w);
          o.windowHeight = static_cast<int>(h);
+         o.windowGiven = true;
          return true;
        }},
       {"--renderer",
        [&](const std::string& v) {
-         const auto kind = engine::ParseRendererKind(v);
+         const auto kind = engine::ParseRendererKind(Lower(v));
          if (kind)
            o.renderer = *kind;
          return kind.has_value();
@@ -192,8 +220,18 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       {"--rewarded-placement",
        [&](const std::string& v) { return !(o.rewardedPlacement = v).empty(); }},
   };
+  bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
+    if (optionsEnded) {
+      // The program takes no file or word of its own: whatever follows -- is a mistake.
+      result.error = "unexpected argument '" + arg + "'";
+      return result;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
     std::string value;
     bool inlineValue = false;
     if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {

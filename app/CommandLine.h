@@ -24,6 +24,9 @@ struct Options {
   std::string lang;                // empty: from the environment
   int windowWidth = 1280;
   int windowHeight = 720;
+  // Named on the command line (else a recording's own profile, language and size are used).
+  bool deviceGiven = false;
+  bool windowGiven = false;
   // The window's renderer; headless pictures are always drawn in software.
   engine::RendererKind renderer = engine::RendererKind::Auto;
   std::string scriptFile;

@@ -12,6 +12,7 @@
 #include "app/PlayerFiles.h"
 #include "app/SessionRecorder.h"
 #include "app/StateDump.h"
+#include "app/StopSignals.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Engine.h"
@@ -20,6 +21,7 @@
 #include "engine/device/Device.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/io/Files.h"
+#include "engine/io/ImageCodec.h"
 #include "engine/io/Resources.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/render/FramePacer.h"
@@ -31,6 +33,7 @@
 #include "game/platform/PlatformScreenServices.h"
 #include "game/promo/MoreGamesSever.h"
 #include "game/scenes/GameScenes.h"
+#include "game/shell/App.h"
 #include "game/shell/DesktopSimulators.h"
 #include "game/shell/GameServices.h"
 
@@ -66,6 +69,9 @@ std::filesystem::path AssetsRoot() {
 }  // namespace
 
 int Run(const Options& options) {
+  // Ctrl-C and SIGTERM end a headless run as a window's close does (SDL turns them into a quit
+  // event for a window), so its dump, screenshot and recording's end are still written.
+  StopSignals stopSignals(options.headless ? StopSignals::Catch::Yes : StopSignals::Catch::No);
   // The terminal is for what the player can act on (warnings and errors); the rest of the log goes
   // to --log and the dump's ring, or to the terminal as well with --verbose.
   engine::Log::SetConsoleLevel(options.verbose ? engine::LogLevel::Info
@@ -94,6 +100,7 @@ int Run(const Options& options) {
   std::vector<ScriptAction> actions;
   std::optional<ScriptSession> session;
   std::map<long long, double> frameSeconds;
+  bool scriptQuits = false;
   if (!options.scriptFile.empty()) {
     auto text = ReadWholeFile(options.scriptFile);
     if (!text) {
@@ -106,10 +113,26 @@ int Run(const Options& options) {
       return 2;
     }
     actions = std::move(parsed.actions);
+    scriptQuits = std::any_of(actions.begin(), actions.end(),
+                              [](const ScriptAction& a) { return a.kind == ActionKind::Quit; });
     session = parsed.session;
     frameSeconds = std::move(parsed.frameSeconds);
   }
-  // A recording plays with its own seed unless the command line names one.
+  // A recording plays with its own seed, device profile, language and window size unless the
+  // command line names them, so it replays the same whatever the defaults are.
+  const std::string deviceName = session && !options.deviceGiven && !session->device.empty()
+                                     ? session->device
+                                     : options.device;
+  std::string language = options.lang;
+  if (language.empty())
+    language = session && !session->lang.empty() ? session->lang
+                                                 : engine::Device::LanguageFromEnvironment();
+  int windowWidth = options.windowWidth;
+  int windowHeight = options.windowHeight;
+  if (session && !options.windowGiven && session->windowWidth > 0 && session->windowHeight > 0) {
+    windowWidth = session->windowWidth;
+    windowHeight = session->windowHeight;
+  }
   std::uint64_t seed = options.seed;
   if (session && !options.seedGiven) {
     seed = session->seed;
@@ -131,22 +154,21 @@ int Run(const Options& options) {
   // shapes); a run without a window takes the same shape, so that the same seed and script give
   // the same game with or without a picture, and a window's recording replays headless.
   const engine::SdlWindow::ContentRect shape =
-      engine::SdlWindow::FitContent(options.windowWidth, options.windowHeight);
+      engine::SdlWindow::FitContent(windowWidth, windowHeight);
   engine::Engine engine(
       {.seed = seed,
        .screenSize = {static_cast<float>(shape.width), static_cast<float>(shape.height)}});
-  engine::Device& device = game::ProvideGameServices(engine, dataDir, AssetsRoot());
-  device.SetPlatform(
-      engine::Device::ParsePlatform(options.device).value_or(engine::Platform::Android));
-  device.SetLanguage(options.lang.empty() ? engine::Device::LanguageFromEnvironment()
-                                          : options.lang);
+  const std::filesystem::path assets = AssetsRoot();
+  engine::Device& device = game::ProvideGameServices(engine, dataDir, assets);
+  device.SetPlatform(engine::Device::ParsePlatform(deviceName).value_or(engine::Platform::Android));
+  device.SetLanguage(language);
   device.SetPackageId(options.packageId);
-  device.SetScreen({options.windowWidth, options.windowHeight});
+  device.SetScreen({windowWidth, windowHeight});
   if (options.safeArea) {
     // The phone's insets become a safe area measured from the lower left, y up.
     const Options::SafeArea& inset = *options.safeArea;
-    const int width = std::max(options.windowWidth - inset.left - inset.right, 0);
-    const int height = std::max(options.windowHeight - inset.top - inset.bottom, 0);
+    const int width = std::max(windowWidth - inset.left - inset.right, 0);
+    const int height = std::max(windowHeight - inset.top - inset.bottom, 0);
     device.SetSafeArea({static_cast<float>(inset.left), static_cast<float>(inset.bottom),
                         static_cast<float>(width), static_cast<float>(height)});
     const std::map<std::string, engine::Orientation> orientations = {
@@ -163,17 +185,36 @@ int Run(const Options& options) {
   engine::SdlWindow* window = nullptr;
   if (!options.headless || !options.screenshotFile.empty()) {
     engine::WindowConfig config{
-        .width = options.windowWidth, .height = options.windowHeight, .renderer = options.renderer};
+        .title = game::App::IsChineseLanguageCode(language) ? "老板快跑" : "Boss Dash",
+        .width = windowWidth,
+        .height = windowHeight,
+        .driver = engine::VideoDriver::Display,
+        .renderer = options.renderer,
+        .appId = BOSSDASH_APP_ID};
     if (options.headless) {
       config.driver = engine::VideoDriver::Dummy;
       config.renderer = engine::RendererKind::Software;
       config.visibility = engine::WindowVisibility::Hidden;
+    } else if (auto icon = engine::ImageCodec::DecodeFile(assets / "icons" / "64.png");
+               icon && icon->Width() == icon->Height()) {
+      config.iconSide = icon->Width();
+      const auto pixels = icon->Pixels();
+      config.iconPixels.reserve(pixels.size() * 4);
+      for (const engine::Rgba& p : pixels)
+        config.iconPixels.insert(config.iconPixels.end(), {p.r, p.g, p.b, p.a});
     }
-    if (auto created = engine::SdlWindow::Create(engine, config)) {
+    std::string whyNot;
+    if (auto created = engine::SdlWindow::Create(engine, config, &whyNot)) {
       engine.Get<engine::Renderer>().SetBackend(created->CreateBackend());
       window = &engine.Add(std::move(created));
+    } else if (!options.headless) {
+      // A window nobody can see would run forever off screen: say what to do instead.
+      std::cerr << "bossdash: cannot open a window: " << whyNot
+                << "; set DISPLAY or use --headless\n";
+      return 1;
     } else {
-      engine::Log::Warning("no window could be opened; running without drawing");
+      engine::Log::Warning("no picture can be drawn (" + whyNot +
+                           "); --screenshot stays unwritten");
     }
   }
   engine.Add(std::make_unique<engine::AudioSystem>(
@@ -243,11 +284,23 @@ int Run(const Options& options) {
   std::unique_ptr<SessionRecorder> recorder;
   if (recording) {
     std::string whyNot;
-    recorder = SessionRecorder::Open(engine, options.recordFile, seed, clockStartMs, whyNot);
+    recorder = SessionRecorder::Open(engine, options.recordFile,
+                                     {.seed = seed,
+                                      .clockStartMs = clockStartMs,
+                                      .device = deviceName,
+                                      .lang = language,
+                                      .windowWidth = windowWidth,
+                                      .windowHeight = windowHeight},
+                                     whyNot);
     if (!recorder) {
       std::cerr << "bossdash: " << whyNot << "\n";
       return 2;
     }
+  }
+
+  if (options.headless && !options.frames && !scriptQuits) {
+    std::cerr << "bossdash: running headless until stopped (Ctrl-C); --frames N or a script's "
+                 "quit ends it by itself\n";
   }
 
   engine.Scenes().LoadSceneNow(kFirstScene);
@@ -282,7 +335,7 @@ int Run(const Options& options) {
       exitCode = 2;
       break;
     }
-    if (engine.QuitRequested())
+    if (engine.QuitRequested() || stopSignals.Received())
       break;
   }
 

@@ -8,8 +8,8 @@
 namespace app {
 
 std::unique_ptr<SessionRecorder> SessionRecorder::Open(engine::Engine& engine,
-                                                       const std::string& file, std::uint64_t seed,
-                                                       long long clockStartMs,
+                                                       const std::string& file,
+                                                       const ScriptSession& session,
                                                        std::string& whyNot) {
   std::string why;
   std::optional<engine::OutputFile> out =
@@ -19,8 +19,15 @@ std::unique_ptr<SessionRecorder> SessionRecorder::Open(engine::Engine& engine,
     return nullptr;
   }
   auto recorder = std::unique_ptr<SessionRecorder>(new SessionRecorder(engine, std::move(*out)));
-  recorder->Write(
-      nlohmann::json{{"at", 1}, {"do", "session"}, {"seed", seed}, {"clock", clockStartMs}}.dump());
+  recorder->Write(nlohmann::json{{"at", 1},
+                                 {"do", "session"},
+                                 {"seed", session.seed},
+                                 {"clock", session.clockStartMs},
+                                 {"device", session.device},
+                                 {"lang", session.lang},
+                                 {"width", session.windowWidth},
+                                 {"height", session.windowHeight}}
+                      .dump());
   // The screen the session starts with: a replay in a window of another size still sees it.
   const engine::Vec2 screen = engine.ScreenSize();
   recorder->Write(nlohmann::json{{"at", 1},

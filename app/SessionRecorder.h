@@ -1,8 +1,9 @@
 #pragma once
 // SessionRecorder: --record FILE. Writes every input of the session (pointer, keys, game
 // controller buttons, window size, going to the background and back) at the frame it took effect
-// in, with the length of every frame, the seed and the start of the date clock, as a script that
-// --script plays again: the same seed and the same frames with the same inputs give the same game.
+// in, with the length of every frame, the seed, the start of the date clock, the device profile,
+// language and window size, as a script that --script plays again: the same seed and the same
+// frames with the same inputs give the same game.
 // Lines are written as each frame starts, so a session that ends badly still leaves its input.
 // Every write is checked: one that fails (a full disk) cuts the file back to its last whole line
 // and is kept as the recorder's failure, which ends the run.
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AutomationScript.h"
 #include "engine/core/OutputFile.h"
 #include "engine/input/InputEvent.h"
 
@@ -23,10 +25,10 @@ namespace app {
 
 class SessionRecorder {
  public:
-  // Opens `file` for writing; nullptr (with `whyNot` set) when it cannot be written.
+  // Opens `file` for writing and writes its session line; nullptr (with `whyNot` set) when it
+  // cannot be written.
   static std::unique_ptr<SessionRecorder> Open(engine::Engine& engine, const std::string& file,
-                                               std::uint64_t seed, long long clockStartMs,
-                                               std::string& whyNot);
+                                               const ScriptSession& session, std::string& whyNot);
   ~SessionRecorder();
   SessionRecorder(const SessionRecorder&) = delete;
   SessionRecorder& operator=(const SessionRecorder&) = delete;

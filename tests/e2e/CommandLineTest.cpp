@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "RunBinary.h"
 
@@ -70,13 +71,38 @@ TEST(CommandLine, UnknownOptionsAndBadValuesExitWithTwo) {
                                                {"--window", "12"},
                                                {"--renderer", "opengl"},
                                                {"--renderer"},
-                                               {"--dt"}}) {
+                                               {"--dt"},
+                                               {"--", "--headless"},
+                                               {"--headless", "--", "extra"}}) {
     RunResult r = RunBossDash(args);
     EXPECT_EQ(r.exitCode, 2) << args[0] << ": " << r.output;
     // One line names the option that was wrong.
     EXPECT_NE(r.output.find("bossdash: "), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find(args[0]), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(args.back()), std::string::npos) << r.output;
   }
+}
+
+// Values are taken in any case, and `--` ends the options as for any program.
+TEST(CommandLine, ValuesInAnyCaseAndTheEndOfTheOptionsAreAccepted) {
+  TempDir dir;
+  RunResult r = RunBossDash({"--headless", "--frames", "3", "--data-dir", dir / "data", "--device",
+                             "Desktop", "--renderer", "SOFTWARE", "--window", "1024X768",
+                             "--safe-area", "0,0,0,0,Portrait", "--"});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+// --help fits a terminal of 80 columns and says how the program ends and where bugs go.
+TEST(CommandLine, HelpFitsEightyColumnsWithEveryExitCodeAndWhereToReportBugs) {
+  RunResult help = RunBossDash({"--help"});
+  ASSERT_EQ(help.exitCode, 0);
+  std::istringstream lines(help.output);
+  for (std::string line; std::getline(lines, line);)
+    EXPECT_LE(line.size(), 80u) << line;
+  for (const char* text : {"Exit status:\n  0  ", "\n  1  ", "\n  2  ", "Report bugs at http",
+                           "--verbose", "--record", "--log"}) {
+    EXPECT_NE(help.output.find(text), std::string::npos) << text;
+  }
+  EXPECT_EQ(help.output.find("phone platform to simulate"), std::string::npos);
 }
 
 TEST(CommandLine, HelpAndVersion) {

@@ -32,7 +32,10 @@ TEST(Input, KeysAndGamepadDriveTheMenusIntoALevelAndBack) {
     const char* field;
     const char* action;
   } cases[] = {{"keys", "right", "return", "escape", "key", "key"},
-               {"gamepad", "dpright", "a", "b", "button", "pad"}};
+               // SDL's own spelling of the names is taken too.
+               {"keys as SDL spells them", "Right", "Return", "Escape", "key", "key"},
+               {"gamepad", "dpright", "a", "b", "button", "pad"},
+               {"gamepad in capitals", "DPRIGHT", "A", "B", "button", "pad"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
@@ -87,7 +90,7 @@ TEST(Input, AnEnterAfterTheMouseShowsTheFocusBeforeItPresses) {
 }
 
 TEST(Input, UnknownKeysAndButtonsAreScriptErrors) {
-  const char* lines[] = {"{\"at\": 1, \"do\": \"key\", \"key\": \"Space\"}",
+  const char* lines[] = {"{\"at\": 1, \"do\": \"key\", \"key\": \"Spacebar\"}",
                          "{\"at\": 1, \"do\": \"keydown\"}",
                          "{\"at\": 1, \"do\": \"pad\", \"button\": \"dpup2\"}",
                          "{\"at\": 1, \"do\": \"frame\", \"dt\": 0}",
@@ -105,8 +108,8 @@ TEST(Input, UnknownKeysAndButtonsAreScriptErrors) {
 
 // A scripted session in a real window (under Xvfb) is recorded with its keys; the recording
 // played headless, with nothing else given, ends in the same state: the frames last as long as
-// they did in the window, the seed and the date clock are the recorded ones. Only the console
-// log may differ (the window's own lines).
+// they did in the window, the seed, the date clock, the device profile, the language and the
+// window size are the recorded ones. Only the console log may differ (the window's own lines).
 TEST(Input, ARecordedWindowedSessionReplaysHeadlessToTheSameState) {
   if (!HaveXvfb())
     GTEST_SKIP() << "xvfb-run is not installed";
@@ -141,15 +144,26 @@ TEST(Input, ARecordedWindowedSessionReplaysHeadlessToTheSameState) {
     if (action == "session") {
       session = true;
       EXPECT_EQ(j["seed"], 7);
+      EXPECT_EQ(j["device"], "desktop");
+      EXPECT_EQ(j["lang"], "en");
+      EXPECT_EQ(j["width"], 1280);
+      EXPECT_EQ(j["height"], 720);
     }
   }
   EXPECT_TRUE(session);
   EXPECT_EQ(frames, 400);
   EXPECT_EQ(keys, 12);
 
-  RunResult replay =
-      RunBossDash({"--headless", "--device", "desktop", "--lang", "en", "--data-dir", dir / "data2",
-                   "--script", dir / "session.jsonl", "--dump-state", dir / "replayed.json"});
+  // Under another language than the recording's, which the replay must not take.
+  const char* language = std::getenv("LANGUAGE");
+  const std::string oldLanguage = language ? language : "";
+  setenv("LANGUAGE", "zh_CN", 1);
+  RunResult replay = RunBossDash({"--headless", "--data-dir", dir / "data2", "--script",
+                                  dir / "session.jsonl", "--dump-state", dir / "replayed.json"});
+  if (language)
+    setenv("LANGUAGE", oldLanguage.c_str(), 1);
+  else
+    unsetenv("LANGUAGE");
   ASSERT_EQ(replay.exitCode, 0) << replay.output;
   json a = ReadJson(dir / "windowed.json");
   json b = ReadJson(dir / "replayed.json");

@@ -38,11 +38,13 @@ bool IsDummy() {
   return driver && std::string_view(driver) == "dummy";
 }
 
-// Opens video, the window and a renderer with the current driver; null on failure (logged).
-// `decision` is the renderer chosen for a real display; the dummy driver has only software.
-std::shared_ptr<SdlContext> Open(const WindowConfig& config, const RendererDecision& decision) {
+// Opens video, the window and a renderer with the current driver; null on failure, with SDL's
+// reason in `error` (the caller decides how loud it is). `decision` is the renderer chosen for a
+// real display; the dummy driver has only software.
+std::shared_ptr<SdlContext> Open(const WindowConfig& config, const RendererDecision& decision,
+                                 std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    Log::Warning(std::string("Window: SDL video did not start: ") + SDL_GetError());
+    error = std::string("SDL video did not start: ") + SDL_GetError();
     return nullptr;
   }
   auto context = std::make_shared<SdlContext>();
@@ -60,7 +62,8 @@ std::shared_ptr<SdlContext> Open(const WindowConfig& config, const RendererDecis
   context->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                      SDL_WINDOWPOS_CENTERED, config.width, config.height, flags);
   if (!context->window) {
-    Log::Warning(std::string("Window: SDL could not open a window: ") + SDL_GetError());
+    error = std::string("SDL could not open a window: ") + SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
   }
   std::string reason = context->dummyDriver ? "off screen" : decision.reason;
@@ -68,8 +71,8 @@ std::shared_ptr<SdlContext> Open(const WindowConfig& config, const RendererDecis
     context->renderer = SDL_CreateRenderer(context->window, -1,
                                            SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!context->renderer) {
-      Log::Warning(std::string("Window: no GPU renderer (") + SDL_GetError() +
-                   "); using the software renderer.");
+      Log::Info(std::string("Window: no GPU renderer (") + SDL_GetError() +
+                "); using the software renderer.");
       reason = "the GPU renderer could not be made";
       SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
@@ -78,7 +81,7 @@ std::shared_ptr<SdlContext> Open(const WindowConfig& config, const RendererDecis
     context->renderer = SDL_CreateRenderer(context->window, -1, SDL_RENDERER_SOFTWARE);
   }
   if (!context->renderer) {
-    Log::Warning(std::string("Window: SDL could not make a renderer: ") + SDL_GetError());
+    error = std::string("SDL could not make a renderer: ") + SDL_GetError();
     return nullptr;
   }
   SDL_RendererInfo info{};
@@ -150,7 +153,8 @@ std::optional<WindowSize> ParseWindowSize(std::string_view text) {
   return std::nullopt;
 }
 
-std::unique_ptr<SdlWindow> SdlWindow::Create(Engine& engine, const WindowConfig& requested) {
+std::unique_ptr<SdlWindow> SdlWindow::Create(Engine& engine, const WindowConfig& requested,
+                                             std::string* whyNot) {
   WindowConfig config = requested;
   if (config.width < MIN_SIDE || config.height < MIN_SIDE || config.width > MAX_SIDE ||
       config.height > MAX_SIDE) {
@@ -159,12 +163,27 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(Engine& engine, const WindowConfig&
     config.width = 1280;
     config.height = 720;
   }
+  auto fail = [whyNot](const std::string& reason) {
+    if (whyNot)
+      *whyNot = reason;
+    return nullptr;
+  };
+  if (!config.appId.empty()) {
+    // Read by SDL's X11 and Wayland drivers when they open; a value the user set is kept.
+    setenv("SDL_VIDEO_X11_WMCLASS", config.appId.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", config.appId.c_str(), 0);
+  }
   const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  const bool driverChosen = chosen && *chosen;
   bool dummy = chosen && std::string_view(chosen) == "dummy";
   if (config.driver == VideoDriver::Dummy) {
     ForceDummyDriver();
     dummy = true;
-  } else if (!(chosen && *chosen) && !HasDisplay()) {
+  } else if (!driverChosen && !HasDisplay()) {
+    if (config.driver == VideoDriver::Display) {
+      Log::Info("Window: no display (DISPLAY and WAYLAND_DISPLAY are not set).");
+      return fail("there is no display to open a window on (DISPLAY is not set)");
+    }
     Log::Info("Window: no display; drawing off screen with the dummy video driver.");
     ForceDummyDriver();
     dummy = true;
@@ -174,17 +193,57 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(Engine& engine, const WindowConfig&
   RendererDecision decision{RendererKind::Software, "off screen"};
   if (!dummy)
     decision = DecideRenderer(config.renderer, ProbeGraphicsFacts());
-  std::shared_ptr<SdlContext> context = Open(config, decision);
+  if (config.driver == VideoDriver::Display && !driverChosen) {
+    // Only the display the environment names: SDL would otherwise go on to Wayland (whose library
+    // prints its own complaint) and to its off-screen driver, a window nobody sees. At normal
+    // priority, so an SDL_VIDEODRIVER hint given otherwise still wins.
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* x = std::getenv("DISPLAY");
+    if (!(wayland && *wayland))
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    else if (!(x && *x))
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+  }
+  std::string error;
+  std::shared_ptr<SdlContext> context = Open(config, decision, error);
+  if (context && config.driver == VideoDriver::Display && !driverChosen) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string_view name = driver ? driver : "";
+    if (name == "offscreen" || name == "dummy") {
+      error = "SDL found no display and chose its " + std::string(name) + " driver";
+      context.reset();
+    }
+  }
+  if (!context && config.driver == VideoDriver::Display) {
+    Log::Info("Window: " + error);
+    const char* display = std::getenv("DISPLAY");
+    if (driverChosen)
+      return fail("the video driver '" + std::string(chosen) + "' cannot open a window (" + error +
+                  ")");
+    return fail("the display " + std::string(display && *display ? display : "(Wayland)") +
+                " cannot be opened (" + error + ")");
+  }
   if (!context && !IsDummy()) {
     // A display that cannot be opened (a stale DISPLAY, a missing driver) still lets the game
     // run and take pictures off screen.
-    Log::Warning("Window: falling back to the dummy video driver and the software renderer.");
+    Log::Warning("Window: " + error +
+                 "; falling back to the dummy video driver and the software renderer.");
     ForceDummyDriver();
-    context = Open(config, decision);
+    context = Open(config, decision, error);
   }
   if (!context) {
-    Log::Error("Window: SDL cannot draw with any driver; no window.");
-    return nullptr;
+    Log::Error("Window: SDL cannot draw with any driver (" + error + "); no window.");
+    return fail("SDL cannot draw with any driver (" + error + ")");
+  }
+  if (config.iconSide > 0 &&
+      config.iconPixels.size() == static_cast<std::size_t>(config.iconSide) * config.iconSide * 4) {
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        config.iconPixels.data(), config.iconSide, config.iconSide, 32, config.iconSide * 4,
+        SDL_PIXELFORMAT_RGBA32);
+    if (icon) {
+      SDL_SetWindowIcon(context->window, icon);
+      SDL_FreeSurface(icon);
+    }
   }
   auto window = std::unique_ptr<SdlWindow>(new SdlWindow(engine, std::move(context)));
   // Game controllers are optional: without the subsystem the keyboard and pointer still work.
@@ -192,7 +251,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(Engine& engine, const WindowConfig&
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
     window->controllersStarted_ = true;
   } else {
-    Log::Warning(std::string("Window: no game controller support: ") + SDL_GetError());
+    Log::Info(std::string("Window: no game controller support: ") + SDL_GetError());
   }
   window->UpdateScreenSize();
   return window;

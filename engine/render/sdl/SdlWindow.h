@@ -22,6 +22,7 @@
 //     engine.Add(std::move(window));
 //   }
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,8 +44,9 @@ class SdlRenderBackend;
 struct SdlContext;
 
 // Auto: the environment's driver (SDL_VIDEODRIVER or the platform's), dummy when there is no
-// display or it fails. Dummy: no window on screen at all.
-enum class VideoDriver { Auto, Dummy };
+// display or it fails. Display: a window on a real display (or the driver SDL_VIDEODRIVER names)
+// or none at all, for a program whose player must see it. Dummy: no window on screen at all.
+enum class VideoDriver { Auto, Display, Dummy };
 enum class WindowVisibility { Shown, Hidden };
 
 struct WindowConfig {
@@ -55,6 +57,14 @@ struct WindowConfig {
   // Software also pins the pixel tests' renderer; the dummy driver always draws in software.
   RendererKind renderer = RendererKind::Auto;
   WindowVisibility visibility = WindowVisibility::Shown;
+  // The desktop entry's id, which the window manager and the desktop match the window with
+  // (X11's WM_CLASS, Wayland's app id); empty leaves SDL's own (the program's name). An
+  // SDL_VIDEO_X11_WMCLASS or SDL_VIDEO_WAYLAND_WMCLASS in the environment still wins.
+  std::string appId;
+  // The window's icon, a square picture of straight (not premultiplied) RGBA pixels, row by row
+  // from the top; none when empty.
+  int iconSide = 0;
+  std::vector<std::uint8_t> iconPixels;
 };
 
 // Reads "WxH" (as in --window 1280x720): both sides 64..8192 pixels (Device::MAX_SCREEN_SIDE);
@@ -67,8 +77,11 @@ std::optional<WindowSize> ParseWindowSize(std::string_view text);
 
 class SdlWindow final : public EngineModule {
  public:
-  // Opens the window; nullptr (logged) when SDL cannot draw at all, not even with the dummy driver.
-  static std::unique_ptr<SdlWindow> Create(Engine& engine, const WindowConfig& config = {});
+  // Opens the window; nullptr (logged) when SDL cannot draw at all, not even with the dummy driver,
+  // or with VideoDriver::Display when there is no display to open it on. `whyNot`, when given, then
+  // gets the reason in words a player can act on (the log has SDL's own).
+  static std::unique_ptr<SdlWindow> Create(Engine& engine, const WindowConfig& config = {},
+                                           std::string* whyNot = nullptr);
   ~SdlWindow() override;
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
