@@ -124,8 +124,9 @@ TEST(Terminal, WithoutADisplayAWindowedRunSaysWhatToDoInOneLineAndExitsWithOne) 
     EXPECT_EQ(CountLines(r.output), 1) << r.output;
     EXPECT_EQ(r.output.rfind("bossdash: cannot open a window: ", 0), 0u) << r.output;
     EXPECT_NE(r.output.find("; set DISPLAY or use --headless\n"), std::string::npos) << r.output;
-    if (c.display)
+    if (c.display) {
       EXPECT_NE(r.output.find(c.display), std::string::npos) << r.output;
+    }
     EXPECT_FALSE(fs::exists(dir / "no-build")) << "scripts/play built before it checked";
   }
   ScopedEnv display("DISPLAY", nullptr);
