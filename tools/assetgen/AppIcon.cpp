@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
+#include <regex>
+#include <string>
 #include <vector>
 
 #include "tools/assetgen/Paint.h"
@@ -26,6 +29,26 @@ void StrokeUnits(cairo_t* cr, const PathFn& path, Color color, double width) {
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   cairo_stroke(cr);
+}
+
+// cairo numbers an SVG's clip paths and surfaces from counters shared by the whole process, so
+// the numbers depend on what the other generator threads drew first. Renumbered in the order they
+// appear, the same drawing gives the same file every time.
+std::string RenumberIds(const std::string& svg) {
+  static const std::regex id(R"(\b(clip|surface|pattern|mask|image|glyph)(\d+)\b)");
+  std::map<std::string, std::map<std::string, int>> numbers;
+  std::string out;
+  auto last = svg.cbegin();
+  for (std::sregex_iterator it(svg.begin(), svg.end(), id), end; it != end; ++it) {
+    const std::smatch& m = *it;
+    auto& kind = numbers[m[1].str()];
+    const auto [entry, added] = kind.emplace(m[2].str(), static_cast<int>(kind.size()) + 1);
+    out.append(last, m[0].first);
+    out += m[1].str() + std::to_string(entry->second);
+    last = m[0].second;
+  }
+  out.append(last, svg.cend());
+  return out;
 }
 
 }  // namespace
@@ -115,7 +138,8 @@ void WriteScalableIcon(Output& output) {
     output.Fail("cannot draw icons/scalable.svg");
     return;
   }
-  output.Write("icons/scalable.svg", bytes, "icon");
+  output.WriteText("icons/scalable.svg", RenumberIds(std::string(bytes.begin(), bytes.end())),
+                   "icon");
 }
 
 }  // namespace assetgen
