@@ -109,8 +109,9 @@ Options:
   --seed N             random seed (default 1)
   --data-dir DIR       where settings and caches are kept (default
                        $XDG_DATA_HOME/bossdash or ~/.local/share/bossdash)
-  --device NAME        the device profile: android (default) or ios simulate a
-                       phone and its services, desktop is a plain computer
+  --device NAME        the device profile: desktop (default) is a plain
+                       computer, android or ios simulate a phone and its
+                       services (leaderboards, sign-in, store review)
   --lang CODE          language, such as en or zh-Hans (default: from the
                        environment)
   --window WxH         window size in pixels, 160x120 to 8192x8192 (default

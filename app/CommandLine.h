@@ -20,8 +20,10 @@ struct Options {
   std::uint64_t seed = 1;
   bool seedGiven = false;  // --seed was on the command line (else a recording's seed is used)
   std::string dataDir;     // empty: the default data directory
-  std::string device = "android";  // android, ios or desktop
-  std::string lang;                // empty: from the environment
+  // The device profile: desktop (a plain computer, the desktop program's own), or android or ios
+  // to simulate a phone and its services.
+  std::string device = "desktop";
+  std::string lang;  // empty: from the environment
   int windowWidth = 1280;
   int windowHeight = 720;
   // Named on the command line (else a recording's own profile, language and size are used).

@@ -136,7 +136,9 @@ void BuildList(engine::SceneObject& safeArea, SceneAssets& assets, UITitle& titl
   arrow("ArrowRight", asset::UI_ARROW_RIGHT, {1.0f, 0.5f}, -ARROW_INSET, -1);
 }
 
-engine::SceneObject& BuildSettings(engine::SceneObject& canvas, SceneAssets& assets) {
+// `quit`: the desktop profile's settings end the program too (a keyboard-only player in full
+// screen has no other way out); a phone's app is left from the system's own buttons.
+engine::SceneObject& BuildSettings(engine::SceneObject& canvas, SceneAssets& assets, bool quit) {
   engine::SceneObject& panel = kit::MakeStretch(canvas, "SettingsPanel");
   // The dim takes presses, so the title under the open panel does not react.
   kit::AddImage(panel, nullptr, DIM);
@@ -173,9 +175,10 @@ engine::SceneObject& BuildSettings(engine::SceneObject& canvas, SceneAssets& ass
   settings.m_privacyButton = privacy.GetComponent<engine::Button>();
   OnClick(privacy, Action::Bind<&UISettings::ShowPrivacyOptions>(&settings));
 
+  // With Quit beside them, the bottom row's three buttons share the board's width.
   engine::SceneObject& back =
       kit::MakeButton(board, "ButtonBackTitle", assets.Sprite(asset::UI_BUTTON_PRIMARY),
-                      kit::CENTER, {80.0f, -150.0f}, {280.0f, 105.0f});
+                      kit::CENTER, {quit ? 0.0f : 80.0f, -150.0f}, {280.0f, 105.0f});
   OnClick(back, Action::Bind<&UISettings::BackTitle>(&settings));
   MakeLangText(back, "BackTitleLabel", "Back to title", "返回主页", 30.0f, kit::CENTER,
                {0.0f, 4.0f}, {260.0f, 60.0f}, ON_BUTTON);
@@ -189,7 +192,7 @@ engine::SceneObject& BuildSettings(engine::SceneObject& canvas, SceneAssets& ass
   // on the board together.
   engine::SceneObject& extras =
       kit::MakeButton(board, "ButtonExtras", assets.Sprite(asset::UI_BUTTON_SECONDARY), kit::CENTER,
-                      {-150.0f, -150.0f}, {140.0f, 80.0f});
+                      {quit ? -230.0f : -150.0f, -150.0f}, {140.0f, 80.0f});
   OnClick(extras, Action::From([ref = engine::Ref<UISettings>(&settings)] {
             if (UISettings* s = ref.Get())
               s->Close();
@@ -198,6 +201,15 @@ engine::SceneObject& BuildSettings(engine::SceneObject& canvas, SceneAssets& ass
           }));
   MakeLangText(extras, "ExtrasLabel", "Extras", "画廊", 28.0f, kit::CENTER, {0.0f, 4.0f},
                {124.0f, 50.0f}, ON_BUTTON);
+
+  if (quit) {
+    engine::SceneObject& quitButton =
+        kit::MakeButton(board, "ButtonQuit", assets.Sprite(asset::UI_BUTTON_SECONDARY), kit::CENTER,
+                        {230.0f, -150.0f}, {140.0f, 80.0f});
+    OnClick(quitButton, Action::Bind<&UISettings::Quit>(&settings));
+    MakeLangText(quitButton, "QuitLabel", "Quit", "退出", 28.0f, kit::CENTER, {0.0f, 4.0f},
+                 {124.0f, 50.0f}, ON_BUTTON);
+  }
 
   panel.SetActive(false);
   return panel;
@@ -347,7 +359,7 @@ void BuildTitleScene(engine::Scene& scene) {
 
   BuildCoinCounter(canvas, safeArea, assets);
   BuildMoreGames(canvas, safeArea, assets);
-  title.m_settingsUI = &BuildSettings(canvas, assets);
+  title.m_settingsUI = &BuildSettings(canvas, assets, device && !device->IsPhone());
 }
 
 ScenePictures TitlePictures() {

@@ -105,6 +105,11 @@ void UISettings::BackTitle() {
     g->msgManager.Send(GameMsg(GameMsg::BACK_TITLE_UI));
 }
 
+void UISettings::Quit() {
+  engine::Log::Info("Settings: Quit");
+  GetEngine().RequestQuit();
+}
+
 ENGINE_FIELDS_OF(UISettings)
 
 }  // namespace game

@@ -27,6 +27,8 @@ class UISettings : public engine::SceneScript {
   void Close();
   // Closes the panel and tells the reward offers to close ("backTitleUI").
   void BackTitle();
+  // Ends the program (the desktop profile's Quit button): every setting is already stored.
+  void Quit();
 
   // Scene fields: the sound button's picture (frame 0 sound on, frame 1 muted) and the privacy
   // button.

@@ -6,7 +6,9 @@
 
 #include "engine/core/ComponentFields.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/device/Device.h"
 #include "engine/input/ButtonInput.h"
 #include "engine/input/Pointer.h"
 #include "engine/input/PressHandlers.h"
@@ -288,6 +290,20 @@ void DesktopControls::GoBack() {
         return;
       }
     }
+  }
+  // The title with nothing open over it: on a computer, Esc leaves the game, as the menus of
+  // desktop games do. It asks nothing: every score and setting is already stored, and the same
+  // key that would answer a question could not tell it from a second press. Phones leave the app
+  // by their own buttons.
+  const auto* device = GetEngine().Find<engine::Device>();
+  engine::SceneObject* settings = GetEngine().Scenes().FindActiveObject("ButtonSettings");
+  const auto* settingsButton = settings ? settings->GetComponent<engine::Button>() : nullptr;
+  const std::optional<engine::Vec2> at =
+      settings ? GetEngine().ScreenPointOf(*settings) : std::nullopt;
+  if (device && !device->IsPhone() && settingsButton && ui && at &&
+      ui->ButtonAt(*at) == settingsButton) {
+    engine::Log::Info("DesktopControls: Esc on the title quits");
+    GetEngine().RequestQuit();
   }
 }
 

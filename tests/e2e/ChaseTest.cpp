@@ -84,8 +84,9 @@ TEST(ChaseGame, ReplayFromTheFailedScreenStartsAnewAndKeepsTheBest) {
                 // The first failure ever asks for a review; its dialog covers the screen.
                 "{\"at\": 845, \"do\": \"click\", \"object\": \"ButtonCloseDialog\"}\n"
                 "{\"at\": 850, \"do\": \"click\", \"object\": \"ButtonReplay\"}\n");
-  RunResult r = RunBossDash({"--headless", "--frames", "900", "--data-dir", dir / "data",
-                             "--script", dir / "play.jsonl", "--dump-state", dir / "state.json"});
+  RunResult r = RunBossDash({"--headless", "--device", "android", "--frames", "900", "--data-dir",
+                             dir / "data", "--script", dir / "play.jsonl", "--dump-state",
+                             dir / "state.json"});
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const json first = json::parse(ReadFile(dir / "first.json"), nullptr, false);
   const json state = json::parse(ReadFile(dir / "state.json"), nullptr, false);

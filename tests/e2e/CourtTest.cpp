@@ -61,8 +61,8 @@ TEST(Court, BasketballFromTheTitleToTheFailedScreenStoresTheBest) {
   const std::string scout = dir / "scout.jsonl";
   WriteFile(scout, BasketballOpening() +
                        Line(170, "dump", ", \"file\": \"" + (dir / "throw.json") + "\""));
-  RunResult first = RunBossDash({"--headless", "--seed", "7", "--frames", "175", "--data-dir",
-                                 dir / "scout-data", "--script", scout});
+  RunResult first = RunBossDash({"--headless", "--device", "android", "--seed", "7", "--frames",
+                                 "175", "--data-dir", dir / "scout-data", "--script", scout});
   ASSERT_EQ(first.exitCode, 0) << first.output;
   const json thrown = ReadState(dir / "throw.json");
   const json* ball = FindObject(thrown, "Game2:Level2/Ball");
@@ -78,8 +78,9 @@ TEST(Court, BasketballFromTheTitleToTheFailedScreenStoresTheBest) {
   const std::string play = dir / "play.jsonl";
   WriteFile(play, BasketballOpening() + At(swipe - 2, "press", 640, 300) +
                       At(swipe, "move", 640 + dx, 300) + At(swipe + 4, "release", 640 + dx, 300));
-  RunResult run = RunBossDash({"--headless", "--seed", "7", "--frames", "2400", "--data-dir",
-                               dir / "data", "--script", play, "--dump-state", dir / "end.json"});
+  RunResult run =
+      RunBossDash({"--headless", "--device", "android", "--seed", "7", "--frames", "2400",
+                   "--data-dir", dir / "data", "--script", play, "--dump-state", dir / "end.json"});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const json state = ReadState(dir / "end.json");
   EXPECT_EQ(state["game"]["gameLevel"], 2);
@@ -107,8 +108,8 @@ TEST(Court, MuscleFromTheTitleToTheFailedScreenStoresTheBest) {
   script += At(300, "tap", 640, 360) + At(310, "tap", 640, 360) + At(320, "tap", 640, 360);
   const std::string file = dir / "play.jsonl";
   WriteFile(file, script);
-  RunResult run = RunBossDash({"--headless", "--frames", "900", "--data-dir", dir / "data",
-                               "--script", file, "--dump-state", dir / "end.json"});
+  RunResult run = RunBossDash({"--headless", "--device", "android", "--frames", "900", "--data-dir",
+                               dir / "data", "--script", file, "--dump-state", dir / "end.json"});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const json state = ReadState(dir / "end.json");
   EXPECT_EQ(state["game"]["gameLevel"], 3);

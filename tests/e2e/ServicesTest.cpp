@@ -86,8 +86,8 @@ TEST(Services, FirstFailureAsksForAReviewAndALaterOneShowsAHouseAdThatGivesTheSo
                 "\"}\n"
                 "{\"at\": 1801, \"do\": \"click\", \"object\": \"ButtonCloseAd\"}\n"
                 "{\"at\": 1830, \"do\": \"quit\"}\n");
-  RunResult r = RunBossDash({"--headless", "--data-dir", dir / "data", "--script",
-                             dir / "run.jsonl", "--dump-state", Dump(dir, "end")});
+  RunResult r = RunBossDash({"--headless", "--device", "android", "--data-dir", dir / "data",
+                             "--script", dir / "run.jsonl", "--dump-state", Dump(dir, "end")});
   ASSERT_EQ(r.exitCode, 0) << r.output;
 
   json review = json::parse(ReadFile(Dump(dir, "review")));
