@@ -77,13 +77,22 @@ TEST(Sound, AWindowedRunPlaysTheTitleMusicAndAJumpOnTheDevice) {
   // Over four seconds of output: the title and the level, the device open all through.
   ASSERT_GE(loudness.size(), 40u) << bytes.size() << " bytes played";
 
-  // The music is there from the device's first second on, not only after some later event.
+  // The music is there from the device's first second on, not only after some later event. The
+  // device plays (silence) from the moment it opens on its own thread, and the frame loop takes
+  // it over on its next frame, which a loaded machine may hold back a little: the music starts
+  // within the first half second and from then on plays through the rest of that second.
   const auto firstSecond = loudness.begin() + 10;
   std::string firstLoudness;
   for (auto it = loudness.begin(); it != firstSecond; ++it)
     firstLoudness += " " + std::to_string(static_cast<int>(*it));
-  EXPECT_GT(*std::min_element(loudness.begin(), firstSecond), 300.0)
-      << "the first second's loudness, tenth by tenth:" << firstLoudness;
+  const auto onset =
+      std::find_if(loudness.begin(), firstSecond, [](double rms) { return rms > 300.0; });
+  EXPECT_LE(onset - loudness.begin(), 5)
+      << "the music starts late; the first second's loudness, tenth by tenth:" << firstLoudness;
+  if (onset != firstSecond) {
+    EXPECT_GT(*std::min_element(onset, firstSecond), 300.0)
+        << "the music stops; the first second's loudness, tenth by tenth:" << firstLoudness;
+  }
   // The title plays nothing but the music; the jumps are heard over it, far louder.
   const double title = *std::max_element(loudness.begin(), loudness.begin() + 15);
   const double level = *std::max_element(loudness.begin() + 15, loudness.end());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,7 +108,12 @@ TEST_P(ScaledWait, ResumesAtTheFirstFrameThatReachesTheTime) {
 INSTANTIATE_TEST_SUITE_P(Cases, ScaledWait,
                          ::testing::Values(WaitCase{0.0f, 1}, WaitCase{1.0f / 60.0f, 1},
                                            WaitCase{0.5f, 30}, WaitCase{1.0f, 60},
-                                           WaitCase{2.0f, 120}, WaitCase{0.51f, 31}));
+                                           WaitCase{2.0f, 120}, WaitCase{0.51f, 31}),
+                         [](const auto& info) {
+                           return "Wait" +
+                                  std::to_string(std::lround(info.param.seconds * 1000.0f)) +
+                                  "msDoneAtFrame" + std::to_string(info.param.framesBeforeDone);
+                         });
 
 TEST(TimedTask, EndsWhenTheOwnerObjectBecomesInactive) {
   Fixture f;

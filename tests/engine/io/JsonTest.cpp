@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/io/JsonDocument.h"
@@ -190,6 +191,14 @@ TEST_P(JsonNumberTest, NumbersClampToTheMembersRange) {
   EXPECT_FLOAT_EQ(numbers.f, GetParam().asFloat);
 }
 
+// A case's name from a number's text: "-2.75" is "Minus2Point75".
+std::string Spelled(const std::string& text) {
+  std::string name;
+  for (char c : text)
+    name += c == '-' ? "Minus" : c == '.' ? "Point" : std::string(1, c);
+  return name;
+}
+
 constexpr float kFloatMax = std::numeric_limits<float>::max();
 
 INSTANTIATE_TEST_SUITE_P(
@@ -205,7 +214,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  1.2345679e29f},
                       NumberCase{"1e300", INT_MAX, LLONG_MAX, 255, kFloatMax},
                       NumberCase{"-1e300", INT_MIN, LLONG_MIN, 0, -kFloatMax},
-                      NumberCase{"1e-300", 0, 0, 0, 0.0f}));
+                      NumberCase{"1e-300", 0, 0, 0, 0.0f}),
+    [](const auto& info) { return "Number" + Spelled(info.param.json); });
 
 TEST(JsonTest, InvalidTextIsRefusedWithOneLogLineAndZeroesTheRecord) {
   const std::vector<std::string> invalid = {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "RenderFixture.h"
 
 namespace rendertest {
@@ -59,7 +61,11 @@ TEST_P(CameraSizes, ScreenAndWorldRoundTrip) {
 
 INSTANTIATE_TEST_SUITE_P(ThreeWindows, CameraSizes,
                          ::testing::Values(SizeCase{1280, 720}, SizeCase{1920, 1080},
-                                           SizeCase{800, 600}));
+                                           SizeCase{800, 600}),
+                         [](const auto& info) {
+                           return "Screen" + std::to_string(static_cast<int>(info.param.width)) +
+                                  "x" + std::to_string(static_cast<int>(info.param.height));
+                         });
 
 using CameraTest = SceneFixture;
 

@@ -604,7 +604,11 @@ TEST_P(SdlWindowSizes, SpritesLandWhereTheCameraMathSaysAtEverySize) {
 
 INSTANTIATE_TEST_SUITE_P(ThreeWindows, SdlWindowSizes,
                          ::testing::Values(WindowCase{1280, 720}, WindowCase{1920, 1080},
-                                           WindowCase{800, 600}));
+                                           WindowCase{800, 600}),
+                         [](const auto& info) {
+                           return "Window" + std::to_string(info.param.width) + "x" +
+                                  std::to_string(info.param.height);
+                         });
 
 }  // namespace
 }  // namespace rendertest

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,6 +24,17 @@ namespace {
 using game::App;
 using Languages = game::App::Languages;
 
+// A case's name from a language code: letters and digits kept, every other character an
+// underscore; the empty code is "Empty".
+std::string CaseName(const std::string& code) {
+  std::string name = code.empty() ? "Empty" : code;
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c)))
+      c = '_';
+  }
+  return name;
+}
+
 struct CodeCase {
   const char* code;
   bool chinese;
@@ -42,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(Table, LanguageCodes,
                                            CodeCase{"en_US.UTF-8", false}, CodeCase{"ja", false},
                                            CodeCase{"ko-KR", false}, CodeCase{"", false},
                                            CodeCase{"C", false}, CodeCase{"zhx", false},
-                                           CodeCase{"z", false}));
+                                           CodeCase{"z", false}),
+                         [](const auto& info) { return CaseName(info.param.code); });
 
 // An App alone in a scene, the way the start-up scene makes it, on a device of a given language.
 class Localisation : public ::testing::Test {
@@ -84,7 +97,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, LanguageChoice,
                                            ChoiceCase{"ja", Languages::AUTO, Languages::EN},
                                            ChoiceCase{"", Languages::AUTO, Languages::EN},
                                            ChoiceCase{"zh_CN.UTF-8", Languages::EN, Languages::EN},
-                                           ChoiceCase{"en", Languages::CN, Languages::CN}));
+                                           ChoiceCase{"en", Languages::CN, Languages::CN}),
+                         [](const auto& info) {
+                           const auto scene = info.param.scene;
+                           return CaseName(info.param.device) + "Scene" +
+                                  (scene == Languages::AUTO ? "Auto"
+                                   : scene == Languages::CN ? "Cn"
+                                                            : "En");
+                         });
 
 // A text element with an adapter, shown in a scene with the App.
 class TextAdapter : public Localisation {

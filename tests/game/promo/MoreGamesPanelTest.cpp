@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 #include "PromoWorld.h"
 #include "engine/core/Engine.h"
@@ -107,7 +108,10 @@ TEST_P(MoreGamesShuffleTest, TheStripShowsEveryOtherGameAndLeavesThisGameOut) {
   EXPECT_TRUE(manager->RanArr().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(WithAndWithoutThisGame, MoreGamesShuffleTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutThisGame, MoreGamesShuffleTest, ::testing::Bool(),
+                         [](const auto& info) {
+                           return std::string(info.param ? "WithThisGame" : "WithoutThisGame");
+                         });
 
 TEST_F(MoreGamesPanelTest, AnIconPressLogsTheAdEventAndOpensTheStorePage) {
   Serve(true);
@@ -203,7 +207,14 @@ TEST_P(MoreGamesArrowTest, ScrollsOnlyTowardAnEndNotReached) {
 INSTANTIATE_TEST_SUITE_P(Ends, MoreGamesArrowTest,
                          ::testing::Values(ArrowCase{0.5f, -1, true}, ArrowCase{0.5f, 1, true},
                                            ArrowCase{1.0f, -1, false}, ArrowCase{0.0f, 1, false},
-                                           ArrowCase{1.0f, 1, true}, ArrowCase{0.0f, -1, true}));
+                                           ArrowCase{1.0f, 1, true}, ArrowCase{0.0f, -1, true}),
+                         [](const auto& info) {
+                           const float p = info.param.position;
+                           return std::string(p <= 0.0f   ? "AtTheStart"
+                                              : p >= 1.0f ? "AtTheEnd"
+                                                          : "InTheMiddle") +
+                                  (info.param.dir < 0 ? "ScrollingBack" : "ScrollingOn");
+                         });
 
 TEST_F(MoreGamesPanelTest, ACompleteVideoThatDoesNotPlayIsFetchedAgain) {
   Serve(false);  // the served video is a few bytes that are no video

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -47,14 +49,27 @@ TEST_P(ScoreTextCases, TruncatesTowardZeroAndAppendsTheUnit) {
   EXPECT_EQ(game::ScoreText(game::TruncatedScore(c.score), c.unit), c.shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scores, ScoreTextCases,
-                         ::testing::Values(ScoreCase{7.9f, "m", "7m"}, ScoreCase{7.9f, "", "7"},
-                                           ScoreCase{0.0f, "m", "0m"}, ScoreCase{0.99f, "", "0"},
-                                           ScoreCase{12.0f, "m", "12m"},
-                                           ScoreCase{-0.5f, "m", "0m"}, ScoreCase{-3.7f, "", "-3"},
-                                           ScoreCase{std::nanf(""), "m", "0m"},
-                                           ScoreCase{1e12f, "", "2147483647"},
-                                           ScoreCase{-1e12f, "", "-2147483648"}));
+INSTANTIATE_TEST_SUITE_P(
+    Scores, ScoreTextCases,
+    ::testing::Values(ScoreCase{7.9f, "m", "7m"}, ScoreCase{7.9f, "", "7"},
+                      ScoreCase{0.0f, "m", "0m"}, ScoreCase{0.99f, "", "0"},
+                      ScoreCase{12.0f, "m", "12m"}, ScoreCase{-0.5f, "m", "0m"},
+                      ScoreCase{-3.7f, "", "-3"}, ScoreCase{std::nanf(""), "m", "0m"},
+                      ScoreCase{1e12f, "", "2147483647"}, ScoreCase{-1e12f, "", "-2147483648"}),
+    [](const auto& info) {
+      std::ostringstream score;
+      score << info.param.score;
+      std::string name;
+      for (char c : score.str() + info.param.unit + "Shows" + info.param.shown) {
+        if (c == '-')
+          name += "Minus";
+        else if (c == '.')
+          name += "Point";
+        else if (std::isalnum(static_cast<unsigned char>(c)))
+          name += c;
+      }
+      return name;
+    });
 
 TEST(ScoreText, OnlyNumbersAnIntCanHoldAreShowable) {
   EXPECT_TRUE(game::IsShowableScore(7.9f));
@@ -251,11 +266,15 @@ TEST_P(ChangeTipCases, ShowsExactlyTheTableTipOrNone) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ChangeTipCases,
-                         ::testing::Values(TipCase{0, 0, 0}, TipCase{1, 0, 1}, TipCase{2, 0, 2},
-                                           TipCase{2, 1, 3}, TipCase{3, 0, 4}, TipCase{-1, 0, -1},
-                                           TipCase{2, -1, -1}, TipCase{0, 1, -1}, TipCase{3, 1, -1},
-                                           TipCase{7, 0, -1}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ChangeTipCases,
+    ::testing::Values(TipCase{0, 0, 0}, TipCase{1, 0, 1}, TipCase{2, 0, 2}, TipCase{2, 1, 3},
+                      TipCase{3, 0, 4}, TipCase{-1, 0, -1}, TipCase{2, -1, -1}, TipCase{0, 1, -1},
+                      TipCase{3, 1, -1}, TipCase{7, 0, -1}),
+    [](const auto& info) {
+      auto number = [](int n) { return n < 0 ? "Minus" + std::to_string(-n) : std::to_string(n); };
+      return "Level" + number(info.param.lv) + "Step" + number(info.param.step);
+    });
 
 TEST_F(LevelScreens, FailedScreenShowsTheBestScoreWithTheSceneUnit) {
   Start();

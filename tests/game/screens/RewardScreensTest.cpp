@@ -200,7 +200,8 @@ TEST_P(CoinTimings, LastCoinAfterATenthPerCoinFlightOneSecondLaterEndOnce) {
   EXPECT_EQ(ends, 1) << "the end action runs once";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CoinTimings, ::testing::Values(0, 1, 5, 8));
+INSTANTIATE_TEST_SUITE_P(Table, CoinTimings, ::testing::Values(0, 1, 5, 8),
+                         [](const auto& info) { return std::to_string(info.param) + "Coins"; });
 
 // ---- The screens as the gallery and the title show them, over a recorded ad service.
 
