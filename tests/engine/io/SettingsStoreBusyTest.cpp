@@ -14,6 +14,7 @@
 #include <optional>
 #include <thread>
 
+#include "StoredValue.h"
 #include "engine/core/Log.h"
 #include "engine/io/SettingsStore.h"
 #include "support/TempFolder.h"
@@ -23,24 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-// The value of `key` as another connection reads it from the file.
-std::optional<long long> FileValue(const fs::path& file, const char* key) {
-  sqlite3* db = nullptr;
-  std::optional<long long> value;
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-      sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?1", -1, &stmt, nullptr) ==
-          SQLITE_OK) {
-    sqlite3_bind_text(stmt, 1, key, -1, SQLITE_STATIC);
-    if (sqlite3_step(stmt) == SQLITE_ROW) {
-      value = sqlite3_column_int64(stmt, 0);
-    }
-  }
-  sqlite3_finalize(stmt);
-  sqlite3_close(db);
-  return value;
-}
 
 // Another program holding the file's write lock (an open write transaction) until released.
 class WriteLock {
@@ -111,7 +94,7 @@ TEST_F(SettingsStoreBusyTest, AWriteLockHeldForTwoSecondsDelaysTheBestButLosesNo
   const std::vector<SettingsEntry> shown = {
       {"loadedJsonTime", std::string("t")}, {"rate", 2}, {"score2", 7}};
   EXPECT_EQ(store.Entries(), shown);
-  EXPECT_EQ(FileValue(File(), "score2"), 2);
+  EXPECT_EQ(testsupport::StoredValue(File(), "score2"), 2);
   // A lower raise meanwhile does not take the waiting best down.
   EXPECT_FALSE(store.RaiseInt("score2", 4));
   EXPECT_EQ(store.GetInt("score2", 0), 7);
@@ -121,8 +104,8 @@ TEST_F(SettingsStoreBusyTest, AWriteLockHeldForTwoSecondsDelaysTheBestButLosesNo
   EXPECT_TRUE(released) << "written while the other program held the lock";
   other.join();
   EXPECT_FALSE(store.HasPending());
-  EXPECT_EQ(FileValue(File(), "score2"), 7);
-  EXPECT_EQ(FileValue(File(), "rate"), 2);
+  EXPECT_EQ(testsupport::StoredValue(File(), "score2"), 7);
+  EXPECT_EQ(testsupport::StoredValue(File(), "rate"), 2);
   EXPECT_EQ(log.Count("cannot take changes now"), 1u) << "said once, not once per write";
   EXPECT_EQ(log.Count("database is locked"), 1u);
   EXPECT_EQ(log.Count("kept changes are written"), 1u);
@@ -142,7 +125,7 @@ TEST_F(SettingsStoreBusyTest, ChangesStillWaitingAtTheEndAreWrittenThen) {
     // The store ends while the other program still holds the lock: its end waits for it.
     other.detach();
   }
-  EXPECT_EQ(FileValue(File(), "score0"), 30);
+  EXPECT_EQ(testsupport::StoredValue(File(), "score0"), 30);
 }
 
 TEST_F(SettingsStoreBusyTest, TwoWritersRaisingOneValueKeepTheHigher) {
@@ -154,7 +137,7 @@ TEST_F(SettingsStoreBusyTest, TwoWritersRaisingOneValueKeepTheHigher) {
   // Both saw 0; the first stores 30, the second then a lower best of its own.
   ASSERT_TRUE(first.RaiseInt("score1", 30));
   ASSERT_TRUE(second.RaiseInt("score1", 12));
-  EXPECT_EQ(FileValue(File(), "score1"), 30);
+  EXPECT_EQ(testsupport::StoredValue(File(), "score1"), 30);
   EXPECT_EQ(second.GetInt("score1", 0), 30);
   ASSERT_TRUE(second.RaiseInt("score1", 31));
   EXPECT_EQ(first.GetInt("score1", 0), 31);
@@ -285,12 +268,12 @@ TEST_F(SettingsStoreBusyTest, ABestWrittenOnAFullDiskIsInTheFileOnceThereIsSpace
   EXPECT_FALSE(store.RetryPending());
   std::this_thread::sleep_for(150ms);
   EXPECT_FALSE(store.RetryPending()) << "the disk is still full";
-  EXPECT_EQ(FileValue(File(), "score1"), 5);
+  EXPECT_EQ(testsupport::StoredValue(File(), "score1"), 5);
   EXPECT_TRUE(log.Contains("disk is full"));
 
   FullDisk::full = false;
   EXPECT_TRUE(FramesUntilWritten(store, 5s));
-  EXPECT_EQ(FileValue(File(), "score1"), 30);
+  EXPECT_EQ(testsupport::StoredValue(File(), "score1"), 30);
   EXPECT_EQ(store.Backing(), SettingsBacking::File);
   EXPECT_FALSE(fs::exists(fs::path(File()) += ".corrupt-1")) << "a full disk is no damage";
 }
@@ -328,11 +311,11 @@ TEST_F(SettingsStoreBusyTest, ABestWrittenOnAFullTmpfsIsInTheFileOnceThereIsSpac
     ASSERT_TRUE(waited) << "the file system never filled up";
     EXPECT_FALSE(store.RaiseInt("score3", 40));
     EXPECT_EQ(store.GetInt("score3", 0), 40);
-    EXPECT_EQ(FileValue(file, "score3"), 12);
+    EXPECT_EQ(testsupport::StoredValue(file, "score3"), 12);
 
     fs::remove(filler);
     EXPECT_TRUE(FramesUntilWritten(store, 5s));
-    EXPECT_EQ(FileValue(file, "score3"), 40);
+    EXPECT_EQ(testsupport::StoredValue(file, "score3"), 40);
   }
   SettingsStore reopened(file);
   EXPECT_EQ(reopened.GetInt("score3", 0), 40);

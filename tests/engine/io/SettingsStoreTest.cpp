@@ -18,6 +18,7 @@
 #include <optional>
 #include <random>
 
+#include "StoredValue.h"
 #include "engine/core/Log.h"
 #include "support/TempFolder.h"
 
@@ -340,24 +341,6 @@ TEST_F(SettingsStoreTest, ForeignDatabaseIsMovedAside) {
   EXPECT_EQ(store.GetInt("score0", 0), 1);
 }
 
-// Reads one key the way the store looks it up (through the key's b-tree), from its own connection.
-std::optional<long long> LookUp(const fs::path& file, const char* key) {
-  sqlite3* db = nullptr;
-  std::optional<long long> value;
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-      sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?1", -1, &stmt, nullptr) ==
-          SQLITE_OK) {
-    sqlite3_bind_text(stmt, 1, key, -1, SQLITE_STATIC);
-    if (sqlite3_step(stmt) == SQLITE_ROW) {
-      value = sqlite3_column_int64(stmt, 0);
-    }
-  }
-  sqlite3_finalize(stmt);
-  sqlite3_close(db);
-  return value;
-}
-
 std::string QuickCheck(const fs::path& file) {
   sqlite3* db = nullptr;
   std::string result;
@@ -406,7 +389,7 @@ TEST_F(SettingsStoreTest, AFlippedByteInAnUnrelatedKeyKeepsEveryBest) {
           continue;
         }
         for (int lv = 0; lv < 4 && !damaged; ++lv) {
-          damaged = !LookUp(File(), ("score" + std::to_string(lv)).c_str());
+          damaged = !testsupport::StoredValue(File(), ("score" + std::to_string(lv)).c_str());
         }
       }
     }
@@ -501,9 +484,10 @@ TEST_F(SettingsStoreTest, AFileDeletedWhileRunningGetsTheRunsBestsInANewFile) {
   EXPECT_TRUE(store.RaiseInt("score0", 9));
   EXPECT_TRUE(store.SetInt("rate", 4));
   EXPECT_EQ(log.Count("was deleted while the program ran"), 1u);
-  EXPECT_EQ(LookUp(File(), "score0"), 9);
-  EXPECT_EQ(LookUp(File(), "score1"), 30) << "the run's best follows into the new file";
-  EXPECT_EQ(LookUp(File(), "rate"), 4);
+  EXPECT_EQ(testsupport::StoredValue(File(), "score0"), 9);
+  EXPECT_EQ(testsupport::StoredValue(File(), "score1"), 30)
+      << "the run's best follows into the new file";
+  EXPECT_EQ(testsupport::StoredValue(File(), "rate"), 4);
   EXPECT_EQ(QuickCheck(File()), "ok");
 }
 
@@ -523,10 +507,10 @@ TEST_F(SettingsStoreTest, AFileReplacedWhileRunningKeepsItsValuesAndTakesTheRuns
   EXPECT_TRUE(store.RaiseInt("score3", 4));
   EXPECT_EQ(log.Count("was replaced while the program ran"), 1u);
   EXPECT_EQ(store.GetInt("score0", 0), 100);
-  EXPECT_EQ(LookUp(File(), "score0"), 100);
-  EXPECT_EQ(LookUp(File(), "score1"), 30);
-  EXPECT_EQ(LookUp(File(), "score2"), 70) << "the higher best stays";
-  EXPECT_EQ(LookUp(File(), "score3"), 4);
+  EXPECT_EQ(testsupport::StoredValue(File(), "score0"), 100);
+  EXPECT_EQ(testsupport::StoredValue(File(), "score1"), 30);
+  EXPECT_EQ(testsupport::StoredValue(File(), "score2"), 70) << "the higher best stays";
+  EXPECT_EQ(testsupport::StoredValue(File(), "score3"), 4);
   EXPECT_EQ(QuickCheck(File()), "ok");
   SettingsStore reopened(File());
   EXPECT_EQ(reopened.GetInt("score1", 0), 30);
