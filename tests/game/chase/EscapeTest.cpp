@@ -48,6 +48,17 @@ class EscapeTest : public ::testing::Test {
   engine::Pointer& pointer() { return chase.Engine().GetPointer(); }
   float RunnerX() { return runner().GetTransform().LocalPosition().x; }
 
+  // A run of `score` metres over a stored best of `best`, with the boss put right behind the
+  // runner so the next frames catch it; the calls to the services so far are forgotten.
+  void BringTheBossOntoARunOf(float score, int best) {
+    game::Game& g = chase.GameController();
+    g.SetScore(1, best);
+    chase.Services().Calls().Clear();
+    g.levelScore = score;
+    const engine::Vec3 b = boss().GetTransform().LocalPosition();
+    boss().GetTransform().SetLocalPosition({RunnerX() - 1.0f, b.y, b.z});
+  }
+
   // Frames with the sounds noted after each one.
   void Run(int frames) {
     for (int i = 0; i < frames; ++i) {
@@ -314,11 +325,7 @@ TEST_F(EscapeTest, TheAttackThatCatchesEndsAngry) {
 // fly-off keeps it, and the end of a fly-off that does come keeps and posts it only once.
 TEST_F(EscapeTest, ANewBestIsKeptAtTheCatchEvenWhenThePlayerGoesHomeDuringTheFlyOff) {
   game::Game& g = chase.GameController();
-  g.SetScore(1, 2);
-  chase.Services().Calls().Clear();
-  g.levelScore = 7.6f;
-  const engine::Vec3 b = boss().GetTransform().LocalPosition();
-  boss().GetTransform().SetLocalPosition({RunnerX() - 1.0f, b.y, b.z});
+  BringTheBossOntoARunOf(7.6f, 2);
   ASSERT_TRUE(chase.FramesUntil([&] { return level().isGameOver(); }, 5));
   const float score = g.levelScore;
   EXPECT_EQ(g.GetScore(1), static_cast<int>(score)) << "not kept at the catch";
@@ -336,11 +343,7 @@ TEST_F(EscapeTest, ANewBestIsKeptAtTheCatchEvenWhenThePlayerGoesHomeDuringTheFly
 
 TEST_F(EscapeTest, AFlyOffThatEndsKeepsAndPostsTheBestOnce) {
   game::Game& g = chase.GameController();
-  g.SetScore(1, 2);
-  chase.Services().Calls().Clear();
-  g.levelScore = 7.6f;
-  const engine::Vec3 b = boss().GetTransform().LocalPosition();
-  boss().GetTransform().SetLocalPosition({RunnerX() - 1.0f, b.y, b.z});
+  BringTheBossOntoARunOf(7.6f, 2);
   game::UILevelFailed* failed = level().m_levelFailedUI.Get();
   ASSERT_NE(failed, nullptr);
   ASSERT_TRUE(chase.FramesUntil([&] { return failed->Object().ActiveInHierarchy(); }, 200));

@@ -717,6 +717,19 @@ class CoinOfferOverTheFake : public ScreensWorld {
     ASSERT_NE(Active("CoinOfferPanel"), nullptr);
   }
   int RewardedLoads() const { return fake->LoadCount(engine::AdFormat::Rewarded); }
+  // Opens the offer, watches a rewarded ad to its reward and close, and leaves the reward's
+  // coins in flight.
+  void WatchARewardUntilItsCoinsFly() {
+    game::AdsManager::SetRadPlacementOverride("test/rewarded");
+    StartOverTheFake();
+    Click("ButtonWatchAd");
+    world.Frames(3);
+    Click("ButtonWatchAd");
+    ASSERT_NE(fake->Showing(), nullptr);
+    fake->EarnReward();
+    fake->CloseShowing();
+    world.Frames(20);
+  }
 
   engine::FakeAdvertising* fake = nullptr;
 };
@@ -763,15 +776,9 @@ TEST_F(CoinOfferOverTheFake, AWatchedAdPaysAfterItClosesAndAnAdClosedEarlyPaysNo
 // The offer closed while the coins of its reward still fly takes them with it: the next opening
 // shows no coins and stays open, as no ad was watched for it.
 TEST_F(CoinOfferOverTheFake, ClosedWhileTheCoinsFlyItOpensAgainWithoutThem) {
-  game::AdsManager::SetRadPlacementOverride("test/rewarded");
-  StartOverTheFake();
-  Click("ButtonWatchAd");
-  world.Frames(3);
-  Click("ButtonWatchAd");
-  ASSERT_NE(fake->Showing(), nullptr);
-  fake->EarnReward();
-  fake->CloseShowing();
-  world.Frames(20);
+  WatchARewardUntilItsCoinsFly();
+  if (HasFatalFailure())
+    return;
   ASSERT_NE(Active("CoinFly"), nullptr) << "the reward's coins do not fly";
   Click("ButtonCloseCoinOffer");
   ASSERT_EQ(Active("CoinOfferPanel"), nullptr);
@@ -786,15 +793,9 @@ TEST_F(CoinOfferOverTheFake, ClosedWhileTheCoinsFlyItOpensAgainWithoutThem) {
 // A second ad watched while the first reward's coins fly pays too: its coins start again from
 // the first, and the offer closes when they have flown.
 TEST_F(CoinOfferOverTheFake, ASecondAdWatchedDuringTheFlightFliesItsCoinsFromTheStart) {
-  game::AdsManager::SetRadPlacementOverride("test/rewarded");
-  StartOverTheFake();
-  Click("ButtonWatchAd");
-  world.Frames(3);
-  Click("ButtonWatchAd");
-  ASSERT_NE(fake->Showing(), nullptr);
-  fake->EarnReward();
-  fake->CloseShowing();
-  world.Frames(20);
+  WatchARewardUntilItsCoinsFly();
+  if (HasFatalFailure())
+    return;
   const engine::SceneObject* fly = Active("CoinFly");
   ASSERT_NE(fly, nullptr);
   const auto* coins = fly->GetComponent<game::UICoinFlyAnim>();
