@@ -6,7 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -15,6 +18,45 @@ extern char** environ;
 
 namespace e2e {
 
+namespace {
+
+// With BOSSDASH_E2E_KEEP naming a folder, the state dumps and screenshots a run wrote are copied
+// there, named by the test and their order in it, so the outputs of two builds on the same scripts
+// can be compared file by file (scripts/e2e-outputs).
+void KeepOutputs(const std::vector<std::string>& args) {
+  const char* keep = std::getenv("BOSSDASH_E2E_KEEP");
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (keep == nullptr || *keep == '\0' || test == nullptr)
+    return;
+  static int runs = 0;
+  static std::string lastTest;
+  std::string name = std::string(test->test_suite_name()) + "." + test->name();
+  for (char& c : name)
+    if (c == '/')
+      c = '_';
+  if (name != lastTest) {
+    lastTest = name;
+    runs = 0;
+  }
+  ++runs;
+  for (size_t i = 0; i + 1 < args.size(); ++i) {
+    if (args[i] != "--dump-state" && args[i] != "--screenshot")
+      continue;
+    const std::filesystem::path written = args[i + 1];
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(written, error))
+      continue;
+    const std::filesystem::path copy =
+        std::filesystem::path(keep) / (name + "." + std::to_string(runs) + "." + args[i].substr(2) +
+                                       written.extension().string());
+    std::filesystem::create_directories(copy.parent_path(), error);
+    std::filesystem::copy_file(written, copy, std::filesystem::copy_options::overwrite_existing,
+                               error);
+  }
+}
+
+}  // namespace
+
 RunResult RunBossDash(const std::vector<std::string>& args, bool underXvfb, int timeoutSeconds) {
   std::vector<std::string> argv;
   if (underXvfb) {
@@ -22,7 +64,9 @@ RunResult RunBossDash(const std::vector<std::string>& args, bool underXvfb, int 
   }
   argv.push_back(std::string(BOSSDASH_TEST_BIN_DIR) + "/bossdash");
   argv.insert(argv.end(), args.begin(), args.end());
-  return RunProgram(argv, timeoutSeconds);
+  RunResult result = RunProgram(argv, timeoutSeconds);
+  KeepOutputs(args);
+  return result;
 }
 
 RunResult RunProgram(const std::vector<std::string>& program, int timeoutSeconds) {
