@@ -163,16 +163,8 @@ void Level2::HitBall() {
 }
 
 void Level2::LevelFailed() {
-  Game* g = game.Get();
-  if (!g)
-    return;
-  // Kept now: going home during the delay ends the task before it could store a new best.
-  StartTask(LevelFailedIEtor(g->RecordResult(GAME_INDEX)));
-}
-
-engine::TimedTask Level2::LevelFailedIEtor(LevelResult result) {
-  co_await engine::Wait(FAILED_SCREEN_DELAY);
-  UILevelFailed::ShowLevelEnd(GAME_INDEX, result, m_levelFailedUI.Get());
+  if (Game* g = game.Get())
+    UILevelFailed::FailLevel(*this, *g, GAME_INDEX, FAILED_SCREEN_DELAY, m_levelFailedUI);
 }
 
 engine::TimedTask Level2::DelayShowTip() {

@@ -7,7 +7,6 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneScript.h"
 #include "engine/core/Vec.h"
-#include "game/shell/LevelResult.h"
 
 namespace game {
 
@@ -37,7 +36,7 @@ class Level2 : public engine::SceneScript {
   static constexpr float FAILED_SCREEN_DELAY = 1.0f;
   static constexpr float BACK_TIP_DELAY = 1.0f;
 
-  // Starts the failure routine: the best score and the failed screen, a second later.
+  // Ends the play: the best score kept now, the failed screen a second later.
   void LevelFailed();
   // The character hit a ball: one point, and the next throw two seconds from now.
   void HitBall();
@@ -81,7 +80,6 @@ class Level2 : public engine::SceneScript {
   void CheckBackKeyDown();
   void TimerToAddBall();
   void AddBall(engine::Vec2 target);
-  engine::TimedTask LevelFailedIEtor(LevelResult result);
   engine::TimedTask DelayShowTip();
 
   engine::Ref<Game> game;

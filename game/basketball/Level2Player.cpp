@@ -210,12 +210,12 @@ void Level2Player::SetLife(int value) {
   m_life = value;
   if (value > 0)
     return;
-  if (Game* g = game.Get())
-    g->GameFailed();
   if (Level2* level = level2.Get()) {
     level->LevelFailed();
-  } else {
+  } else if (Game* g = game.Get()) {
+    // Without its level the play still ends, so nothing runs on with the lives gone.
     engine::Log::Warning("Level2Player: lives are gone but there is no level to fail");
+    g->GameFailed();
   }
 }
 

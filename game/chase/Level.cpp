@@ -172,16 +172,8 @@ engine::TimedTask Level::DelayChangeState() {
 }
 
 void Level::Fail() {
-  if (!game)
-    return;
-  game->GameFailed();
-  // Kept now: going home during the delay ends the task before it could store a new best.
-  StartTask(LevelFailed(game->RecordResult(GAME_INDEX)));
-}
-
-engine::TimedTask Level::LevelFailed(LevelResult result) {
-  co_await engine::Wait(FAILED_SCREEN_DELAY);
-  UILevelFailed::ShowLevelEnd(GAME_INDEX, result, m_levelFailedUI.Get());
+  if (Game* g = game.Get())
+    UILevelFailed::FailLevel(*this, *g, GAME_INDEX, FAILED_SCREEN_DELAY, m_levelFailedUI);
 }
 
 }  // namespace game

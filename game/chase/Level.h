@@ -8,7 +8,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/SceneScript.h"
 #include "game/chase/Man.h"
-#include "game/shell/LevelResult.h"
 
 namespace game {
 
@@ -84,7 +83,6 @@ class Level : public engine::SceneScript {
   bool WarningShown() const;
   void Fail();
   engine::TimedTask DelayChangeState();
-  engine::TimedTask LevelFailed(LevelResult result);
 
   engine::Ref<HouseManager> house;
   engine::Ref<ObstacleManager> obstacle;

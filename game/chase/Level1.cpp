@@ -104,17 +104,9 @@ void Level1::Tick() {
 }
 
 void Level1::LevelFailed() {
-  Game* g = game.Get();
-  if (!g)
-    return;
-  // Kept at the catch; without one it is kept now, as going home during the delay ends the task
-  // before it could store a new best.
-  StartTask(LevelFailedIEtor(caughtResult_ ? *caughtResult_ : g->RecordResult(GAME_INDEX)));
-}
-
-engine::TimedTask Level1::LevelFailedIEtor(LevelResult result) {
-  co_await engine::Wait(FAILED_SCREEN_DELAY);
-  UILevelFailed::ShowLevelEnd(GAME_INDEX, result, m_levelFailedUI.Get());
+  if (Game* g = game.Get())
+    UILevelFailed::FailLevel(*this, *g, GAME_INDEX, FAILED_SCREEN_DELAY, m_levelFailedUI,
+                             caughtResult_);
 }
 
 }  // namespace game

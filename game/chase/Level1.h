@@ -38,7 +38,8 @@ class Level1 : public engine::SceneScript {
   static constexpr float BASE_MAN_SPEED = 1.2f;  // before the scaling by the view's shape
   static constexpr float FAILED_SCREEN_DELAY = 1.0f;
 
-  // The fly-off of the caught runner has left the view: the failed screen follows.
+  // The fly-off of the caught runner has left the view: the play ends, with the result kept at
+  // the catch, and the failed screen follows.
   void LevelFailed();
 
   bool isGameOver() const { return isGameOver_; }
@@ -82,7 +83,6 @@ class Level1 : public engine::SceneScript {
 
  private:
   void ReadInput();
-  engine::TimedTask LevelFailedIEtor(LevelResult result);
 
   engine::Ref<HouseManager> house;
   engine::Ref<RunObstacleManager> obstacle_;

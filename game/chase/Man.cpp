@@ -52,14 +52,7 @@ void Man::OnBegin() {
 }
 
 void Man::SetState(States value) {
-  m_state = value;
-  const auto range = stateDic.find(value);
-  const int first = range == stateDic.end() ? 0 : range->second[0];
-  if (isPaused()) {
-    GotoAndStop(first);
-  } else {
-    GotoAndPlay(first);
-  }
+  EnterState(*this, m_state, stateDic, value);
   SetRanTime();
   if (value == States::attack)
     AudioManager::PlayEffectAtCamera(GetEngine(), &AudioClipList::attackSound);

@@ -3,12 +3,10 @@
 // warning, look back, walk on) and reports each step to the spy-on level; in escape he runs behind
 // the runner, moved by the escape level, and smashes the obstacle parts he runs into.
 
-#include <array>
 #include <cstdint>
-#include <map>
 
 #include "engine/core/Ref.h"
-#include "game/anim/SpriteClip.h"
+#include "game/chase/CharacterState.h"
 
 namespace engine {
 class Collider2D;
@@ -69,7 +67,7 @@ class Man : public SpriteClip {
  private:
   void Game0Update();
 
-  std::map<States, std::array<int, 2>> stateDic;
+  StateFrames<States> stateDic;
   float time = 0.0f;
   float m_standBackTimeRate = 1.0f;
   engine::Ref<Game> game;

@@ -52,14 +52,7 @@ void Player::OnBegin() {
 }
 
 void Player::SetState(States value) {
-  m_state = value;
-  const auto range = stateDic.find(value);
-  const int first = range == stateDic.end() ? 0 : range->second[0];
-  if (isPaused()) {
-    GotoAndStop(first);
-  } else {
-    GotoAndPlay(first);
-  }
+  EnterState(*this, m_state, stateDic, value);
   if (value == States::fall || value == States::hurt)
     AudioManager::PlayEffectAtCamera(GetEngine(), &AudioClipList::manHurtSound);
 }
@@ -126,9 +119,12 @@ void Player::Game1Update() {
     const bool gone = !m_spriteRenderer || bounds.x > view.right || bounds.y > view.top;
     if (gone) {
       Object().Destroy();
-      game->GameFailed();
-      if (Level1* level = level1.Get())
+      if (Level1* level = level1.Get()) {
         level->LevelFailed();
+      } else {
+        // Without its level the play still ends, so nothing runs on after the catch.
+        game->GameFailed();
+      }
     }
     return;
   }

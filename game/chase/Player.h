@@ -4,13 +4,11 @@
 // of three lanes, jumps, changes lane, falls on obstacles of its own lane and flies off when
 // caught.
 
-#include <array>
 #include <cstdint>
-#include <map>
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "game/anim/SpriteClip.h"
+#include "game/chase/CharacterState.h"
 
 namespace engine {
 class Collider2D;
@@ -66,7 +64,7 @@ class Player : public SpriteClip {
   void Game1Update();
   engine::TimedTask GetUp();
 
-  std::map<States, std::array<int, 2>> stateDic;
+  StateFrames<States> stateDic;
   engine::Ref<Game> game;
   engine::Ref<Level1> level1;
   std::vector<float> roadYList;

@@ -31,16 +31,8 @@ void Level3::Tick() {
 }
 
 void Level3::LevelFailed() {
-  Game* g = game.Get();
-  if (!g)
-    return;
-  // Kept now: going home during the delay ends the task before it could store a new best.
-  StartTask(LevelFailedIEtor(g->RecordResult(GAME_INDEX)));
-}
-
-engine::TimedTask Level3::LevelFailedIEtor(LevelResult result) {
-  co_await engine::Wait(FAILED_SCREEN_DELAY);
-  UILevelFailed::ShowLevelEnd(GAME_INDEX, result, m_levelFailedUI.Get());
+  if (Game* g = game.Get())
+    UILevelFailed::FailLevel(*this, *g, GAME_INDEX, FAILED_SCREEN_DELAY, m_levelFailedUI);
 }
 
 ENGINE_FIELDS_OF(Level3)

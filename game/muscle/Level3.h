@@ -5,7 +5,6 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneScript.h"
-#include "game/shell/LevelResult.h"
 
 namespace game {
 
@@ -22,7 +21,7 @@ class Level3 : public engine::SceneScript {
   static constexpr float TAP_LIFT = -20.0f;
   static constexpr float FAILED_SCREEN_DELAY = 2.0f;
 
-  // Starts the failure routine.
+  // Ends the play: the best score kept now, the failed screen two seconds later.
   void LevelFailed();
 
   // Scene fields.
@@ -41,8 +40,6 @@ class Level3 : public engine::SceneScript {
   void Tick() override;
 
  private:
-  engine::TimedTask LevelFailedIEtor(LevelResult result);
-
   engine::Ref<Game> game;
 };
 

@@ -110,12 +110,12 @@ void Level3Player::RotationHands(float value) {
       if (Dumbbell* d = dumbbell.Get())
         d->SetMass(mass);
     }
-    if (Game* g = game.Get())
-      g->GameFailed();
     if (Level3* level = level3.Get()) {
       level->LevelFailed();
-    } else {
+    } else if (Game* g = game.Get()) {
+      // Without its level the play still ends, so nothing runs on with the arms down.
       engine::Log::Warning("Level3Player: the arms are down but there is no level to fail");
+      g->GameFailed();
     }
     AudioManager::PlayEffectAtCamera(GetEngine(), &AudioClipList::manHurtSound);
   }

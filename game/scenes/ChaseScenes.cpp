@@ -1,5 +1,6 @@
 #include "game/scenes/ChaseScenes.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -35,15 +36,16 @@ using engine::SceneObject;
 using engine::Vec2;
 using engine::Vec3;
 
-// Draw order, back to front. The runner's own orders by lane are 7, 9 and 14 (Player::ORDERS).
+// Draw order, back to front, around the runner's own order in each lane (Player::ORDERS).
 constexpr int ORDER_STREET = -20;
 constexpr int ORDER_HOUSE = -10;
 constexpr int ORDER_UPPER_ROW = 5;   // spy on: the hiding places behind the walkers
 constexpr int ORDER_LOWER_ROW = 12;  // and those in front of them
-constexpr int ORDER_LANE2 = 6;       // escape: obstacle parts of each lane, just behind the runner
-constexpr int ORDER_LANE1 = 8;
-constexpr int ORDER_LANE0 = 13;
 constexpr int ORDER_BOSS = 10;
+// Spy on: the runner walks at its middle lane's order, the boss beside it.
+static_assert(ORDER_UPPER_ROW < std::min(Player::ORDERS[1], ORDER_BOSS) &&
+                  ORDER_LOWER_ROW > std::max(Player::ORDERS[1], ORDER_BOSS),
+              "the walkers go between the two rows of hiding places");
 constexpr int ORDER_LEAP = 11;
 constexpr int ORDER_FLYING = 15;
 constexpr int ORDER_HINT = 20;
@@ -216,7 +218,9 @@ float LaneFeet(int lane) {
 // boss (who runs in the middle lane) smashes, with its flying copy.
 SceneObject& MakePart(SceneObject& parent, SceneAssets& assets, const std::string& name,
                       const std::string& picture, int lane, SceneObject* flyTemplate) {
-  const int order = lane == 0 ? ORDER_LANE0 : lane == 1 ? ORDER_LANE1 : ORDER_LANE2;
+  // Just behind the runner in that lane: over the runners of the lanes behind, under the one in
+  // it.
+  const int order = Player::ORDERS[lane] - 1;
   SceneObject& part = MakeSprite(parent, name, assets.Sprite(picture),
                                  {0.0f, LaneFeet(lane) + PROP_HALF_HEIGHT, 0.0f}, order);
   AddFeetTrigger(part, {1.1f, 0.4f}, {0.0f, -0.45f}, false);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "engine/core/ComponentFields.h"
 #include "engine/core/Engine.h"
@@ -116,6 +117,21 @@ void UILevelFailed::ShowLevelEnd(int lv, const LevelResult& result, UILevelFaile
                        ": no level-failed screen to show the best score " +
                        std::to_string(result.best));
   }
+}
+
+namespace {
+engine::TimedTask ShowAfter(float delay, int lv, LevelResult result,
+                            engine::Ref<UILevelFailed> screen) {
+  co_await engine::Wait(delay);
+  UILevelFailed::ShowLevelEnd(lv, result, screen.Get());
+}
+}  // namespace
+
+void UILevelFailed::FailLevel(engine::SceneScript& level, Game& game, int lv, float delay,
+                              engine::Ref<UILevelFailed> screen, std::optional<LevelResult> kept) {
+  game.GameFailed();
+  const LevelResult result = kept ? *kept : game.RecordResult(lv);
+  level.StartTask(ShowAfter(delay, lv, result, std::move(screen)));
 }
 
 void UILevelFailed::Leaderboard() {

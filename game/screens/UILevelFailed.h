@@ -49,6 +49,14 @@ class UILevelFailed : public engine::SceneScript {
   // here: the player may leave the scene during the delay, which ends the task that would call
   // this.
   static void ShowLevelEnd(int lv, const LevelResult& result, UILevelFailed* screen);
+  // How every level ends a lost play of game `lv`, at the moment it is lost: Game.GameFailed (the
+  // end flag and the pause), the best kept at once (Game.RecordResult, or `kept` when the level
+  // kept it earlier), and `delay` seconds of game time later the result shown on `screen`. The
+  // waiting task belongs to `level`, so leaving the scene during the delay ends it; that is why
+  // the best is not kept at its end.
+  static void FailLevel(engine::SceneScript& level, Game& game, int lv, float delay,
+                        engine::Ref<UILevelFailed> screen,
+                        std::optional<LevelResult> kept = std::nullopt);
 
   // Scene fields.
   engine::Ref<engine::Text> m_bestScoreText;
