@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "engine/core/Engine.h"
+#include "engine/core/InputEvent.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
-#include "engine/input/InputEvent.h"
 #include "engine/render/sdl/SdlWindow.h"
 
 namespace app {

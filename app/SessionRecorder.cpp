@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
-#include "engine/input/InputEvent.h"
+#include "engine/core/InputEvent.h"
 
 namespace app {
 

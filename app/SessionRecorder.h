@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "app/AutomationScript.h"
+#include "engine/core/InputEvent.h"
 #include "engine/core/OutputFile.h"
-#include "engine/input/InputEvent.h"
 
 namespace engine {
 class Engine;

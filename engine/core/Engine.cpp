@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/core/ButtonInput.h"
+#include "engine/core/InputEvent.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
+#include "engine/core/Pointer.h"
 #include "engine/core/SceneScript.h"
-#include "engine/input/ButtonInput.h"
-#include "engine/input/InputEvent.h"
-#include "engine/input/Pointer.h"
 
 namespace engine {
 namespace {

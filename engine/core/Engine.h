@@ -181,8 +181,8 @@ class Engine {
   EngineConfig config_;
   Time time_;
   Random random_;
-  // Held by pointer so that this header need not include the input headers (input builds on
-  // the engine core, not the other way round).
+  // Held by pointer so that this header, which nearly every file includes, need not bring in the
+  // input types and their containers.
   std::unique_ptr<Pointer> pointer_;
   std::unique_ptr<ButtonInput> keyboard_;
   std::unique_ptr<ButtonInput> gamepad_;

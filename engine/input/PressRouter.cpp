@@ -5,9 +5,9 @@
 #include <unordered_map>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Pointer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/input/Pointer.h"
 #include "engine/input/PointerLayer.h"
 #include "engine/input/PressHandlers.h"
 #include "engine/input/WorldHitTest.h"

@@ -4,8 +4,8 @@
 
 #include "engine/core/ComponentFields.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Pointer.h"
 #include "engine/core/SceneObject.h"
-#include "engine/input/Pointer.h"
 #include "game/chase/ChaseSupport.h"
 #include "game/chase/HouseManager.h"
 #include "game/chase/Man.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Pointer.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/input/Pointer.h"
 #include "engine/physics3d/Collider3D.h"
 #include "engine/physics3d/Physics3DWorld.h"
 #include "engine/physics3d/RaycastHit.h"

@@ -4,8 +4,8 @@
 
 #include "engine/core/ComponentFields.h"
 #include "engine/core/Log.h"
+#include "engine/core/Pointer.h"
 #include "engine/core/SceneObject.h"
-#include "engine/input/Pointer.h"
 #include "game/muscle/Level3Player.h"
 #include "game/screens/UILevelFailed.h"
 #include "game/shell/App.h"

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/ButtonInput.h"
 #include "engine/core/ComponentFields.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Pointer.h"
 #include "engine/core/SceneObject.h"
 #include "engine/device/Device.h"
-#include "engine/input/ButtonInput.h"
-#include "engine/input/Pointer.h"
 #include "engine/input/PressHandlers.h"
 #include "engine/input/PressRouter.h"
 #include "engine/render/Camera.h"

@@ -7,7 +7,7 @@
 #include "MusclePlayer.h"
 #include "SpyOnPlayer.h"
 #include "engine/core/Engine.h"
-#include "engine/input/Pointer.h"
+#include "engine/core/Pointer.h"
 
 namespace autoplay {
 namespace {

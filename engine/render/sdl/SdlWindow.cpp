@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <set>
 
+#include "engine/core/ButtonInput.h"
 #include "engine/core/Engine.h"
+#include "engine/core/InputEvent.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
-#include "engine/input/ButtonInput.h"
-#include "engine/input/InputEvent.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/sdl/SdlContext.h"
 #include "engine/render/sdl/SdlRenderBackend.h"

@@ -10,9 +10,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/EngineModule.h"
+#include "engine/core/InputEvent.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/SceneScript.h"
-#include "engine/input/InputEvent.h"
 
 namespace enginetest {
 namespace {

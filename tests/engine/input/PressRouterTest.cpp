@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Pointer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/input/Pointer.h"
 #include "engine/input/PressHandlers.h"
 #include "engine/input/PressRouter.h"
 #include "engine/physics2d/BoxCollider2D.h"

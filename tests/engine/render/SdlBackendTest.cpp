@@ -14,8 +14,8 @@
 #include <string>
 
 #include "RenderFixture.h"
-#include "engine/input/ButtonInput.h"
-#include "engine/input/Pointer.h"
+#include "engine/core/ButtonInput.h"
+#include "engine/core/Pointer.h"
 #include "engine/render/sdl/FontLocator.h"
 #include "engine/render/sdl/SdlRenderBackend.h"
 #include "engine/render/sdl/SdlWindow.h"

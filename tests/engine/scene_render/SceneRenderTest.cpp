@@ -13,7 +13,7 @@
 #include <random>
 
 #include "engine/core/Engine.h"
-#include "engine/input/Pointer.h"
+#include "engine/core/Pointer.h"
 #include "engine/io/ImageCodec.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"

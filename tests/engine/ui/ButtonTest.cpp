@@ -3,7 +3,7 @@
 #include <variant>
 
 #include "UiFixture.h"
-#include "engine/input/Pointer.h"
+#include "engine/core/Pointer.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

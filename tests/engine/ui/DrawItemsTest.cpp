@@ -4,7 +4,7 @@
 #include <variant>
 
 #include "UiFixture.h"
-#include "engine/input/InputEvent.h"
+#include "engine/core/InputEvent.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"

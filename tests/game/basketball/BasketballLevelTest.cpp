@@ -7,8 +7,8 @@
 
 #include "../support/EffectLog.h"
 #include "../support/TestWorld.h"
+#include "engine/core/Pointer.h"
 #include "engine/core/SceneObject.h"
-#include "engine/input/Pointer.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/physics2d/CircleCollider2D.h"
 #include "engine/physics2d/Physics2DWorld.h"

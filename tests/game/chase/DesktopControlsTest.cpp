@@ -5,9 +5,9 @@
 
 #include "../support/TestWorld.h"
 #include "engine/core/Engine.h"
+#include "engine/core/InputEvent.h"
 #include "engine/core/Log.h"
-#include "engine/input/InputEvent.h"
-#include "engine/input/Pointer.h"
+#include "engine/core/Pointer.h"
 #include "engine/render/Camera.h"
 #include "engine/sdk/fake/FakeGameServices.h"
 #include "game/basketball/Level2.h"

@@ -4,7 +4,7 @@
 
 #include "../support/EffectLog.h"
 #include "ChaseWorld.h"
-#include "engine/input/Pointer.h"
+#include "engine/core/Pointer.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"

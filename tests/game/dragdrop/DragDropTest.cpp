@@ -5,9 +5,9 @@
 
 #include "engine/core/Callback.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Pointer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/input/Pointer.h"
 #include "engine/physics3d/BoxCollider3D.h"
 #include "engine/physics3d/Rigidbody3D.h"
 #include "engine/render/Camera.h"

@@ -6,8 +6,8 @@
 
 #include "../support/EffectLog.h"
 #include "../support/TestWorld.h"
+#include "engine/core/Pointer.h"
 #include "engine/core/SceneObject.h"
-#include "engine/input/Pointer.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/sdk/SdkCallLog.h"
 #include "engine/sdk/fake/FakeGameServices.h"

@@ -12,8 +12,8 @@
 
 #include "ScreensWorld.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Pointer.h"
 #include "engine/device/Device.h"
-#include "engine/input/Pointer.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"

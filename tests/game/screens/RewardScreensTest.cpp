@@ -10,10 +10,10 @@
 
 #include "ScreensWorld.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/InputEvent.h"
+#include "engine/core/Pointer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "engine/input/InputEvent.h"
-#include "engine/input/Pointer.h"
 #include "engine/io/ImageCodec.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/physics3d/Collider3D.h"

@@ -2,9 +2,9 @@
 
 #include <functional>
 
+#include "engine/core/Pointer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/input/Pointer.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/ui/UiSystem.h"
 #include "game/scenes/GameScenes.h"

@@ -10,7 +10,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
-#include "engine/input/Pointer.h"
+#include "engine/core/Pointer.h"
 #include "engine/render/Camera.h"
 #include "game/audio/AudioClipList.h"
 #include "game/audio/AudioManager.h"

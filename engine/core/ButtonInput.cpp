@@ -1,4 +1,4 @@
-#include "engine/input/ButtonInput.h"
+#include "engine/core/ButtonInput.h"
 
 namespace engine {
 

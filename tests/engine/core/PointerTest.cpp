@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/input/Pointer.h"
+#include "engine/core/Pointer.h"
 
 namespace enginetest {
 namespace {
