@@ -101,6 +101,7 @@ void BuildBootScene(engine::Scene& scene) {
   engine::SceneObject& overlay = kit::MakeStretch(loadingCanvas, "SceneLoader");
   kit::AddImage(overlay, nullptr, engine::Color::Hex(0x1E1E28, 0.6f));
   auto& loader = overlay.AddComponent<SceneLoader>();
+  loader.picturesOf = PicturesOf;
   engine::SceneObject& barObject =
       kit::MakeImage(overlay, "LoadingBar", assets.Sprite(asset::UI_LOADING_FRAME), kit::CENTER,
                      {0.0f, -40.0f}, {520.0f, 44.0f});

@@ -6,7 +6,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/scenekit/SceneAssets.h"
-#include "game/scenes/GameScenes.h"
 #include "game/shell/UILoader.h"
 
 namespace game {
@@ -79,7 +78,7 @@ engine::TimedTask SceneLoader::LoadingTask(std::string sceneName, engine::LoadMo
   // Keep the operation alive in this frame even if the completion clears the field.
   const std::shared_ptr<engine::SceneLoadOperation> operation = ao;
   SceneAssets& assets = SceneAssets::Of(GetEngine());
-  const ScenePictures pictures = PicturesOf(sceneName);
+  const ScenePictures pictures = picturesOf ? picturesOf(sceneName) : ScenePictures{};
   while (!operation->IsDone()) {
     // The load takes the same frames every time (runs with the same seed and input stay alike);
     // each frame waits for its share of the decoding, so none carries it all, and the bar shows

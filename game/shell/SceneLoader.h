@@ -12,6 +12,7 @@
 
 namespace game {
 
+struct ScenePictures;
 class UILoader;
 
 class SceneLoader : public engine::SceneScript {
@@ -26,6 +27,10 @@ class SceneLoader : public engine::SceneScript {
 
   // Scene field: the progress bar.
   engine::Ref<UILoader> loaderUI;
+  // The pictures a scene is built from, by its name: the scene table's, handed in by whoever
+  // builds the loader (the floor knows no scene). They are decoded on the workers while the bar
+  // runs; without it the bar follows the load alone.
+  ScenePictures (*picturesOf)(const std::string& sceneName) = nullptr;
   // The content scene loaded last.
   engine::SceneHandle curScene;
   // The asynchronous load in progress.
