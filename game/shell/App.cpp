@@ -8,8 +8,6 @@
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/ui/Text.h"
-#include "game/audio/AudioClipList.h"
-#include "game/audio/AudioManager.h"
 #include "game/shell/Game.h"
 #include "game/shell/SceneLoader.h"
 

@@ -52,10 +52,11 @@ class App : public engine::SceneScript {
 
   template <class V>
   void Fields(V& v) {
+    // The sound manager and its list are left out: listing them would have the floor know the
+    // sound types, and the application object is never cloned (it lives in the start-up scene,
+    // and everything it refers to lies outside its own object).
     v("m_game", m_game);
     v("m_sceneLoader", m_sceneLoader);
-    v("m_audioManager", m_audioManager);
-    v("m_audioList", m_audioList);
     v("text", text);
   }
 
