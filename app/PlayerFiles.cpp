@@ -1,8 +1,8 @@
 #include "app/PlayerFiles.h"
 
 #include "engine/sdk/desktop/DesktopAnalytics.h"
+#include "game/boot/EngineServices.h"
 #include "game/promo/MoreGamesSever.h"
-#include "game/shell/GameServices.h"
 
 namespace app {
 

@@ -29,13 +29,13 @@
 #include "engine/render/sdl/SdlRenderBackend.h"
 #include "engine/render/sdl/SdlWindow.h"
 #include "game/ads/AdsManager.h"
+#include "game/boot/DesktopSimulators.h"
+#include "game/boot/EngineServices.h"
+#include "game/boot/GameScenes.h"
 #include "game/platform/DesktopStoreLauncher.h"
 #include "game/platform/PlatformScreenServices.h"
 #include "game/promo/MoreGamesSever.h"
-#include "game/scenes/GameScenes.h"
 #include "game/shell/App.h"
-#include "game/shell/DesktopSimulators.h"
-#include "game/shell/GameServices.h"
 
 namespace app {
 namespace {
@@ -159,7 +159,7 @@ int Run(const Options& options) {
       {.seed = seed,
        .screenSize = {static_cast<float>(shape.width), static_cast<float>(shape.height)}});
   const std::filesystem::path assets = AssetsRoot();
-  engine::Device& device = game::ProvideGameServices(engine, dataDir, assets);
+  engine::Device& device = game::ProvideEngineServices(engine, dataDir, assets);
   device.SetPlatform(engine::Device::ParsePlatform(deviceName).value_or(engine::Platform::Android));
   device.SetLanguage(language);
   device.SetPackageId(options.packageId);

@@ -14,7 +14,7 @@
 #include "engine/io/ImageCodec.h"
 #include "engine/io/Resources.h"
 #include "engine/render/Texture.h"
-#include "game/scenes/GameScenes.h"
+#include "game/boot/GameScenes.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/sdl/SdlRenderBackend.h"
 #include "engine/render/sdl/SdlWindow.h"
-#include "game/scenes/GameScenes.h"
+#include "game/boot/EngineServices.h"
+#include "game/boot/GameScenes.h"
 #include "game/shell/App.h"
 #include "game/shell/Game.h"
-#include "game/shell/GameServices.h"
 
 namespace benchsupport {
 namespace {
@@ -27,7 +27,7 @@ LevelRun::LevelRun(int gameIndex, engine::Vec2 tipPress, Start start, Display di
   std::filesystem::create_directories(dataDir_);
   engine::Log::SetConsoleEnabled(false);
   engine_ = std::make_unique<engine::Engine>();
-  game::ProvideGameServices(*engine_, dataDir_, BOSSDASH_ASSETS_DIR);
+  game::ProvideEngineServices(*engine_, dataDir_, BOSSDASH_ASSETS_DIR);
   engine_->Add(std::make_unique<engine::AudioSystem>(*engine_, engine::AudioOutput::Silent));
   game::RegisterGameScenes(engine_->Scenes().Registry());
   if (display == Display::Window) {

@@ -12,10 +12,10 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/sdl/SdlRenderBackend.h"
 #include "engine/render/sdl/SdlWindow.h"
+#include "game/boot/DesktopSimulators.h"
+#include "game/boot/EngineServices.h"
+#include "game/boot/GameScenes.h"
 #include "game/platform/PlatformScreenServices.h"
-#include "game/scenes/GameScenes.h"
-#include "game/shell/DesktopSimulators.h"
-#include "game/shell/GameServices.h"
 
 namespace autoplay {
 
@@ -31,7 +31,7 @@ HeadlessGame::HeadlessGame(std::uint64_t seed, const std::filesystem::path& asse
   std::filesystem::create_directories(dataDir_);
   engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{.seed = seed});
   engine::Engine& e = *engine_;
-  engine::Device& device = game::ProvideGameServices(e, dataDir_, assetsDir);
+  engine::Device& device = game::ProvideEngineServices(e, dataDir_, assetsDir);
   device.SetPlatform(engine::Platform::Android);
   device.SetLanguage("en");
   device.SetScreen({1280, 720});

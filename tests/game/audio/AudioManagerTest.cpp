@@ -5,8 +5,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/io/SettingsStore.h"
 #include "game/audio/AudioManager.h"
+#include "game/boot/GameScenes.h"
 #include "game/scenekit/SceneAssets.h"
-#include "game/scenes/GameScenes.h"
 #include "game/shell/App.h"
 
 namespace gametest {

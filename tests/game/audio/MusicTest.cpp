@@ -15,7 +15,7 @@
 #include "game/anim/Clip.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/MusicPlayer.h"
-#include "game/scenes/GameScenes.h"
+#include "game/boot/GameScenes.h"
 #include "game/screens/UISettings.h"
 #include "game/shell/App.h"
 #include "game/shell/Game.h"

@@ -20,7 +20,7 @@
 #include "game/basketball/Basketball.h"
 #include "game/basketball/Level2.h"
 #include "game/basketball/Level2Player.h"
-#include "game/scenes/GameScenes.h"
+#include "game/boot/GameScenes.h"
 #include "game/screens/UILevelFailed.h"
 #include "game/screens/UITips.h"
 #include "game/shell/App.h"

@@ -8,7 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/sdk/GameServices.h"
-#include "game/scenes/GameScenes.h"
+#include "game/boot/GameScenes.h"
 #include "game/shell/App.h"
 #include "game/shell/Game.h"
 

@@ -12,6 +12,7 @@
 #include "engine/sdk/fake/FakeGameServices.h"
 #include "game/basketball/Level2.h"
 #include "game/basketball/Level2Player.h"
+#include "game/boot/GameScenes.h"
 #include "game/chase/Level.h"
 #include "game/chase/Level1.h"
 #include "game/chase/Man.h"
@@ -22,7 +23,6 @@
 #include "game/chase/RunObstacleManager.h"
 #include "game/muscle/Level3.h"
 #include "game/muscle/Level3Player.h"
-#include "game/scenes/GameScenes.h"
 #include "game/shell/App.h"
 #include "game/shell/Game.h"
 

@@ -13,7 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
-#include "game/scenes/GameScenes.h"
+#include "game/boot/GameScenes.h"
 
 namespace gametest {
 namespace {

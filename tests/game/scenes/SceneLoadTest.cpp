@@ -11,8 +11,8 @@
 #include "../support/TestWorld.h"
 #include "engine/core/SceneManager.h"
 #include "engine/io/Resources.h"
-#include "game/scenes/BootScene.h"
-#include "game/scenes/GameScenes.h"
+#include "game/boot/BootScene.h"
+#include "game/boot/GameScenes.h"
 
 namespace game {
 // Names the scene in a failure instead of its bytes.

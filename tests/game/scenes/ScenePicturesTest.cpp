@@ -5,9 +5,9 @@
 #include "../support/TestWorld.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "game/boot/BootScene.h"
+#include "game/boot/GameScenes.h"
 #include "game/scenekit/SceneAssets.h"
-#include "game/scenes/BootScene.h"
-#include "game/scenes/GameScenes.h"
 #include "game/scenes/TitleScene.h"
 
 namespace gametest {

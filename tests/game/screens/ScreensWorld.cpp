@@ -7,7 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/ui/UiSystem.h"
-#include "game/scenes/GameScenes.h"
+#include "game/boot/GameScenes.h"
 #include "game/screens/LevelScreens.h"
 #include "game/shell/App.h"
 #include "game/shell/Game.h"

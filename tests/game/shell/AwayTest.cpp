@@ -19,14 +19,14 @@
 #include "engine/sdk/Advertising.h"
 #include "engine/sdk/desktop/DesktopAdvertising.h"
 #include "game/ads/AdsManager.h"
+#include "game/boot/DesktopSimulators.h"
+#include "game/boot/GameScenes.h"
 #include "game/chase/Level1.h"
 #include "game/chase/Man.h"
 #include "game/chase/Player.h"
 #include "game/chase/RunObstacle.h"
 #include "game/chase/RunObstacleManager.h"
-#include "game/scenes/GameScenes.h"
 #include "game/shell/App.h"
-#include "game/shell/DesktopSimulators.h"
 #include "game/shell/Game.h"
 
 namespace gametest {

@@ -16,7 +16,7 @@
 #include "engine/io/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/shell/DesktopSimulators.h"
+#include "game/boot/DesktopSimulators.h"
 
 namespace gametest {
 namespace {

@@ -13,7 +13,7 @@
 #include "engine/io/SettingsStore.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/scenes/GameScenes.h"
+#include "game/boot/GameScenes.h"
 #include "game/shell/App.h"
 #include "game/shell/Game.h"
 #include "game/shell/SceneLoader.h"

@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "engine/audio/AudioSystem.h"
-#include "game/shell/GameServices.h"
+#include "game/boot/EngineServices.h"
 
 namespace gametest {
 
@@ -11,7 +11,7 @@ TestWorld::TestWorld(std::filesystem::path assetsRoot) : dataDir_(folder_.Path()
   resourceDir_ = dataDir_ / "resources";
   std::filesystem::create_directories(resourceDir_);
   engine_ = std::make_unique<engine::Engine>();
-  game::ProvideGameServices(
+  game::ProvideEngineServices(
       *engine_, dataDir_,
       assetsRoot.empty() ? std::filesystem::path(BOSSDASH_ASSETS_DIR) : assetsRoot);
   engine_->Add(std::make_unique<engine::AudioSystem>(*engine_, engine::AudioOutput::Silent));

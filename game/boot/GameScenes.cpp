@@ -1,9 +1,9 @@
-#include "game/scenes/GameScenes.h"
+#include "game/boot/GameScenes.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "game/scenes/BootScene.h"
+#include "game/boot/BootScene.h"
 #include "game/scenes/ChaseScenes.h"
 #include "game/scenes/CourtScenes.h"
 #include "game/scenes/ExtrasScene.h"

@@ -1,4 +1,4 @@
-#include "game/shell/GameServices.h"
+#include "game/boot/EngineServices.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/StateWriter.h"
@@ -9,8 +9,8 @@
 
 namespace game {
 
-engine::Device& ProvideGameServices(engine::Engine& engine, const std::filesystem::path& dataDir,
-                                    const std::filesystem::path& assetsDir) {
+engine::Device& ProvideEngineServices(engine::Engine& engine, const std::filesystem::path& dataDir,
+                                      const std::filesystem::path& assetsDir) {
   engine.Provide(std::make_unique<engine::SettingsStore>(dataDir / SETTINGS_FILE));
   engine.Provide(std::make_unique<engine::Files>(dataDir));
   engine.Provide(std::make_unique<engine::Resources>(assetsDir));

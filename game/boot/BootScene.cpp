@@ -1,4 +1,4 @@
-#include "game/scenes/BootScene.h"
+#include "game/boot/BootScene.h"
 
 #include <cstdlib>
 #include <string_view>
@@ -13,19 +13,19 @@
 #include "game/audio/AudioClipList.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/MusicPlayer.h"
+#include "game/boot/DesktopControls.h"
+#include "game/boot/GameScenes.h"
 #include "game/localisation/UILangeAdapter.h"
 #include "game/platform/AppUpdateMan.h"
 #include "game/platform/InAppReview.h"
 #include "game/scenekit/AssetNames.h"
 #include "game/scenekit/SceneAssets.h"
 #include "game/scenekit/SceneKit.h"
-#include "game/scenes/GameScenes.h"
 #include "game/scenes/TitleScene.h"
 #include "game/screens/UIAdapter.h"
 #include "game/screens/UIButtonSound.h"
 #include "game/screens/UIDebugHelper.h"
 #include "game/shell/App.h"
-#include "game/shell/DesktopControls.h"
 #include "game/shell/Game.h"
 #include "game/shell/SceneLoader.h"
 #include "game/shell/UILoader.h"

@@ -1,4 +1,4 @@
-#include "game/shell/DesktopControls.h"
+#include "game/boot/DesktopControls.h"
 
 #include <algorithm>
 #include <cmath>

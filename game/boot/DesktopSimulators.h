@@ -31,7 +31,7 @@ std::vector<engine::DesktopAdvertising::HouseAdGame> HouseAdsFromCatalogue(
 
 // Adds the desktop advertising, consent, analytics, update, review, iOS and game-services
 // simulators, speaking for the package of the engine's device profile. The engine must already
-// hold the game's services (ProvideGameServices).
+// hold the game's services (ProvideEngineServices).
 void AddDesktopSimulators(engine::Engine& engine);
 
 }  // namespace game

@@ -1,5 +1,5 @@
 #pragma once
-// GameServices: the engine services every run of the game stands on (the settings store and the
+// EngineServices: the engine services every run of the game stands on (the settings store and the
 // files of the data directory, the assets, the device profile, the state-dump sections), provided
 // in one place for the program, the tests and the benchmarks alike.
 
@@ -17,7 +17,7 @@ inline constexpr const char* SETTINGS_FILE = "settings.db";
 
 // Provides the services over `dataDir` (which must exist) and the assets under `assetsDir`; returns
 // the device profile for the caller to fill in.
-engine::Device& ProvideGameServices(engine::Engine& engine, const std::filesystem::path& dataDir,
-                                    const std::filesystem::path& assetsDir);
+engine::Device& ProvideEngineServices(engine::Engine& engine, const std::filesystem::path& dataDir,
+                                      const std::filesystem::path& assetsDir);
 
 }  // namespace game

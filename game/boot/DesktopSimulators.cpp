@@ -1,4 +1,4 @@
-#include "game/shell/DesktopSimulators.h"
+#include "game/boot/DesktopSimulators.h"
 
 #include <memory>
 #include <utility>
