@@ -44,7 +44,7 @@ std::string Lower(std::string text) {
 }
 
 bool IsKnownDevice(const std::string& name) {
-  return name == "android" || name == "ios" || name == "desktop";
+  return name == "android" || name == "ios" || name == "desktop" || name == "web";
 }
 
 bool IsWindowSide(const nlohmann::json& value) {

@@ -111,7 +111,8 @@ Options:
                        $XDG_DATA_HOME/bossdash or ~/.local/share/bossdash)
   --device NAME        the device profile: desktop (default) is a plain
                        computer, android or ios simulate a phone and its
-                       services (leaderboards, sign-in, store review)
+                       services (leaderboards, sign-in, store review), web
+                       a page in a browser (no store, no Quit)
   --lang CODE          language, such as en or zh-Hans (default: from the
                        environment)
   --window WxH         window size in pixels, 160x120 to 8192x8192 (default
@@ -186,7 +187,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
        [&](const std::string& v) {
          o.device = Lower(v);
          o.deviceGiven = true;
-         return o.device == "android" || o.device == "ios" || o.device == "desktop";
+         return o.device == "android" || o.device == "ios" || o.device == "desktop" ||
+                o.device == "web";
        }},
       {"--lang", [&](const std::string& v) { return !(o.lang = v).empty(); }},
       {"--window",

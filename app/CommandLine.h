@@ -20,8 +20,8 @@ struct Options {
   std::uint64_t seed = 1;
   bool seedGiven = false;  // --seed was on the command line (else a recording's seed is used)
   std::string dataDir;     // empty: the default data directory
-  // The device profile: desktop (a plain computer, the desktop program's own), or android or ios
-  // to simulate a phone and its services.
+  // The device profile: desktop (a plain computer, the desktop program's own), android or ios to
+  // simulate a phone and its services, or web (a page in a browser).
   std::string device = "desktop";
   std::string lang;  // empty: from the environment
   int windowWidth = 1280;

@@ -29,6 +29,11 @@ bool IsPlainLocale(std::string_view locale) {
 
 Device::Device() : language_(LanguageFromEnvironment()) {}
 
+void Device::SetPlatform(Platform platform) {
+  platform_ = platform;
+  keyboard_ = platform == Platform::Other || platform == Platform::Web;
+}
+
 void Device::SetScreen(ScreenSize screen) {
   screen_ = {std::max(screen.width, 0), std::max(screen.height, 0)};
   safeArea_ = {0.0f, 0.0f, static_cast<float>(screen_.width), static_cast<float>(screen_.height)};
@@ -55,6 +60,9 @@ std::optional<Platform> Device::ParsePlatform(std::string_view name) {
   }
   if (lower == "ios") {
     return Platform::IOS;
+  }
+  if (lower == "web") {
+    return Platform::Web;
   }
   if (lower == "desktop" || lower == "other") {
     return Platform::Other;

@@ -11,7 +11,9 @@
 
 namespace engine {
 
-enum class Platform { Android, IOS, Other };
+// Other is a plain computer (the desktop program); Web is a page in a browser, on a phone or a
+// computer alike, with neither a store nor a way to quit.
+enum class Platform { Android, IOS, Other, Web };
 
 enum class Orientation { LandscapeLeft, LandscapeRight, Portrait, PortraitUpsideDown };
 
@@ -37,8 +39,14 @@ class Device {
   Device();
 
   Platform GetPlatform() const { return platform_; }
-  void SetPlatform(Platform platform) { platform_ = platform; }
+  // Also sets whether a keyboard is at hand to what the platform usually has: a computer and a
+  // browser page do, a phone does not. Tell a page on a touch screen afterwards.
+  void SetPlatform(Platform platform);
   bool IsPhone() const { return platform_ == Platform::Android || platform_ == Platform::IOS; }
+
+  // Whether the player has keys to press, so that tips may name them beside the gestures.
+  bool HasKeyboard() const { return keyboard_; }
+  void SetKeyboard(bool keyboard) { keyboard_ = keyboard; }
 
   // The language code as the system gives it ("zh-Hans", "en", "zh_CN.UTF-8").
   const std::string& Language() const { return language_; }
@@ -70,11 +78,13 @@ class Device {
   // none is set or the locale is the plain "C" or "POSIX" one.
   static std::string LanguageFromEnvironment();
 
-  // "android", "ios", and "desktop" or "other" (any letter case); nothing for anything else.
+  // "android", "ios", "web", and "desktop" or "other" (any letter case); nothing for anything
+  // else.
   static std::optional<Platform> ParsePlatform(std::string_view name);
 
  private:
   Platform platform_ = Platform::Android;
+  bool keyboard_ = false;
   std::string language_;
   std::string packageId_{DEFAULT_PACKAGE_ID};
   ScreenSize screen_ = kDefaultScreen;

@@ -294,13 +294,13 @@ void DesktopControls::GoBack() {
   // The title with nothing open over it: on a computer, Esc leaves the game, as the menus of
   // desktop games do. It asks nothing: every score and setting is already stored, and the same
   // key that would answer a question could not tell it from a second press. Phones leave the app
-  // by their own buttons.
+  // by their own buttons, and a page is left by closing its tab.
   const auto* device = GetEngine().Find<engine::Device>();
   engine::SceneObject* settings = GetEngine().Scenes().FindActiveObject("ButtonSettings");
   const auto* settingsButton = settings ? settings->GetComponent<engine::Button>() : nullptr;
   const std::optional<engine::Vec2> at =
       settings ? GetEngine().ScreenPointOf(*settings) : std::nullopt;
-  if (device && !device->IsPhone() && settingsButton && ui && at &&
+  if (device && device->GetPlatform() == engine::Platform::Other && settingsButton && ui && at &&
       ui->ButtonAt(*at) == settingsButton) {
     engine::Log::Info("DesktopControls: Esc on the title quits");
     GetEngine().RequestQuit();

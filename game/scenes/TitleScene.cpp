@@ -359,7 +359,10 @@ void BuildTitleScene(engine::Scene& scene) {
 
   BuildCoinCounter(canvas, safeArea, assets);
   BuildMoreGames(canvas, safeArea, assets);
-  title.m_settingsUI = &BuildSettings(canvas, assets, device && !device->IsPhone());
+  // Only the desktop program can end itself: phones leave by their own buttons, and a page cannot
+  // close the browser's tab it did not open.
+  title.m_settingsUI =
+      &BuildSettings(canvas, assets, device && device->GetPlatform() == engine::Platform::Other);
 }
 
 ScenePictures TitlePictures() {

@@ -79,10 +79,12 @@ void UITips::ChangeTip(int lv, int step) {
           ? k
           : -1;
   const auto* device = GetEngine().Find<engine::Device>();
-  const bool computer = device && device->GetPlatform() == engine::Platform::Other;
+  // Keys are named only where there are keys: a computer, or a page on one; a touch screen's
+  // player reads the gestures alone.
+  const bool keys = device && device->HasKeyboard();
   const App* app = App::instance();
   const std::string line =
-      computer ? KeysLine(shownTip, app && app->Language() == App::Languages::CN) : std::string();
+      keys ? KeysLine(shownTip, app && app->Language() == App::Languages::CN) : std::string();
   // The band first: the line inside it is reachable only while it is active.
   if (engine::SceneObject* band = m_keysBand.Get())
     band->SetActive(!line.empty());

@@ -30,6 +30,9 @@ TEST(DesktopProfile, QuitInTheSettingsAndEscOnTheTitleEndTheGameOnTheDesktopOnly
        "{\"at\": 20, \"do\": \"key\", \"key\": \"escape\"}\n", true},
       {"Esc on the title, on android", "android",
        "{\"at\": 20, \"do\": \"key\", \"key\": \"escape\"}\n", false},
+      // A page is left by closing its tab.
+      {"Esc on the title, in a browser", "web",
+       "{\"at\": 20, \"do\": \"key\", \"key\": \"escape\"}\n", false},
       // Esc with the settings open closes them; the game goes on.
       {"Esc over the settings", "desktop",
        "{\"at\": 5, \"do\": \"click\", \"object\": \"ButtonSettings\"}\n"
@@ -60,16 +63,20 @@ TEST(DesktopProfile, QuitInTheSettingsAndEscOnTheTitleEndTheGameOnTheDesktopOnly
   }
 }
 
-// The phones have no Quit button: their apps are left by the system's own buttons.
-TEST(DesktopProfile, ThePhoneProfilesHaveNoQuitButton) {
-  TempDir dir;
-  WriteFile(dir / "run.jsonl",
-            "{\"at\": 5, \"do\": \"click\", \"object\": \"ButtonSettings\"}\n"
-            "{\"at\": 40, \"do\": \"click\", \"object\": \"ButtonQuit\"}\n");
-  const RunResult r = RunBossDash({"--headless", "--frames", "100", "--device", "android",
-                                   "--data-dir", dir / "data", "--script", dir / "run.jsonl"});
-  EXPECT_EQ(r.exitCode, 2) << r.output;
-  EXPECT_NE(r.output.find("no active object named 'ButtonQuit'"), std::string::npos) << r.output;
+// The phones have no Quit button: their apps are left by the system's own buttons; nor has a page
+// in a browser, which cannot close its tab.
+TEST(DesktopProfile, ThePhoneAndBrowserProfilesHaveNoQuitButton) {
+  for (const char* device : {"android", "web"}) {
+    SCOPED_TRACE(device);
+    TempDir dir;
+    WriteFile(dir / "run.jsonl",
+              "{\"at\": 5, \"do\": \"click\", \"object\": \"ButtonSettings\"}\n"
+              "{\"at\": 40, \"do\": \"click\", \"object\": \"ButtonQuit\"}\n");
+    const RunResult r = RunBossDash({"--headless", "--frames", "100", "--device", device,
+                                     "--data-dir", dir / "data", "--script", dir / "run.jsonl"});
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find("no active object named 'ButtonQuit'"), std::string::npos) << r.output;
+  }
 }
 
 }  // namespace

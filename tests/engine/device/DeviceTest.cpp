@@ -109,9 +109,26 @@ TEST(DeviceTest, PlatformNamesFromTheCommandLine) {
   EXPECT_EQ(Device::ParsePlatform("iOS"), Platform::IOS);
   EXPECT_EQ(Device::ParsePlatform("desktop"), Platform::Other);
   EXPECT_EQ(Device::ParsePlatform("other"), Platform::Other);
+  EXPECT_EQ(Device::ParsePlatform("Web"), Platform::Web);
   for (const char* name : {"", "linux", "android ", "i0s"}) {
     EXPECT_EQ(Device::ParsePlatform(name), std::nullopt) << name;
   }
+}
+
+TEST(DeviceTest, APlatformBringsTheKeyboardItUsuallyHasUntilToldOtherwise) {
+  Device device;
+  EXPECT_FALSE(device.HasKeyboard()) << "the default is a phone";
+  const std::pair<Platform, bool> cases[] = {{Platform::Other, true},
+                                             {Platform::Web, true},
+                                             {Platform::Android, false},
+                                             {Platform::IOS, false}};
+  for (const auto& [platform, keyboard] : cases) {
+    device.SetPlatform(platform);
+    EXPECT_EQ(device.HasKeyboard(), keyboard) << static_cast<int>(platform);
+  }
+  device.SetPlatform(Platform::Web);
+  device.SetKeyboard(false);
+  EXPECT_FALSE(device.HasKeyboard()) << "a page on a touch screen";
 }
 
 TEST(MemoryCountersTest, ResidentAndHeapGrowWithTouchedMemory) {

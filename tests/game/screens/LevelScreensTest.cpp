@@ -227,6 +227,34 @@ INSTANTIATE_TEST_SUITE_P(Tips, TipLayout,
                                   std::to_string(info.param.step);
                          });
 
+// ---- Which players the tips name the keys to: those who have keys.
+struct KeysCase {
+  const char* name;
+  engine::Platform platform;
+  bool keyboard;  // told after the platform, as a page on a touch screen is
+  bool namesKeys;
+};
+
+class TipKeys : public LevelScreens, public ::testing::WithParamInterface<KeysCase> {};
+
+TEST_P(TipKeys, TheKeysLineShowsOnlyWhereThereIsAKeyboard) {
+  const KeysCase& c = GetParam();
+  engine::Device* device = world.Engine().Find<engine::Device>();
+  device->SetPlatform(c.platform);
+  device->SetKeyboard(c.keyboard);
+  Start();
+  EnterLevel(1);
+  EXPECT_EQ(Active("TipKeysBand") != nullptr, c.namesKeys);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Profiles, TipKeys,
+    ::testing::Values(KeysCase{"Desktop", engine::Platform::Other, true, true},
+                      KeysCase{"Android", engine::Platform::Android, false, false},
+                      KeysCase{"WebWithKeys", engine::Platform::Web, true, true},
+                      KeysCase{"WebOnATouchScreen", engine::Platform::Web, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(LevelScreens, DismissingClearsAPauseSetByAnotherScript) {
   Start();
   EnterLevel(1);
