@@ -3,10 +3,16 @@
 #include <chrono>
 #include <exception>
 
+#include "engine/core/Threading.h"
+
 namespace engine {
 
-AudioDeviceOpener::AudioDeviceOpener(OpenFunction open)
-    : open_(std::move(open)), thread_([this] { Run(); }) {}
+AudioDeviceOpener::AudioDeviceOpener(OpenFunction open) : open_(std::move(open)) {
+  if constexpr (THREADS_AVAILABLE)
+    thread_ = std::thread([this] { Run(); });
+  else
+    Run();
+}
 
 AudioDeviceOpener::~AudioDeviceOpener() {
   if (thread_.joinable())

@@ -1,11 +1,13 @@
 #include "engine/core/WorkerPool.h"
 
-#include <algorithm>
+#include "engine/core/Threading.h"
 
 namespace engine {
 
 WorkerPool::WorkerPool(int threads) {
-  const int count = std::max(threads, 1);
+  const int count = THREADS_AVAILABLE ? threads : 0;
+  if (count <= 0)
+    return;
   threads_.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i)
     threads_.emplace_back([this] { Run(); });
@@ -31,6 +33,10 @@ std::size_t WorkerPool::Pending() const {
 }
 
 void WorkerPool::Enqueue(std::function<void()> work) {
+  if (threads_.empty()) {
+    work();
+    return;
+  }
   {
     std::lock_guard guard(lock_);
     queue_.push_back(std::move(work));

@@ -4,6 +4,10 @@
 // the frame loop can poll or wait on. Work must not touch scenes or anything else the frame loop
 // owns. Destroying the pool lets running work finish, drops work not yet started (its futures
 // then report a broken promise) and joins the threads.
+//
+// A pool of no threads (asked for, or in a build that cannot start any) runs each piece of work at
+// once on the caller's thread, inside Submit: its future is ready when Submit returns, so the
+// frame loop finds the result no later than it would have from a worker.
 
 #include <condition_variable>
 #include <deque>
@@ -19,6 +23,7 @@ namespace engine {
 
 class WorkerPool {
  public:
+  // `threads` below 1, or a build without threads, makes a pool that runs work inline.
   explicit WorkerPool(int threads);
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;

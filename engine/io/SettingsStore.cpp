@@ -199,6 +199,8 @@ struct Change {
 
 struct SettingsStore::Impl {
   fs::path file;
+  SettingsJournal journal = SettingsJournal::WriteAheadLog;
+  std::uint64_t fileCommits = 0;
   SettingsBacking backing = SettingsBacking::File;
   sqlite3* db = nullptr;
   Statement select;
@@ -403,12 +405,19 @@ struct SettingsStore::Impl {
       Close();
       return OpenResult::Failed;
     }
+    if (rc == SQLITE_OK) {
+      sqlite3_commit_hook(db, CountCommit, this);
+    }
+    // DELETE, not TRUNCATE or PERSIST: no journal file is left between commits, so the folder
+    // holds the store in one file whenever the frame loop is not inside a change.
+    const bool wal = journal == SettingsJournal::WriteAheadLog;
+    const std::string wanted = wal ? "wal" : "delete";
     std::string mode;
     if (rc == SQLITE_OK) {
-      rc = ExecText("PRAGMA journal_mode=WAL", &mode);
+      rc = ExecText(wal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE", &mode);
     }
-    if (rc == SQLITE_OK && mode != "wal") {
-      *reason = "the WAL journal is not available (journal mode '" + mode + "')";
+    if (rc == SQLITE_OK && mode != wanted) {
+      *reason = "the " + wanted + " journal is not available (journal mode '" + mode + "')";
       Close();
       return OpenResult::Failed;
     }
@@ -448,6 +457,11 @@ struct SettingsStore::Impl {
     openedWal = Identify(Companion(file, "-wal"));
     openedIndex = Identify(Companion(file, "-shm"));
     return OpenResult::Ok;
+  }
+
+  static int CountCommit(void* self) {
+    ++static_cast<Impl*>(self)->fileCommits;
+    return 0;  // let the commit go on
   }
 
   void OpenMemory(std::string_view reason) {
@@ -873,8 +887,10 @@ struct SettingsStore::Impl {
   }
 };
 
-SettingsStore::SettingsStore(std::filesystem::path file) : impl_(std::make_unique<Impl>()) {
+SettingsStore::SettingsStore(std::filesystem::path file, SettingsJournal journal)
+    : impl_(std::make_unique<Impl>()) {
   impl_->file = std::move(file);
+  impl_->journal = journal;
   impl_->OpenOrRecover();
   if (impl_->backing == SettingsBacking::File) {
     impl_->ClaimFolder();
@@ -990,6 +1006,10 @@ std::vector<SettingsEntry> SettingsStore::Entries() const {
   }
   entries.clear();
   return entries;
+}
+
+std::uint64_t SettingsStore::FileCommits() const {
+  return impl_->fileCommits;
 }
 
 SettingsBacking SettingsStore::Backing() const {

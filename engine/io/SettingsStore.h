@@ -12,8 +12,12 @@
 // open is noticed at the next write, which goes to the file then at the path. A file that is a
 // link out of its folder (or to nothing) is refused. When no file can be used at all, the store
 // keeps its values in memory for this run.
+// Where the file system cannot hold a WAL (a browser's, which has no shared memory for the WAL's
+// index), the store keeps a rollback journal instead: each commit then leaves the whole store in
+// the one file, so a copy of the folder taken between commits is always complete.
 // Meant for one thread (the frame loop); the store owns its database connection.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -34,10 +38,15 @@ struct SettingsEntry {
 // written (a read-only data directory), with changes kept in memory; or only in memory.
 enum class SettingsBacking { File, ReadOnlyFile, Memory };
 
+// How the file's commits are journaled: a write-ahead log (readers and another copy of the game
+// never wait for a writer), or a rollback journal that lives only while a commit runs.
+enum class SettingsJournal { WriteAheadLog, Rollback };
+
 class SettingsStore {
  public:
   // Opens the store at `file`, creating it (but not its folder) when it does not exist.
-  explicit SettingsStore(std::filesystem::path file);
+  explicit SettingsStore(std::filesystem::path file,
+                         SettingsJournal journal = SettingsJournal::WriteAheadLog);
   ~SettingsStore();
   SettingsStore(const SettingsStore&) = delete;
   SettingsStore& operator=(const SettingsStore&) = delete;
@@ -70,6 +79,11 @@ class SettingsStore {
 
   // Every key with its value, ordered by key.
   std::vector<SettingsEntry> Entries() const;
+
+  // Commits the file has taken since the store opened (every change, a recovery's fresh file):
+  // where files must be copied to lasting storage after a change (a browser's), a count that grew
+  // since the last copy asks for the next.
+  std::uint64_t FileCommits() const;
 
   SettingsBacking Backing() const;
   const std::filesystem::path& File() const;

@@ -517,6 +517,78 @@ TEST_F(SettingsStoreTest, AFileReplacedWhileRunningKeepsItsValuesAndTakesTheRuns
   EXPECT_EQ(log.Count("is damaged"), 0u);
 }
 
+// A browser copies the data folder to lasting storage after a change, file by file. With a
+// rollback journal the database file alone holds every committed change, so a copy of it made
+// between commits is the whole store; with a WAL the latest commits would live in the -wal file.
+TEST_F(SettingsStoreTest, WithARollbackJournalTheFileAloneHoldsEveryCommit) {
+  {
+    SettingsStore store(File(), SettingsJournal::Rollback);
+    ASSERT_EQ(store.Backing(), SettingsBacking::File);
+    EXPECT_TRUE(store.RaiseInt("score1", 37));
+    EXPECT_TRUE(store.SetString("loadedJsonTime", "2026-12-31 07:00:00"));
+    const testsupport::TempFolder copy;
+    fs::copy_file(File(), copy.Path() / "settings.db");
+    for (const char* companion : {"-wal", "-shm", "-journal"}) {
+      EXPECT_FALSE(fs::exists(fs::path(File()) += companion)) << companion;
+    }
+    SettingsStore copied(copy.Path() / "settings.db", SettingsJournal::Rollback);
+    EXPECT_EQ(copied.GetInt("score1", 0), 37);
+    EXPECT_EQ(copied.GetString("loadedJsonTime", ""), "2026-12-31 07:00:00");
+  }
+  // A store kept with a WAL before opens with the rollback journal, and the other way round.
+  {
+    SettingsStore wal(File());
+    EXPECT_EQ(wal.GetInt("score1", 0), 37);
+    EXPECT_TRUE(wal.RaiseInt("score1", 40));
+  }
+  SettingsStore rollback(File(), SettingsJournal::Rollback);
+  EXPECT_EQ(rollback.GetInt("score1", 0), 40);
+}
+
+TEST_F(SettingsStoreTest, ARollbackJournaledFileIsRecoveredFromDamageAsAWalOne) {
+  {
+    SettingsStore store(File(), SettingsJournal::Rollback);
+    for (int i = 0; i < 400; ++i) {
+      store.SetString("key" + std::to_string(i), std::string(64, 'k'));
+    }
+  }
+  std::string bytes = ReadAll(File());
+  std::fill(bytes.begin() + 4096, bytes.end(), '\0');
+  WriteAll(File(), bytes);
+  LogCapture log;
+  {
+    SettingsStore store(File(), SettingsJournal::Rollback);
+    EXPECT_EQ(store.Backing(), SettingsBacking::File);
+    EXPECT_EQ(log.Count("is damaged"), 1u);
+    EXPECT_TRUE(store.SetInt("score0", 42));
+  }
+  EXPECT_TRUE(fs::exists(fs::path(File()) += ".corrupt-1"));
+  SettingsStore reopened(File(), SettingsJournal::Rollback);
+  EXPECT_EQ(reopened.GetInt("score0", 0), 42);
+}
+
+// The count a browser copies the folder by: every change the file took, nothing for reads, and
+// nothing where nothing reaches a file.
+TEST_F(SettingsStoreTest, FileCommitsCountTheChangesTheFileTook) {
+  SettingsStore store(File(), SettingsJournal::Rollback);
+  const std::uint64_t opened = store.FileCommits();
+  EXPECT_TRUE(store.SetInt("rate", 2));
+  EXPECT_TRUE(store.RaiseInt("score2", 9));
+  EXPECT_TRUE(store.DeleteKey("rate"));
+  EXPECT_EQ(store.FileCommits(), opened + 3);
+  EXPECT_EQ(store.GetInt("score2", 0), 9);
+  EXPECT_FALSE(store.HasKey("rate"));
+  store.Entries();
+  EXPECT_EQ(store.FileCommits(), opened + 3) << "reads commit nothing";
+
+  LogCapture log;
+  WriteAll(dir_.Path() / "blocker", "x");
+  SettingsStore memory(dir_.Path() / "blocker" / "settings.db", SettingsJournal::Rollback);
+  ASSERT_EQ(memory.Backing(), SettingsBacking::Memory);
+  EXPECT_TRUE(memory.SetInt("rate", 2));
+  EXPECT_EQ(memory.FileCommits(), 0u);
+}
+
 TEST_F(SettingsStoreTest, UncreatableFileFallsBackToMemoryWithOneError) {
   // A regular file where the folder should be: nothing can be created below it, even as root.
   WriteAll(dir_.Path() / "blocker", "x");
