@@ -5,7 +5,6 @@
 #include <unordered_map>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Pointer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/PointerLayer.h"
@@ -140,17 +139,15 @@ std::vector<SceneObject*> PressRouter::WorldObjectsAt(Vec2 screen) const {
 }
 
 void PressRouter::Update() {
-  const Pointer& pointer = engine_.GetPointer();
-  const Vec2 at = pointer.Position();
-  const bool down = pointer.PressedThisFrame();
-  const bool up = pointer.ReleasedThisFrame();
+  // Only the plain press, hold and release: what a press means is up to whoever takes it.
+  const GestureRecognizer::Frame& input = gestures_.Read(engine_.GetPointer(), {});
   // The pointer hands over at most one of the two per frame.
-  if (down)
-    Press(at);
-  if (pointer.IsHeld() && pressLayer_)
-    pressLayer_->OnPointerHeld(at);
-  if (up)
-    Release(at);
+  if (input.pressed)
+    Press(input.position);
+  if (input.holding && pressLayer_)
+    pressLayer_->OnPointerHeld(input.position);
+  if (input.released)
+    Release(input.position);
 }
 
 void PressRouter::Press(Vec2 screen) {

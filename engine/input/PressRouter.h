@@ -18,6 +18,7 @@
 
 #include "engine/core/EngineModule.h"
 #include "engine/core/Vec.h"
+#include "engine/input/GestureRecognizer.h"
 
 namespace engine {
 
@@ -55,6 +56,7 @@ class PressRouter final : public EngineModule {
   std::vector<PointerLayer*> layers_;
   std::vector<WorldHitTest*> hitTests_;
   std::vector<std::unique_ptr<WorldHitTest>> ownHitTests_;
+  GestureRecognizer gestures_;
   // The layer that took the current press; it hears the hold and the release.
   PointerLayer* pressLayer_ = nullptr;
 };

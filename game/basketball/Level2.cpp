@@ -5,7 +5,6 @@
 #include "engine/core/ComponentFields.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Pointer.h"
 #include "engine/core/SceneObject.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/render/Camera.h"
@@ -38,53 +37,43 @@ void Level2::OnActivate() {
 }
 
 void Level2::Tick() {
-  const engine::Pointer& pointer = GetPointer();
-  if (pointer.PressedThisFrame()) {
-    mousePos = pointer.Position();
-    mouseDown = true;
-  } else if (pointer.ReleasedThisFrame()) {
-    mouseDown = false;
-  }
+  using engine::GestureRecognizer;
+  // Swipes are looked for only in the front mode: in the back mode the held press aims, however
+  // far it moves.
+  GestureRecognizer::Thresholds thresholds{GestureRecognizer::Axis::Horizontal};
+  if (type == Types::front)
+    thresholds.swipeDistance = SWIPE_PIXELS;
+  const GestureRecognizer::Frame& input = gestures_.Read(GetPointer(), thresholds);
   if (type == Types::front) {
-    CheckFontKeyDown();
+    CheckFontKeyDown(input);
   } else {
-    CheckBackKeyDown();
+    CheckBackKeyDown(input);
   }
   const Game* g = game.Get();
   if (g && !g->IsPause())
     TimerToAddBall();
 }
 
-void Level2::CheckFontKeyDown() {
-  if (!mouseDown)
+void Level2::CheckFontKeyDown(const engine::GestureRecognizer::Frame& input) {
+  // The swipe has used the press up, even one the character cannot act on.
+  if (input.swipe == 0)
     return;
-  const float dx = GetPointer().Position().x - mousePos.x;
-  int direction = 0;
-  if (dx > SWIPE_PIXELS) {
-    direction = 1;
-  } else if (dx < -SWIPE_PIXELS) {
-    direction = -1;
-  } else {
-    return;
-  }
-  // One press gives at most one swipe, even one the character cannot act on.
-  mouseDown = false;
   Level2Player* player = m_player.Get();
   if (!player || player->state() != Level2Player::States::stand0)
     return;
-  player->SetScaleX(direction);
+  player->SetScaleX(input.swipe);
   player->SetState(Level2Player::States::attack);
   AudioManager::PlayEffectAtCamera(GetEngine(), &AudioClipList::flySound);
 }
 
-void Level2::CheckBackKeyDown() {
+void Level2::CheckBackKeyDown(const engine::GestureRecognizer::Frame& input) {
   Level2Player* player = m_player.Get();
-  if (!mouseDown || !player || player->state() != Level2Player::States::stand1)
+  if (!input.holding || !player || player->state() != Level2Player::States::stand1)
     return;
   const engine::Camera* camera = engine::Camera::Main(GetEngine());
   if (!camera)
     return;
-  const engine::Vec2 p = camera->ScreenToWorld(GetPointer().Position()).xy();
+  const engine::Vec2 p = camera->ScreenToWorld(input.position).xy();
   const float dx = p.x - player->GetTransform().Position().x;
   if (dx < 0.0f && player->scaleX() > 0) {
     player->SetScaleX(-1);

@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneScript.h"
 #include "engine/core/Vec.h"
+#include "engine/input/GestureRecognizer.h"
 
 namespace game {
 
@@ -40,6 +41,8 @@ class Level2 : public engine::SceneScript {
   void LevelFailed();
   // The character hit a ball: one point, and the next throw two seconds from now.
   void HitBall();
+  // The pointer is held and its press has not been used up by a swipe.
+  bool mouseDown() const { return gestures_.Last().holding; }
 
   // Scene fields.
   engine::Ref<UILevelFailed> m_levelFailedUI;
@@ -48,10 +51,6 @@ class Level2 : public engine::SceneScript {
   engine::Ref<UITips> m_tipsUI;
 
   Types type = Types::front;
-  // Screen position (pixels) of the last press.
-  engine::Vec2 mousePos;
-  // The pointer is held and its press has not been used up by a swipe.
-  bool mouseDown = false;
   // Seconds to the next throw.
   float time = 0.0f;
   // Balls hit in the current mode.
@@ -62,7 +61,7 @@ class Level2 : public engine::SceneScript {
     v("type", type == Types::front ? "front" : "back");
     v("time", time);
     v("hitNum", hitNum);
-    v("mouseDown", mouseDown);
+    v("mouseDown", mouseDown());
     v("m_levelFailedUI", m_levelFailedUI);
     v("m_player", m_player);
     v("m_basketballTemplate", m_basketballTemplate);
@@ -76,13 +75,15 @@ class Level2 : public engine::SceneScript {
   void Tick() override;
 
  private:
-  void CheckFontKeyDown();
-  void CheckBackKeyDown();
+  void CheckFontKeyDown(const engine::GestureRecognizer::Frame& input);
+  void CheckBackKeyDown(const engine::GestureRecognizer::Frame& input);
   void TimerToAddBall();
   void AddBall(engine::Vec2 target);
   engine::TimedTask DelayShowTip();
 
   engine::Ref<Game> game;
+  // Front mode: sideways swipes strike; back mode: the held press aims.
+  engine::GestureRecognizer gestures_;
 };
 
 }  // namespace game

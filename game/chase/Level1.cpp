@@ -4,7 +4,6 @@
 
 #include "engine/core/ComponentFields.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Pointer.h"
 #include "engine/core/SceneObject.h"
 #include "game/chase/ChaseSupport.h"
 #include "game/chase/HouseManager.h"
@@ -38,25 +37,19 @@ void Level1::OnActivate() {
 }
 
 void Level1::ReadInput() {
-  const engine::Pointer& pointer = GetPointer();
-  if (pointer.PressedThisFrame()) {
-    mousePos = pointer.Position();
-    mouseDown = true;
-  } else if (pointer.ReleasedThisFrame()) {
-    if (mouseDown && std::fabs(pointer.Position().y - mousePos.y) < TAP_SLOP && m_player)
-      m_player->Jump(JUMP_SPEED);
-    mouseDown = false;
-  }
-  if (mouseDown && m_player) {
-    const float dy = pointer.Position().y - mousePos.y;
-    if (dy > SWIPE_DISTANCE) {
-      mouseDown = false;
-      m_player->SetRoadNum(m_player->roadNum() + 1);
-    } else if (dy < -SWIPE_DISTANCE) {
-      mouseDown = false;
-      m_player->SetRoadNum(m_player->roadNum() - 1);
-    }
-  }
+  using engine::GestureRecognizer;
+  GestureRecognizer::Thresholds thresholds{GestureRecognizer::Axis::Vertical, TAP_SLOP};
+  // Without a runner no swipe is looked for, so nothing uses the press up before its release.
+  if (m_player)
+    thresholds.swipeDistance = SWIPE_DISTANCE;
+  const GestureRecognizer::Frame& input = gestures_.Read(GetPointer(), thresholds);
+  if (!m_player)
+    return;
+  if (input.tap)
+    m_player->Jump(JUMP_SPEED);
+  // Up (+1) moves to the lane above.
+  if (input.swipe != 0)
+    m_player->SetRoadNum(m_player->roadNum() + input.swipe);
 }
 
 void Level1::Tick() {

@@ -8,7 +8,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneScript.h"
-#include "engine/core/Vec.h"
+#include "engine/input/GestureRecognizer.h"
 #include "game/shell/LevelResult.h"
 
 namespace game {
@@ -43,6 +43,8 @@ class Level1 : public engine::SceneScript {
   void LevelFailed();
 
   bool isGameOver() const { return isGameOver_; }
+  // A press is held that has not yet been used as a tap or a swipe.
+  bool mouseDown() const { return gestures_.Last().holding; }
   RunObstacleManager* obstacle() const { return obstacle_.Get(); }
 
   // Written by the runner while it is down.
@@ -52,8 +54,6 @@ class Level1 : public engine::SceneScript {
   float manSpeed = BASE_MAN_SPEED;
   float scoreStepTime = 0.0f;
   float changeSpeedTime = 0.0f;
-  engine::Vec2 mousePos;
-  bool mouseDown = false;
 
   // Scene fields.
   engine::Ref<UILevelFailed> m_levelFailedUI;
@@ -67,7 +67,7 @@ class Level1 : public engine::SceneScript {
     v("speedRate", speedRate);
     v("manSpeed", manSpeed);
     v("changeSpeedTime", changeSpeedTime);
-    v("mouseDown", mouseDown);
+    v("mouseDown", mouseDown());
     v("m_levelFailedUI", m_levelFailedUI);
     v("m_player", m_player);
     v("m_man", m_man);
@@ -87,6 +87,8 @@ class Level1 : public engine::SceneScript {
   engine::Ref<HouseManager> house;
   engine::Ref<RunObstacleManager> obstacle_;
   engine::Ref<Game> game;
+  // Taps jump, swipes up and down change lane.
+  engine::GestureRecognizer gestures_;
   bool isGameOver_ = false;
   // The run's result as kept at the catch.
   std::optional<LevelResult> caughtResult_;

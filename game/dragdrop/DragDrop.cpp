@@ -32,12 +32,13 @@ void DragDrop::Tick() {
   engine::Rigidbody3D* rigidbody = body.Get();
   if (!rigidbody)
     return;
-  engine::Pointer& pointer = GetPointer();
-  if (pointer.PressedThisFrame()) {
+  // Only the plain press and release: the drag is the hold of a press that landed on the body.
+  const engine::GestureRecognizer::Frame& input = gestures_.Read(GetPointer(), {});
+  if (input.pressed) {
     engine::Camera* camera = MainCamera();
     if (!camera)
       return;
-    const engine::Ray ray = camera->ScreenPointToRay(pointer.Position());
+    const engine::Ray ray = camera->ScreenPointToRay(input.position);
     engine::RaycastHit hit;
     // Only the nearest body on the pick layer counts, so one in front shields this one.
     if (GetEngine().Get<engine::Physics3DWorld>().Raycast(ray.origin, ray.direction, hit,
@@ -45,7 +46,7 @@ void DragDrop::Tick() {
         hit.object == &Object()) {
       OnDown();
     }
-  } else if (pointer.ReleasedThisFrame()) {
+  } else if (input.released) {
     if (isDraing)
       OnDrop();
     isDraing = false;

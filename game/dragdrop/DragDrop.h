@@ -10,6 +10,7 @@
 #include "engine/core/LogOnce.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneScript.h"
+#include "engine/input/GestureRecognizer.h"
 
 namespace engine {
 class Camera;
@@ -67,6 +68,7 @@ class DragDrop : public engine::SceneScript {
   void CheckRest(engine::Rigidbody3D& rigidbody);
 
   bool onCar = false;
+  engine::GestureRecognizer gestures_;
   engine::LogOnce noCameraLog;
 };
 

@@ -177,7 +177,7 @@ TEST_P(BasketballSwipe, StrikesOnlyPastTwentyPixels) {
   EXPECT_EQ(Player().state(), GetParam().state);
   EXPECT_EQ(Player().scaleX(), GetParam().facing);
   // A swipe uses up its press; a move that is no swipe leaves it held.
-  EXPECT_EQ(Level().mouseDown, GetParam().state == State::stand0);
+  EXPECT_EQ(Level().mouseDown(), GetParam().state == State::stand0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, BasketballSwipe,
@@ -194,7 +194,7 @@ TEST_P(BasketballBusySwipe, IsUsedUpAndNeedsAFreshPress) {
   DismissTip();
   Player().SetState(GetParam());
   Swipe(-60.0f);
-  EXPECT_FALSE(Level().mouseDown) << "the swipe must be used up";
+  EXPECT_FALSE(Level().mouseDown()) << "the swipe must be used up";
   EXPECT_EQ(Player().state(), GetParam()) << "a busy character ignores the swipe";
   EXPECT_EQ(Player().scaleX(), 1) << "an ignored swipe must not turn the character";
 

@@ -359,7 +359,7 @@ TEST_F(EscapeTest, AQuickClickJumpsAndLeavesNoPressBehind) {
   pointer().Release({640.0f, 300.0f});
   chase.Frames(2);
   EXPECT_EQ(runner().state(), Player::States::jump);
-  EXPECT_FALSE(level().mouseDown);
+  EXPECT_FALSE(level().mouseDown());
   ASSERT_TRUE(chase.FramesUntil([&] { return runner().state() == Player::States::run; }, 120));
   const int lane = runner().roadNum();
   pointer().Move({640.0f, 360.0f});
