@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/core/ButtonInput.h"
+#include "engine/core/HeapUse.h"
 #include "engine/core/InputEvent.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
@@ -24,7 +25,11 @@ Engine::Engine(EngineConfig config)
       gamepad_(std::make_unique<ButtonInput>()),
       screenSize_(config.screenSize),
       tasks_(std::make_unique<TaskScheduler>(time_)),
-      scenes_(std::make_unique<SceneManager>(*this)) {}
+      scenes_(std::make_unique<SceneManager>(*this)) {
+  // Every program over the engine (the game, its tools and benchmarks) lets go of a scene's
+  // memory the same way.
+  KeepLargeBlocksMapped();
+}
 
 Engine::~Engine() {
   tasks_->StopAll();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/HeapUse.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 
@@ -192,6 +193,7 @@ void SceneManager::FinishPending() {
   // Unloads first: a content scene is replaced by unloading the old one, then loading the new.
   std::vector<PendingUnload> unloads;
   unloads.swap(pendingUnloads_);
+  const bool unloaded = !unloads.empty();
   for (auto& u : unloads) {
     if (Scene* scene = FindScene(u.sceneId))
       Unload(*scene);
@@ -219,6 +221,10 @@ void SceneManager::FinishPending() {
   pending.swap(pendingLoads_);
   for (const auto& p : pending)
     Build(p.name, p.mode);
+  // What the old scene held is free now and the new one has taken what it needs: the rest goes
+  // back to the system instead of waiting in the heap for a load that may never want it.
+  if (unloaded)
+    ReturnFreedMemory();
 }
 
 void SceneManager::UnloadAll() {
