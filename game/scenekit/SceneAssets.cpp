@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/WorkerPool.h"
@@ -275,8 +276,13 @@ std::shared_ptr<const engine::AudioClip> SceneAssets::Sound(const std::string& p
   if (auto it = sounds_.find(path); it != sounds_.end())
     return it->second;
   std::shared_ptr<const engine::AudioClip> clip;
-  if (const std::optional<std::filesystem::path> full = FileOf(path, "sound"))
-    clip = engine::AudioClip::Load(full->string());
+  if (const std::optional<std::filesystem::path> full = FileOf(path, "sound")) {
+    // Without a device nobody hears the samples: a silent run times its voices by the clip's
+    // length alone, which the file's header gives (with the same checks) without decoding it.
+    const auto& audio = engine_.Get<engine::AudioSystem>();
+    clip = audio.HasDevice() || audio.IsDeviceOpening() ? engine::AudioClip::Load(full->string())
+                                                        : engine::AudioClip::Open(full->string());
+  }
   sounds_[path] = clip;
   return clip;
 }

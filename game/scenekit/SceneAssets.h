@@ -66,7 +66,8 @@ class SceneAssets {
   // The frames of a sheet, cut as its description says, shared by every clip that shows it. Never
   // null; empty (with a log line) when the sheet or its description is missing or broken.
   std::shared_ptr<const SpriteList> Sheet(const std::string& stem, engine::Vec2 pivotOffset = {});
-  // A sound ("sounds/jump.wav"), decoded.
+  // A sound ("sounds/jump.wav"), decoded when the engine's audio reaches (or is opening) a device;
+  // otherwise only its header is read, since a silent run needs nothing of it but its length.
   std::shared_ptr<const engine::AudioClip> Sound(const std::string& path);
   // A music track, streamed from its file when a device plays it: nothing of it is decoded here.
   std::shared_ptr<const engine::AudioClip> Music(const std::string& path);

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "../support/TestWorld.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/io/ImageCodec.h"
 #include "engine/io/Resources.h"
@@ -13,6 +15,7 @@
 #include "engine/render/Texture.h"
 #include "game/anim/AnimDataManager.h"
 #include "game/anim/SpriteClip.h"
+#include "game/scenekit/AssetNames.h"
 #include "game/scenekit/SceneAssets.h"
 
 namespace gametest {
@@ -131,6 +134,28 @@ TEST(SceneAssets, PrefetchedPicturesAreTheOnesTheFrameLoopWouldDecode) {
   EXPECT_TRUE(log.Contains("props/nowhere.png"));
   EXPECT_FALSE(assets.Sheet("sprites/boss")->empty());
   EXPECT_EQ(assets.Progress(list), 1.0f);
+}
+
+// A silent run only times its voices, so its sounds are read as far as their length; where a
+// device plays (or is about to), they are decoded. Either way the length is the file's.
+TEST(SceneAssets, SoundsAreDecodedOnlyWhereADeviceMayPlayThem) {
+  TestWorld silent;
+  const auto quiet = SceneAssets::Of(silent.Engine()).Sound(game::asset::SOUND_JUMP);
+  ASSERT_NE(quiet, nullptr);
+  EXPECT_TRUE(quiet->Samples().empty()) << "a silent run decodes no sound";
+
+  TestWorld opening;
+  // The opening has not been taken over by a frame yet, so the device is still on its way.
+  opening.Engine().Add(std::make_unique<engine::AudioSystem>(
+      opening.Engine(), [] { return engine::OpenedDevice{.whyNot = "held back by the test"}; }));
+  ASSERT_TRUE(opening.Engine().Get<engine::AudioSystem>().IsDeviceOpening());
+  const auto heard = SceneAssets::Of(opening.Engine()).Sound(game::asset::SOUND_JUMP);
+  ASSERT_NE(heard, nullptr);
+  EXPECT_FALSE(heard->Samples().empty()) << "a device about to play gets the samples";
+
+  EXPECT_EQ(quiet->FrameCount(), heard->FrameCount());
+  EXPECT_EQ(quiet->SampleRate(), heard->SampleRate());
+  EXPECT_EQ(quiet->Channels(), heard->Channels());
 }
 
 }  // namespace
