@@ -91,16 +91,20 @@ void Autoplayer::Act() {
       tally_.livesLost = 0;
       ended_ = false;
       lastLife_ = -1.0;
+      attemptPlay_ = 0.0;
       hitBalls_.clear();
     }
   }
   Count(dt);
+  if (tally_.inPlay)
+    attemptPlay_ += dt;
+  const bool playing = options_.attemptSeconds <= 0.0 || attemptPlay_ < options_.attemptSeconds;
 
   Finger finger;
   if (clickRelease_) {
     clickRelease_ = false;
     finger = {false, last_.at};
-  } else if (!Navigate(finger) && player_ && tally_.inPlay) {
+  } else if (!Navigate(finger) && player_ && tally_.inPlay && playing) {
     const Frame frame{state_, engine_, dt, time_, random_};
     const Touch t = player_->Next(frame);
     finger = {t.down, t.at};

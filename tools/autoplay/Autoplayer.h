@@ -36,6 +36,9 @@ struct Options {
   std::uint32_t seed = 1;
   // After a failure press replay (a soak); otherwise stay on the failed screen.
   bool replay = false;
+  // Seconds of play an attempt gets before the player lets go and the level fails by itself
+  // (many replays in little time, for memory over replays); 0 plays every attempt out.
+  double attemptSeconds = 0.0;
 };
 
 // What the play has come to, counted from the published state.
@@ -98,6 +101,8 @@ class Autoplayer {
   std::string bossState_;
   bool ended_ = false;
   double lastLife_ = -1.0;
+  // Seconds in play of the current attempt.
+  double attemptPlay_ = 0.0;
   std::string runnerState_;
 };
 

@@ -1,11 +1,17 @@
 // bossdash_autoplay: plays Boss Dash headless as a good player does and reports what it reached.
 //
 //   bossdash_autoplay [--game 0..3|all] [--seed N] [--minutes M] [--goal] [--soak MINUTES]
-//                     [--shots DIR] [--data-dir DIR] [--assets DIR]
+//                     [--shots DIR] [--data-dir DIR] [--assets DIR] [--replays N]
+//                     [--attempt-seconds S] [--window auto|gpu|software]
 //
 // --goal stops a game once it reaches the mark a good player reaches in a few minutes (the
 // end-to-end marks); --soak plays the four games in turn for MINUTES of game time, replaying every
 // failure, and fails if a game stops coming back. --shots saves pictures of telling moments.
+// --replays N presses replay after each of the first N failures and stops at the failed screen
+// after that; --attempt-seconds S lets go after S seconds of each attempt's play, so the level
+// fails by itself soon (a run of many replays in little time, as the memory benchmark plays it).
+// --window plays in a real window drawn by that renderer, each frame as soon as the last is
+// presented (game time still moves 1/60 s a frame, so the play is the headless one).
 // Each game prints one JSON line; the exit code is 0 when every game asked for reached its goal
 // (or the soak ran through), 1 otherwise, 2 for a bad command line.
 
@@ -21,6 +27,10 @@
 #include "HeadlessGame.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/sdl/RendererChoice.h"
+#include "engine/render/sdl/SdlRenderBackend.h"
+#include "engine/render/sdl/SdlWindow.h"
 
 namespace {
 
@@ -36,6 +46,9 @@ struct Args {
   std::filesystem::path shots;
   std::filesystem::path dataDir;
   std::filesystem::path assets;
+  int replays = 0;
+  double attemptSeconds = 0.0;
+  std::optional<engine::RendererKind> window;
 };
 
 std::optional<Args> Parse(int argc, char** argv) {
@@ -73,6 +86,14 @@ std::optional<Args> Parse(int argc, char** argv) {
         a.dataDir = *v;
       } else if (arg == "--assets" && (v = value())) {
         a.assets = *v;
+      } else if (arg == "--replays" && (v = value())) {
+        a.replays = std::stoi(*v);
+      } else if (arg == "--attempt-seconds" && (v = value())) {
+        a.attemptSeconds = std::stod(*v);
+      } else if (arg == "--window" && (v = value())) {
+        a.window = engine::ParseRendererKind(*v);
+        if (!a.window)
+          return std::nullopt;
       } else {
         return std::nullopt;
       }
@@ -80,7 +101,7 @@ std::optional<Args> Parse(int argc, char** argv) {
       return std::nullopt;
     }
   }
-  if (a.minutes <= 0.0 || a.soakMinutes < 0.0)
+  if (a.minutes <= 0.0 || a.soakMinutes < 0.0 || a.replays < 0 || a.attemptSeconds < 0.0)
     return std::nullopt;
   return a;
 }
@@ -153,13 +174,28 @@ std::string ShotMoment(const autoplay::Autoplayer& bot, double& nextShot, double
   return name;
 }
 
+// Opens the program's window over `engine`, drawn by `renderer`; gives its pacing, or null when
+// no window opens (no display).
+std::unique_ptr<engine::FramePacer> OpenWindow(engine::Engine& engine,
+                                               engine::RendererKind renderer) {
+  auto window =
+      engine::SdlWindow::Create(engine, {.width = 1280, .height = 720, .renderer = renderer});
+  if (!window || window->UsesDummyDriver())
+    return nullptr;
+  engine.Get<engine::Renderer>().SetBackend(window->CreateBackend());
+  auto pacer = std::make_unique<engine::FramePacer>(window->Pacing());
+  engine.Add(std::move(window));
+  return pacer;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::optional<Args> args = Parse(argc, argv);
   if (!args) {
     std::cerr << "usage: bossdash_autoplay [--game 0..3|all] [--seed N] [--minutes M] [--goal]"
-                 " [--soak MINUTES] [--shots DIR] [--data-dir DIR] [--assets DIR]\n";
+                 " [--soak MINUTES] [--shots DIR] [--data-dir DIR] [--assets DIR] [--replays N]"
+                 " [--attempt-seconds S] [--window auto|gpu|software]\n";
     return 2;
   }
   engine::Log::SetConsoleEnabled(false);
@@ -203,7 +239,14 @@ int main(int argc, char** argv) {
       if (!session.EnablePictures())
         std::cerr << "no pictures: the software window could not be made\n";
     }
-    autoplay::Autoplayer bot(session.Engine(), {.game = game, .seed = args->seed});
+    if (args->window && !OpenWindow(session.Engine(), *args->window)) {
+      std::cerr << "no window could be opened\n";
+      return 1;
+    }
+    autoplay::Autoplayer bot(session.Engine(), {.game = game,
+                                                .seed = args->seed,
+                                                .replay = args->replays > 0,
+                                                .attemptSeconds = args->attemptSeconds});
     double t = 0.0;
     double nextShot = 0.0;
     std::string bossState;
@@ -222,8 +265,8 @@ int main(int argc, char** argv) {
       const autoplay::Tally& tally = bot.GetTally();
       if (args->goal && autoplay::ReachedGoal(game, tally))
         break;
-      if (tally.failures > 0 && !tally.inPlay && tally.attempts > 0 && bot.LoadedGame() >= 0 &&
-          t > 1.0 && bot.State().Named("LevelFailedPanel"))
+      if (tally.failures > args->replays && !tally.inPlay && tally.attempts > 0 &&
+          bot.LoadedGame() >= 0 && t > 1.0 && bot.State().Named("LevelFailedPanel"))
         break;
     }
     const nlohmann::json j = Report(game, bot.GetTally(), t);
