@@ -5,11 +5,17 @@
 // (a load at once, no loading bar), and frames run until the title is in and the level gone.
 // Headless (every frame 1/60 s of game time), and in a window when there is a display (frames
 // drawn and paced as the program does; bench/run gives these an Xvfb).
+// Cycles: one headless run goes title -> level -> title 200 times, the four games in turn, and
+// reports how far its resident set grew from the end of the first cycle to the end of the last
+// (growth_MB): what a long session's loads leave behind.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+
+#include <unistd.h>
 
 #include "../support/LevelRun.h"
 #include "engine/core/Engine.h"
@@ -137,9 +143,52 @@ void WindowRuns(benchmark::internal::Benchmark* b) {
   b->DenseRange(0, 3)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 }
 
+constexpr int CYCLES = 200;
+
+// The process's resident set in megabytes (10^6 bytes), from /proc/self/statm.
+double ResidentMb() {
+  std::ifstream statm("/proc/self/statm");
+  long long size = 0, resident = 0;
+  statm >> size >> resident;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+void BM_TitleLevelCycles(benchmark::State& state) {
+  for (auto _ : state) {
+    benchsupport::LevelRun run(0, {640.0f, 360.0f}, benchsupport::LevelRun::Start::AtTitle);
+    run.Step(TITLE_FRAMES);
+    if (!run.Controller()) {
+      state.SkipWithError("no game controller");
+      return;
+    }
+    double afterFirst = 0.0;
+    for (int cycle = 0; cycle < CYCLES; ++cycle) {
+      run.Controller()->gameLevel = cycle % 4;
+      run.Controller()->CreateLevel();
+      int frames = 0;
+      for (; frames < MAX_FRAMES && !(run.LevelPresent() && run.TipShowing()); ++frames)
+        run.Step(1);
+      game::App::instance()->sceneLoader()->Load("UI");
+      for (; frames < 2 * MAX_FRAMES &&
+             !(run.GetEngine().Scenes().FindSceneByName("UI") && !run.LevelPresent());
+           ++frames)
+        run.Step(1);
+      if (frames >= 2 * MAX_FRAMES) {
+        state.SkipWithError("a cycle did not come back to the title");
+        return;
+      }
+      if (cycle == 0)
+        afterFirst = ResidentMb();
+    }
+    state.counters["growth_MB"] = ResidentMb() - afterFirst;
+    state.counters["first_MB"] = afterFirst;
+  }
+}
+
 BENCHMARK(BM_TitleToPlayable)->Apply(HeadlessRuns);
 BENCHMARK(BM_TitleToPlayableWindow)->Apply(WindowRuns);
 BENCHMARK(BM_LevelToTitle)->Apply(HeadlessRuns);
 BENCHMARK(BM_LevelToTitleWindow)->Apply(WindowRuns);
+BENCHMARK(BM_TitleLevelCycles)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

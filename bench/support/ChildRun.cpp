@@ -140,6 +140,10 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
   result.exitMs = MsSince(start);
   // ru_maxrss is in kilobytes on Linux.
   result.peakResidentMb = static_cast<double>(usage.ru_maxrss) * 1024.0 / 1e6;
+  const auto ms = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+  };
+  result.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   if (overran) {
     result.error = program + " ran past " + std::to_string(timeoutSeconds) + " s";

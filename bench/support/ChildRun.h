@@ -2,7 +2,7 @@
 // ChildRun: runs a program as a child process for the start-up and memory benchmarks, and times
 // it from the moment it is spawned until a marker file appears in its folder (the program writes
 // it, whole, by a rename, when its first frame is up), then waits for it to end and reads its peak
-// resident set. Every run is bounded in time; a program that overruns is killed.
+// resident set and CPU time. Every run is bounded in time; a program that overruns is killed.
 
 #include <filesystem>
 #include <optional>
@@ -18,6 +18,8 @@ struct ChildResult {
   double exitMs = 0.0;
   // Peak resident set of the process, in megabytes (10^6 bytes).
   double peakResidentMb = 0.0;
+  // CPU time of the process and every thread of it, user and system, in milliseconds.
+  double cpuMs = 0.0;
   // The exit status, or -1 when it did not end by itself (a signal, or killed on overrunning).
   int exitCode = -1;
   // What went wrong, for SkipWithError; empty when the run went as asked.

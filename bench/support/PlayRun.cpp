@@ -29,10 +29,16 @@ double ProcessCpuMicros() {
 
 }  // namespace
 
-PlayRun::PlayRun(int gameIndex, unsigned seed, std::optional<engine::RendererKind> windowRenderer)
-    : windowAsked_(windowRenderer.has_value()) {
+PlayRun::PlayRun(int gameIndex, unsigned seed, std::optional<engine::RendererKind> windowRenderer,
+                 bool drawHeadless)
+    : windowAsked_(windowRenderer.has_value() || drawHeadless) {
   engine::Log::SetConsoleEnabled(false);
   game_ = std::make_unique<autoplay::HeadlessGame>(seed, BOSSDASH_ASSETS_DIR);
+  if (drawHeadless && !windowRenderer) {
+    // No pacing: a headless run steps its frames one after another.
+    drawnHeadless_ = game_->EnablePictures();
+    software_ = drawnHeadless_;
+  }
   if (windowRenderer) {
     // As the program opens its window: the game's size, and the renderer asked for.
     engine::Engine& e = game_->Engine();
@@ -84,10 +90,11 @@ int PlayRun::Attempts() const {
 }
 
 void BenchmarkPlay(benchmark::State& state, int gameIndex,
-                   std::optional<engine::RendererKind> windowRenderer) {
-  PlayRun run(gameIndex, 7, windowRenderer);
+                   std::optional<engine::RendererKind> windowRenderer, bool drawHeadless) {
+  PlayRun run(gameIndex, 7, windowRenderer, drawHeadless);
   if (!run.HasDisplay()) {
-    state.SkipWithError("no window (run it under xvfb-run, as bench/run does)");
+    state.SkipWithError(windowRenderer ? "no window (run it under xvfb-run, as bench/run does)"
+                                       : "no hidden software window to draw into");
     return;
   }
   FrameTimes frames;

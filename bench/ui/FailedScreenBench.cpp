@@ -61,7 +61,8 @@ void BM_InPlayFrame(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_FailedScreenFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_InPlayFrame)->Unit(benchmark::kMicrosecond);
+// Repeated, for a median that a passing spike of the machine's load does not decide.
+BENCHMARK(BM_FailedScreenFrame)->Repetitions(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InPlayFrame)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
