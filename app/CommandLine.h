@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/sdl/RendererChoice.h"
+#include "game/shell/GameSettings.h"
 
 namespace app {
 
@@ -39,7 +40,7 @@ struct Options {
   std::string logFile;
   // Every log line on the terminal too; by default only what a player can act on reaches it.
   bool verbose = false;
-  std::string packageId = "com.example.bossdash";
+  std::string packageId = game::GameSettings::PACKAGE_ID;
   // A phone's safe area to simulate: insets in pixels from each edge, and the orientation.
   struct SafeArea {
     int left = 0;

@@ -36,6 +36,7 @@
 #include "game/platform/PlatformScreenServices.h"
 #include "game/promo/MoreGamesSever.h"
 #include "game/shell/App.h"
+#include "game/shell/GameSettings.h"
 
 namespace app {
 namespace {
@@ -76,9 +77,9 @@ int Run(const Options& options) {
   // to --log and the dump's ring, or to the terminal as well with --verbose.
   engine::Log::SetConsoleLevel(options.verbose ? engine::LogLevel::Info
                                                : engine::LogLevel::Warning);
-  const std::filesystem::path dataDir = options.dataDir.empty()
-                                            ? engine::DefaultDataDirectory()
-                                            : std::filesystem::path(options.dataDir);
+  const std::filesystem::path dataDir =
+      options.dataDir.empty() ? engine::DefaultDataDirectory(game::GameSettings::DATA_FOLDER)
+                              : std::filesystem::path(options.dataDir);
   // Checked before anything is opened: opening a recording already empties the file.
   const engine::ProtectedFiles ownFiles = GameOwnFiles(dataDir);
   for (const auto& [option, file] :

@@ -26,7 +26,6 @@ struct ScreenSize {
 
 class Device {
  public:
-  static constexpr std::string_view DEFAULT_PACKAGE_ID = "com.example.bossdash";
   static constexpr ScreenSize kDefaultScreen{1280, 720};
   static constexpr float DEFAULT_DPI = 96.0f;
   // The longest side, in pixels, of a screen or window the game takes: what real displays reach
@@ -34,8 +33,8 @@ class Device {
   static constexpr int MAX_SCREEN_SIDE = 8192;
 
   // Android (the game's first platform, so its services' simulators stand in by default), the
-  // language of the environment, the default package identifier, a 1280 x 720 landscape screen
-  // whose safe area is the whole screen.
+  // language of the environment, no package identifier until the program sets its own, a
+  // 1280 x 720 landscape screen whose safe area is the whole screen.
   Device();
 
   Platform GetPlatform() const { return platform_; }
@@ -86,7 +85,7 @@ class Device {
   Platform platform_ = Platform::Android;
   bool keyboard_ = false;
   std::string language_;
-  std::string packageId_{DEFAULT_PACKAGE_ID};
+  std::string packageId_;
   ScreenSize screen_ = kDefaultScreen;
   Rect safeArea_{0.0f, 0.0f, static_cast<float>(kDefaultScreen.width),
                  static_cast<float>(kDefaultScreen.height)};

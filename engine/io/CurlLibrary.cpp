@@ -17,28 +17,28 @@ std::unique_ptr<CurlLibrary> Open(const std::string& file, std::string& error) {
   if (!library)
     return nullptr;
   auto curl = std::make_unique<CurlLibrary>();
-#define BOSSDASH_RESOLVE(name) library->Find(#name, curl->name)
-  BOSSDASH_RESOLVE(curl_global_init);
-  BOSSDASH_RESOLVE(curl_free);
-  BOSSDASH_RESOLVE(curl_easy_init);
-  BOSSDASH_RESOLVE(curl_easy_cleanup);
-  BOSSDASH_RESOLVE(curl_easy_setopt);
-  BOSSDASH_RESOLVE(curl_easy_getinfo);
-  BOSSDASH_RESOLVE(curl_easy_strerror);
-  BOSSDASH_RESOLVE(curl_easy_pause);
-  BOSSDASH_RESOLVE(curl_multi_init);
-  BOSSDASH_RESOLVE(curl_multi_cleanup);
-  BOSSDASH_RESOLVE(curl_multi_add_handle);
-  BOSSDASH_RESOLVE(curl_multi_remove_handle);
-  BOSSDASH_RESOLVE(curl_multi_poll);
-  BOSSDASH_RESOLVE(curl_multi_perform);
-  BOSSDASH_RESOLVE(curl_multi_info_read);
-  BOSSDASH_RESOLVE(curl_multi_strerror);
-  BOSSDASH_RESOLVE(curl_url);
-  BOSSDASH_RESOLVE(curl_url_cleanup);
-  BOSSDASH_RESOLVE(curl_url_set);
-  BOSSDASH_RESOLVE(curl_url_get);
-#undef BOSSDASH_RESOLVE
+#define RESOLVE_SYMBOL(name) library->Find(#name, curl->name)
+  RESOLVE_SYMBOL(curl_global_init);
+  RESOLVE_SYMBOL(curl_free);
+  RESOLVE_SYMBOL(curl_easy_init);
+  RESOLVE_SYMBOL(curl_easy_cleanup);
+  RESOLVE_SYMBOL(curl_easy_setopt);
+  RESOLVE_SYMBOL(curl_easy_getinfo);
+  RESOLVE_SYMBOL(curl_easy_strerror);
+  RESOLVE_SYMBOL(curl_easy_pause);
+  RESOLVE_SYMBOL(curl_multi_init);
+  RESOLVE_SYMBOL(curl_multi_cleanup);
+  RESOLVE_SYMBOL(curl_multi_add_handle);
+  RESOLVE_SYMBOL(curl_multi_remove_handle);
+  RESOLVE_SYMBOL(curl_multi_poll);
+  RESOLVE_SYMBOL(curl_multi_perform);
+  RESOLVE_SYMBOL(curl_multi_info_read);
+  RESOLVE_SYMBOL(curl_multi_strerror);
+  RESOLVE_SYMBOL(curl_url);
+  RESOLVE_SYMBOL(curl_url_cleanup);
+  RESOLVE_SYMBOL(curl_url_set);
+  RESOLVE_SYMBOL(curl_url_get);
+#undef RESOLVE_SYMBOL
   if (!library->Missing().empty()) {
     error = file + " lacks " + library->Missing();
     library->Close();

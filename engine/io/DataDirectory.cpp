@@ -18,10 +18,10 @@ std::string_view Environment(const char* name) {
 
 }  // namespace
 
-std::filesystem::path DefaultDataDirectory() {
+std::filesystem::path DefaultDataDirectory(std::string_view folderName) {
   // The XDG rules ignore a relative XDG_DATA_HOME.
   if (const std::filesystem::path xdg(Environment("XDG_DATA_HOME")); xdg.is_absolute()) {
-    return xdg / "bossdash";
+    return xdg / folderName;
   }
   std::filesystem::path home(Environment("HOME"));
   if (home.empty()) {
@@ -31,11 +31,11 @@ std::filesystem::path DefaultDataDirectory() {
   }
   if (home.empty()) {
     std::error_code ec;
-    std::filesystem::path fallback = std::filesystem::temp_directory_path(ec) / "bossdash";
+    std::filesystem::path fallback = std::filesystem::temp_directory_path(ec) / folderName;
     Log::Warning("DataDirectory: no home folder is known; keeping data in " + fallback.string());
     return fallback;
   }
-  return home / ".local" / "share" / "bossdash";
+  return home / ".local" / "share" / folderName;
 }
 
 }  // namespace engine

@@ -1,13 +1,15 @@
 #pragma once
-// DataDirectory: where the game keeps its persistent data when the command line names no folder.
+// DataDirectory: where a program keeps its persistent data when the command line names no folder.
 
 #include <filesystem>
+#include <string_view>
 
 namespace engine {
 
-// $XDG_DATA_HOME/bossdash when that variable holds an absolute path, else
-// $HOME/.local/share/bossdash (the home folder from the user database when HOME is unset). The
-// folder is not created here.
-std::filesystem::path DefaultDataDirectory();
+// $XDG_DATA_HOME/<folderName> when that variable holds an absolute path, else
+// $HOME/.local/share/<folderName> (the home folder from the user database when HOME is unset).
+// `folderName` is the program's own short name, one plain folder name. The folder is not created
+// here.
+std::filesystem::path DefaultDataDirectory(std::string_view folderName);
 
 }  // namespace engine

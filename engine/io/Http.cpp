@@ -24,7 +24,6 @@ namespace engine {
 
 namespace {
 
-constexpr const char* USER_AGENT = "BossDash/" BOSSDASH_VERSION;
 constexpr long MAX_REDIRECTS = 5;
 // A local file is read in pieces of this size, each checked against the request's limits.
 constexpr std::size_t LOCAL_READ_BYTES = 64 * 1024;
@@ -461,7 +460,8 @@ std::shared_ptr<HttpRequest> Http::Start(std::shared_ptr<HttpRequest> request,
   curl.curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
   curl.curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, ReadHeader);
   curl.curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
-  curl.curl_easy_setopt(e, CURLOPT_USERAGENT, USER_AGENT);
+  if (!options.userAgent.empty())
+    curl.curl_easy_setopt(e, CURLOPT_USERAGENT, std::string(options.userAgent).c_str());
   curl.curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   curl.curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl.curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);

@@ -6,8 +6,8 @@
 // without it every request fails at once with the reason, which the module logs once. file://
 // addresses (allowed only through HttpOptions) are read without curl, in the next Update.
 //
-// Every request verifies TLS certificates and host names, sends "BossDash/<version>" as its
-// User-Agent, and has a connect time-out and a stall time-out (see HttpOptions). A response with a
+// Every request verifies TLS certificates and host names, sends the User-Agent its options name,
+// and has a connect time-out and a stall time-out (see HttpOptions). A response with a
 // status other than 2xx, a refused or failed connection, a body shorter than its Content-Length,
 // a time-out and an oversized body are errors, logged once without the address's query string.
 // Redirects are followed only to the same host and port with the same scheme, or to the same host

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/render/Texture.h"
 
@@ -49,6 +50,11 @@ struct HttpOptions {
   // over it is paused until the next frame (its stall time does not run meanwhile).
   std::size_t maxBytesPerFrame = std::size_t{1} << 20;
   FileUrls fileUrls = FileUrls::Refuse;
+  // Sent as the User-Agent header ("Name/version", as the program calls itself); none when
+  // empty. Read while the request starts, so it need only outlive the call that makes it. A view,
+  // so the options stay trivially destructible: GCC 12 destroys a default argument's temporary
+  // wrongly inside a co_await expression (`co_await http.GetText(url)`).
+  std::string_view userAgent;
 };
 
 class HttpRequest {

@@ -12,6 +12,6 @@ target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ImageCodec.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ImageDecoder.cpp
 )
-get_target_property(bossdash_curl_includes CURL::libcurl INTERFACE_INCLUDE_DIRECTORIES)
-target_include_directories(engine SYSTEM PRIVATE ${bossdash_curl_includes})
+get_target_property(curl_includes CURL::libcurl INTERFACE_INCLUDE_DIRECTORIES)
+target_include_directories(engine SYSTEM PRIVATE ${curl_includes})
 target_link_libraries(engine PRIVATE PkgConfig::STB ${CMAKE_DL_LIBS})

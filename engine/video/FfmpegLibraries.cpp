@@ -16,36 +16,36 @@ std::shared_ptr<const FfmpegLibraries> Open(const std::vector<std::string>& file
   if (!libraries)
     return nullptr;
   auto av = std::make_shared<FfmpegLibraries>();
-#define BOSSDASH_RESOLVE(name) libraries->Find(#name, av->name)
-  BOSSDASH_RESOLVE(av_log_set_level);
-  BOSSDASH_RESOLVE(av_strerror);
-  BOSSDASH_RESOLVE(av_strdup);
-  BOSSDASH_RESOLVE(av_frame_alloc);
-  BOSSDASH_RESOLVE(av_frame_free);
-  BOSSDASH_RESOLVE(av_frame_unref);
-  BOSSDASH_RESOLVE(av_frame_move_ref);
-  BOSSDASH_RESOLVE(av_packet_alloc);
-  BOSSDASH_RESOLVE(av_packet_free);
-  BOSSDASH_RESOLVE(av_packet_unref);
-  BOSSDASH_RESOLVE(avcodec_alloc_context3);
-  BOSSDASH_RESOLVE(avcodec_free_context);
-  BOSSDASH_RESOLVE(avcodec_parameters_to_context);
-  BOSSDASH_RESOLVE(avcodec_open2);
-  BOSSDASH_RESOLVE(avcodec_send_packet);
-  BOSSDASH_RESOLVE(avcodec_receive_frame);
-  BOSSDASH_RESOLVE(avcodec_flush_buffers);
-  BOSSDASH_RESOLVE(avformat_alloc_context);
-  BOSSDASH_RESOLVE(avformat_open_input);
-  BOSSDASH_RESOLVE(avformat_close_input);
-  BOSSDASH_RESOLVE(avformat_find_stream_info);
-  BOSSDASH_RESOLVE(av_find_best_stream);
-  BOSSDASH_RESOLVE(av_read_frame);
-  BOSSDASH_RESOLVE(av_seek_frame);
-  BOSSDASH_RESOLVE(av_guess_frame_rate);
-  BOSSDASH_RESOLVE(sws_getCachedContext);
-  BOSSDASH_RESOLVE(sws_scale);
-  BOSSDASH_RESOLVE(sws_freeContext);
-#undef BOSSDASH_RESOLVE
+#define RESOLVE_SYMBOL(name) libraries->Find(#name, av->name)
+  RESOLVE_SYMBOL(av_log_set_level);
+  RESOLVE_SYMBOL(av_strerror);
+  RESOLVE_SYMBOL(av_strdup);
+  RESOLVE_SYMBOL(av_frame_alloc);
+  RESOLVE_SYMBOL(av_frame_free);
+  RESOLVE_SYMBOL(av_frame_unref);
+  RESOLVE_SYMBOL(av_frame_move_ref);
+  RESOLVE_SYMBOL(av_packet_alloc);
+  RESOLVE_SYMBOL(av_packet_free);
+  RESOLVE_SYMBOL(av_packet_unref);
+  RESOLVE_SYMBOL(avcodec_alloc_context3);
+  RESOLVE_SYMBOL(avcodec_free_context);
+  RESOLVE_SYMBOL(avcodec_parameters_to_context);
+  RESOLVE_SYMBOL(avcodec_open2);
+  RESOLVE_SYMBOL(avcodec_send_packet);
+  RESOLVE_SYMBOL(avcodec_receive_frame);
+  RESOLVE_SYMBOL(avcodec_flush_buffers);
+  RESOLVE_SYMBOL(avformat_alloc_context);
+  RESOLVE_SYMBOL(avformat_open_input);
+  RESOLVE_SYMBOL(avformat_close_input);
+  RESOLVE_SYMBOL(avformat_find_stream_info);
+  RESOLVE_SYMBOL(av_find_best_stream);
+  RESOLVE_SYMBOL(av_read_frame);
+  RESOLVE_SYMBOL(av_seek_frame);
+  RESOLVE_SYMBOL(av_guess_frame_rate);
+  RESOLVE_SYMBOL(sws_getCachedContext);
+  RESOLVE_SYMBOL(sws_scale);
+  RESOLVE_SYMBOL(sws_freeContext);
+#undef RESOLVE_SYMBOL
   if (!libraries->Missing().empty()) {
     error = "the FFmpeg libraries lack " + libraries->Missing();
     libraries->Close();

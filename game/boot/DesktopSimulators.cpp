@@ -15,6 +15,7 @@
 #include "engine/sdk/desktop/DesktopIosNative.h"
 #include "engine/sdk/desktop/DesktopReview.h"
 #include "game/promo/MoreGamesData.h"
+#include "game/shell/GameSettings.h"
 
 namespace game {
 namespace {
@@ -66,7 +67,7 @@ struct DemoCatalogue {
 }  // namespace
 
 engine::ProductIdentity DesktopIdentity(const std::string& packageId) {
-  return {.name = {"Boss Dash", "老板快跑"}, .packageId = packageId};
+  return {.name = {"Boss Dash", "老板快跑"}, .packageId = packageId, .version = BOSSDASH_VERSION};
 }
 
 std::vector<engine::DesktopAdvertising::HouseAdGame> HouseAdsFromCatalogue(
@@ -99,7 +100,7 @@ std::vector<engine::DesktopAdvertising::HouseAdGame> HouseAdsFromCatalogue(
 void AddDesktopSimulators(engine::Engine& engine) {
   const engine::Device* device = engine.Find<engine::Device>();
   const std::string packageId =
-      device ? device->PackageId() : std::string(engine::Device::DEFAULT_PACKAGE_ID);
+      device ? device->PackageId() : std::string(GameSettings::PACKAGE_ID);
   const engine::ProductIdentity identity = DesktopIdentity(packageId);
   engine.AddAs<engine::GameServices>(std::make_unique<engine::DesktopGameServices>(
       engine, std::vector<engine::DesktopGameServices::Row>{

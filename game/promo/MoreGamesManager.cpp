@@ -15,6 +15,7 @@
 #include "game/platform/AnalyticsManager.h"
 #include "game/platform/AndroidTool.h"
 #include "game/promo/MoreGamesSever.h"
+#include "game/shell/GameSettings.h"
 
 namespace game {
 
@@ -78,7 +79,7 @@ void MoreGamesManager::LoadAllImgsCompleted() {
 void MoreGamesManager::RandomList() {
   const auto* device = GetEngine().Find<engine::Device>();
   const std::string own = MoreGamesSever::OwnShortName(
-      device ? std::string_view(device->PackageId()) : engine::Device::DEFAULT_PACKAGE_ID);
+      device ? std::string_view(device->PackageId()) : GameSettings::PACKAGE_ID);
   std::vector<GameItem> work = list;
   ranList.clear();
   while (!work.empty()) {

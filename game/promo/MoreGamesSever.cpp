@@ -14,6 +14,7 @@
 #include "engine/io/ImageDecoder.h"
 #include "engine/io/Resources.h"
 #include "engine/io/SettingsStore.h"
+#include "game/shell/GameSettings.h"
 
 namespace game {
 namespace {
@@ -98,8 +99,7 @@ std::string MoreGamesSever::OwnShortName(std::string_view packageId) {
 
 std::string MoreGamesSever::ShortName() const {
   const auto* device = GetEngine().Find<engine::Device>();
-  return OwnShortName(device ? std::string_view(device->PackageId())
-                             : engine::Device::DEFAULT_PACKAGE_ID);
+  return OwnShortName(device ? std::string_view(device->PackageId()) : GameSettings::PACKAGE_ID);
 }
 
 engine::Files& MoreGamesSever::GetFiles() const {
@@ -193,6 +193,7 @@ engine::HttpOptions MoreGamesSever::OptionsFor(const std::string& address,
   engine::HttpOptions options;
   options.maxMemoryBytes = maxBytes;
   options.maxFileBytes = maxBytes;
+  options.userAgent = GameSettings::USER_AGENT;
   // file:// reads only inside a file:// base folder, so a catalogue cannot name other local files.
   const std::string_view rest =
       std::string_view(address).substr(std::min(address.size(), severUrl_.size()));

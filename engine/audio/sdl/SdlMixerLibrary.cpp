@@ -18,28 +18,28 @@ std::optional<SdlMixerLibrary> Open(std::string& error) {
   if (!library)
     return std::nullopt;
   SdlMixerLibrary mix;
-#define BOSSDASH_RESOLVE(name) library->Find(#name, mix.name)
-  BOSSDASH_RESOLVE(Mix_OpenAudio);
-  BOSSDASH_RESOLVE(Mix_CloseAudio);
-  BOSSDASH_RESOLVE(Mix_QuerySpec);
-  BOSSDASH_RESOLVE(Mix_AllocateChannels);
-  BOSSDASH_RESOLVE(Mix_QuickLoad_RAW);
-  BOSSDASH_RESOLVE(Mix_FreeChunk);
-  BOSSDASH_RESOLVE(Mix_PlayChannelTimed);
-  BOSSDASH_RESOLVE(Mix_HaltChannel);
-  BOSSDASH_RESOLVE(Mix_Volume);
-  BOSSDASH_RESOLVE(Mix_Pause);
-  BOSSDASH_RESOLVE(Mix_Resume);
-  BOSSDASH_RESOLVE(Mix_Playing);
-  BOSSDASH_RESOLVE(Mix_LoadMUS);
-  BOSSDASH_RESOLVE(Mix_FreeMusic);
-  BOSSDASH_RESOLVE(Mix_PlayMusic);
-  BOSSDASH_RESOLVE(Mix_HaltMusic);
-  BOSSDASH_RESOLVE(Mix_VolumeMusic);
-  BOSSDASH_RESOLVE(Mix_PauseMusic);
-  BOSSDASH_RESOLVE(Mix_ResumeMusic);
-  BOSSDASH_RESOLVE(Mix_PlayingMusic);
-#undef BOSSDASH_RESOLVE
+#define RESOLVE_SYMBOL(name) library->Find(#name, mix.name)
+  RESOLVE_SYMBOL(Mix_OpenAudio);
+  RESOLVE_SYMBOL(Mix_CloseAudio);
+  RESOLVE_SYMBOL(Mix_QuerySpec);
+  RESOLVE_SYMBOL(Mix_AllocateChannels);
+  RESOLVE_SYMBOL(Mix_QuickLoad_RAW);
+  RESOLVE_SYMBOL(Mix_FreeChunk);
+  RESOLVE_SYMBOL(Mix_PlayChannelTimed);
+  RESOLVE_SYMBOL(Mix_HaltChannel);
+  RESOLVE_SYMBOL(Mix_Volume);
+  RESOLVE_SYMBOL(Mix_Pause);
+  RESOLVE_SYMBOL(Mix_Resume);
+  RESOLVE_SYMBOL(Mix_Playing);
+  RESOLVE_SYMBOL(Mix_LoadMUS);
+  RESOLVE_SYMBOL(Mix_FreeMusic);
+  RESOLVE_SYMBOL(Mix_PlayMusic);
+  RESOLVE_SYMBOL(Mix_HaltMusic);
+  RESOLVE_SYMBOL(Mix_VolumeMusic);
+  RESOLVE_SYMBOL(Mix_PauseMusic);
+  RESOLVE_SYMBOL(Mix_ResumeMusic);
+  RESOLVE_SYMBOL(Mix_PlayingMusic);
+#undef RESOLVE_SYMBOL
   if (!library->Missing().empty()) {
     error = std::string(LIBRARY_FILE) + " lacks " + library->Missing();
     library->Close();

@@ -50,7 +50,8 @@ enum class VideoDriver { Auto, Display, Dummy };
 enum class WindowVisibility { Shown, Hidden };
 
 struct WindowConfig {
-  std::string title = "Boss Dash";
+  // The program's name as the window manager shows it; the program hands it in.
+  std::string title;
   int width = 1280;  // window pixels; landscape by default
   int height = 720;
   VideoDriver driver = VideoDriver::Auto;

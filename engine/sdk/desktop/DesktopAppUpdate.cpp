@@ -31,11 +31,11 @@ std::string UpdateBody(OverlayLanguage language, const ProductIdentity& product,
 DesktopAppUpdate::DesktopAppUpdate(Engine& engine, ProductIdentity product)
     : engine_(engine), product_(std::move(product)), log_(SdkCallLog::Of(engine)) {}
 
-int DesktopAppUpdate::CurrentVersionCode() {
+int DesktopAppUpdate::CurrentVersionCode() const {
   int major = 0;
   int minor = 0;
   int patch = 0;
-  std::sscanf(BOSSDASH_VERSION, "%d.%d.%d", &major, &minor, &patch);
+  std::sscanf(product_.version.c_str(), "%d.%d.%d", &major, &minor, &patch);
   return major * 10000 + minor * 100 + patch;
 }
 
@@ -50,13 +50,13 @@ std::shared_ptr<AppUpdateInfoOperation> DesktopAppUpdate::GetAppUpdateInfo() {
   const bool hasStore = device && device->GetPlatform() == Platform::Android;
   const auto* store = engine_.Find<SettingsStore>();
   const int available = store ? store->GetInt(AVAILABLE_VERSION_KEY, 0) : 0;
-  pending_.Schedule(0.3, [operation, hasStore, available] {
+  const int current = CurrentVersionCode();
+  pending_.Schedule(0.3, [operation, hasStore, available, current] {
     operation->succeeded = hasStore;
     if (hasStore) {
       operation->info.availableVersionCode = available;
-      operation->info.availability = available > CurrentVersionCode()
-                                         ? UpdateAvailability::UpdateAvailable
-                                         : UpdateAvailability::UpdateNotAvailable;
+      operation->info.availability = available > current ? UpdateAvailability::UpdateAvailable
+                                                         : UpdateAvailability::UpdateNotAvailable;
     }
     operation->Complete();
   });

@@ -24,8 +24,8 @@ class DesktopAppUpdate final : public EngineModule, public AppUpdateService {
   // `product`: the program the screens speak for.
   DesktopAppUpdate(Engine& engine, ProductIdentity product);
 
-  // This build's version code: major * 10000 + minor * 100 + patch.
-  static int CurrentVersionCode();
+  // This build's version code (the product's version): major * 10000 + minor * 100 + patch.
+  int CurrentVersionCode() const;
 
   std::shared_ptr<AppUpdateInfoOperation> GetAppUpdateInfo() override;
   std::shared_ptr<AppUpdateFlowOperation> StartUpdate(const AppUpdateInfo& info,

@@ -1,7 +1,8 @@
 #pragma once
 // ProductIdentity: what the desktop simulators say about the program they stand in for, the way a
-// phone's own screens name the app: its name in both languages and its package identifier. The
-// program hands it in; the engine knows no product of its own.
+// phone's own screens name the app: its name in both languages, its package identifier and the
+// version of this build ("major.minor.patch"). The program hands it in; the engine knows no
+// product of its own.
 
 #include <string>
 
@@ -12,6 +13,7 @@ namespace engine {
 struct ProductIdentity {
   OverlayText name;
   std::string packageId;
+  std::string version;
 };
 
 }  // namespace engine

@@ -73,7 +73,8 @@ TEST(DeviceTest, DefaultsAndSettersHoldTheirValues) {
   Device device;
   EXPECT_EQ(device.GetPlatform(), Platform::Android);
   EXPECT_TRUE(device.IsPhone());
-  EXPECT_EQ(device.PackageId(), "com.example.bossdash");
+  // The program sets its own; the platform layer knows none.
+  EXPECT_EQ(device.PackageId(), "");
   EXPECT_EQ(device.Screen(), (ScreenSize{1280, 720}));
   EXPECT_EQ(device.SafeArea(), (Rect{0, 0, 1280, 720}));
   EXPECT_TRUE(device.IsLandscape());

@@ -293,21 +293,21 @@ class DataDirectoryTest : public ::testing::Test {
 TEST_F(DataDirectoryTest, FollowsXdgThenHome) {
   ::setenv("HOME", "/home/player", 1);
   ::setenv("XDG_DATA_HOME", "/data/xdg", 1);
-  EXPECT_EQ(DefaultDataDirectory(), fs::path("/data/xdg/bossdash"));
+  EXPECT_EQ(DefaultDataDirectory("somegame"), fs::path("/data/xdg/somegame"));
 
   ::setenv("XDG_DATA_HOME", "relative/xdg", 1);
-  EXPECT_EQ(DefaultDataDirectory(), fs::path("/home/player/.local/share/bossdash"));
+  EXPECT_EQ(DefaultDataDirectory("somegame"), fs::path("/home/player/.local/share/somegame"));
 
   ::setenv("XDG_DATA_HOME", "", 1);
-  EXPECT_EQ(DefaultDataDirectory(), fs::path("/home/player/.local/share/bossdash"));
+  EXPECT_EQ(DefaultDataDirectory("somegame"), fs::path("/home/player/.local/share/somegame"));
 
   ::unsetenv("XDG_DATA_HOME");
-  EXPECT_EQ(DefaultDataDirectory(), fs::path("/home/player/.local/share/bossdash"));
+  EXPECT_EQ(DefaultDataDirectory("somegame"), fs::path("/home/player/.local/share/somegame"));
 
   ::unsetenv("HOME");
-  const fs::path withoutHome = DefaultDataDirectory();
+  const fs::path withoutHome = DefaultDataDirectory("somegame");
   EXPECT_TRUE(withoutHome.is_absolute()) << withoutHome;
-  EXPECT_EQ(withoutHome.filename(), "bossdash");
+  EXPECT_EQ(withoutHome.filename(), "somegame");
 }
 
 }  // namespace

@@ -195,7 +195,7 @@ class HttpTest : public ::testing::Test {
 TEST_F(HttpTest, TextArrivesDirectlyOrThroughARedirect) {
   for (const char* path : {"/hello", "/redirect"}) {
     SCOPED_TRACE(path);
-    auto request = http.GetText(server.Url(path));
+    auto request = http.GetText(server.Url(path), HttpOptions{.userAgent = "SomeGame/1.2.3"});
     EXPECT_FALSE(request->IsDone());
     ASSERT_TRUE(Drive(*request));
     EXPECT_TRUE(request->Succeeded()) << request->Error();
@@ -204,7 +204,7 @@ TEST_F(HttpTest, TextArrivesDirectlyOrThroughARedirect) {
     EXPECT_EQ(http.ActiveCount(), 0u);
   }
   std::lock_guard<std::mutex> lock(mutex);
-  EXPECT_EQ(userAgent, std::string("BossDash/") + BOSSDASH_VERSION);
+  EXPECT_EQ(userAgent, "SomeGame/1.2.3");
 }
 
 TEST_F(HttpTest, ImageArrivesDecodedWithEveryPixel) {

@@ -37,6 +37,8 @@ namespace fs = std::filesystem;
 using engine::OverlayLanguage;
 
 const engine::ProductIdentity PRODUCT{{"Test Game", "测试游戏"}, "com.example.testgame"};
+// The demo catalogue's entry for the game that ships it, which its house ads leave out.
+constexpr std::string_view DEMO_OWN_ID = "com.example.bossdash";
 
 // Public, so the table of screens below can open them through the fixture.
 class DesktopScreensTest : public ::testing::Test {
@@ -326,7 +328,7 @@ TEST_F(DesktopScreensTest, HouseAdShowsAnotherGameOfTheCatalogueChosenByTheSeed)
   std::vector<engine::DesktopAdvertising::HouseAdGame> games;
   const nlohmann::json catalogue = nlohmann::json::parse(*catalogueText);
   for (const auto& entry : catalogue.at("moreGamesList")) {
-    if (entry.at("id").get<std::string>() != engine::Device::DEFAULT_PACKAGE_ID) {
+    if (entry.at("id").get<std::string>() != DEMO_OWN_ID) {
       const std::string icon = "catalogue/app/" + entry.at("imgURL").get<std::string>();
       others[icon] = entry.at("name");
       games.push_back({entry.at("id"), icon, {entry.at("name"), ""}, {"", ""}});

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 
 #include "PromoWorld.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "engine/io/Http.h"
+#include "game/shell/GameSettings.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -78,6 +80,8 @@ TEST_F(CatalogueClientTest, RefreshDownloadsEveryIconAndTheChosenVideoIntoTheDat
   }
   EXPECT_EQ(icons, (std::vector<std::string>{"imgs/jellyjump.png", "imgs/bossdash.png",
                                              "imgs/fruitstack.png"}));
+  // The catalogue, the icons and the video all say which game and version asks.
+  EXPECT_EQ(w.UserAgents(), (std::set<std::string>{game::GameSettings::USER_AGENT}));
 }
 
 struct DailyCase {

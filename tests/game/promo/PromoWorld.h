@@ -5,6 +5,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -55,6 +56,7 @@ class PromoWorld {
                           const std::string path = req.matches[1];
                           std::lock_guard lock(mutex);
                           requests.push_back(path);
+                          userAgents.insert(req.get_header_value("User-Agent"));
                           auto it = files.find(path);
                           if (it == files.end()) {
                             res.status = 404;
@@ -73,6 +75,11 @@ class PromoWorld {
   std::vector<std::string> Requests() {
     std::lock_guard lock(mutex);
     return requests;
+  }
+  // Every User-Agent the requests came with.
+  std::set<std::string> UserAgents() {
+    std::lock_guard lock(mutex);
+    return userAgents;
   }
   int CountRequests(const std::string& path) {
     int n = 0;
@@ -115,6 +122,7 @@ class PromoWorld {
   std::mutex mutex;
   std::map<std::string, std::string> files;
   std::vector<std::string> requests;
+  std::set<std::string> userAgents;
   nettest::TestServer server;
   gametest::TestWorld world;
   int loads = 0;

@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/boot/DesktopSimulators.h"
+#include "game/shell/GameSettings.h"
 
 namespace gametest {
 namespace {
@@ -41,7 +42,7 @@ TEST(DesktopSimulators, HouseAdsShowTheCataloguesOtherGamesWithItsTextsChosenByS
     ASSERT_TRUE(text) << "the demo catalogue is missing";
     const nlohmann::json catalogue = nlohmann::json::parse(*text);
     for (const auto& entry : catalogue.at("moreGamesList")) {
-      if (entry.at("id").get<std::string>() == engine::Device::DEFAULT_PACKAGE_ID)
+      if (entry.at("id").get<std::string>() == game::GameSettings::PACKAGE_ID)
         continue;
       const std::string icon = "catalogue/app/" + entry.at("imgURL").get<std::string>();
       const auto& ad = entry.at("houseAd");
