@@ -6,6 +6,7 @@
 #include "engine/io/Files.h"
 #include "engine/io/Resources.h"
 #include "engine/io/SettingsStore.h"
+#include "game/boot/PlatformHooks.h"
 #include "game/shell/GameSettings.h"
 
 namespace game {
@@ -16,6 +17,7 @@ engine::Device& ProvideEngineServices(engine::Engine& engine, const std::filesys
   engine.Provide(std::make_unique<engine::Files>(dataDir));
   engine.Provide(std::make_unique<engine::Resources>(assetsDir));
   engine.Provide(std::make_unique<engine::StateSections>());
+  engine.Provide<GameHooks>(std::make_unique<PlatformHooks>());
   engine::Device& device = engine.Provide(std::make_unique<engine::Device>());
   device.SetPackageId(GameSettings::PACKAGE_ID);
   return device;

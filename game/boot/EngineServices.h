@@ -1,7 +1,8 @@
 #pragma once
 // EngineServices: the engine services every run of the game stands on (the settings store and the
-// files of the data directory, the assets, the device profile, the state-dump sections), provided
-// in one place for the program, the tests and the benchmarks alike.
+// files of the data directory, the assets, the device profile, the state-dump sections, the game
+// controller's hooks into the ads, analytics and the review), provided in one place for the
+// program, the tests and the benchmarks alike.
 
 #include <filesystem>
 

@@ -10,11 +10,8 @@
 #include "engine/device/Device.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/sdk/GameServices.h"
-#include "game/ads/AdsManager.h"
-#include "game/platform/AnalyticsManager.h"
-#include "game/platform/InAppReview.h"
-#include "game/platform/StoreKitMgr.h"
 #include "game/shell/App.h"
+#include "game/shell/GameHooks.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/SceneLoader.h"
 
@@ -54,19 +51,21 @@ void Game::OnBegin() {
 }
 
 void Game::InitNative(bool isAuthorized) {
-  StoreKitMgr::Instance(GetEngine())
-      .RemoveOnAuthorizationRequestDone(
-          StoreKitMgr::AppTrackingTransparencyDelegate::Bind<&Game::InitNative>(this));
-  AnalyticsManager::Init(GetEngine());
-  AdsManager::Of(GetEngine()).Init(isAuthorized);
+  if (GameHooks* hooks = Hooks())
+    hooks->Launched(*this, isAuthorized);
 }
 
 void Game::Tick() {
-  AdsManager::Of(GetEngine()).Update();
+  if (GameHooks* hooks = Hooks())
+    hooks->Frame(*this);
   // A best the settings file could not take yet (another copy of the game writing, a full disk)
   // waits in the store; it is written as soon as the file takes it.
   if (auto* store = GetEngine().Find<engine::SettingsStore>())
     store->RetryPending();
+}
+
+GameHooks* Game::Hooks() const {
+  return GetEngine().Find<GameHooks>();
 }
 
 bool Game::IsPhonePlatform() const {
@@ -115,8 +114,10 @@ void Game::CreateLevel() {
     loader->LoadAsync("Game" + std::to_string(gameLevel), engine::LoadMode::Additive);
   }
   msgManager.Send(GameMsg(GameMsg::LEVEL_INIT));
-  AdsManager::Of(GetEngine()).LoadIad();
-  AnalyticsManager::LogEvent(GetEngine(), "game_" + std::to_string(gameLevel));
+  // The interstitial's preload and the level's event come after "levelInit", which nobody on the
+  // bus answers: through the hooks, not the bus.
+  if (GameHooks* hooks = Hooks())
+    hooks->LevelStarted(*this);
 }
 
 void Game::NextLevel() {
@@ -190,10 +191,10 @@ void Game::ShowLeaderboard() {
 
 void Game::ShowReview() {
   isShowNativeView = true;
-  if (InAppReview* review = Object().GetComponent<InAppReview>()) {
-    review->OpenReview();
+  if (GameHooks* hooks = Hooks()) {
+    hooks->ReviewRequested(*this);
   } else {
-    engine::Log::Warning("Game: no InAppReview on the controller's object, no review shown");
+    engine::Log::Warning("Game: no hooks into the platform's services, no review shown");
   }
 }
 
@@ -203,7 +204,8 @@ void Game::OnAppSuspend(bool paused) {
       isShowNativeView = false;
     return;
   }
-  AdsManager::Of(GetEngine()).OnAppActive(paused);
+  if (GameHooks* hooks = Hooks())
+    hooks->AppSuspended(*this, paused);
 }
 
 }  // namespace game

@@ -1,7 +1,8 @@
 #pragma once
-// Game: the game controller of the start-up scene. It starts the platform services at launch,
-// writes the first best scores, loads the title scene, starts and ends the levels of the four
-// mini-games, owns the message bus and the pause flag, and keeps best scores.
+// Game: the game controller of the start-up scene. It signs in at launch, writes the first best
+// scores, loads the title scene, starts and ends the levels of the four mini-games, owns the
+// message bus and the pause flag, and keeps best scores. The ad service, analytics and the review
+// it reaches through the GameHooks the boot layer provides.
 
 #include <string>
 
@@ -12,6 +13,7 @@
 
 namespace game {
 
+class GameHooks;
 class Level;
 class Level1;
 class Level2;
@@ -60,9 +62,10 @@ class Game : public engine::SceneScript {
   void ReportScore(long long score, const std::string& leaderboardID);
   // Opens the leaderboard screen, only on Android and iOS.
   void ShowLeaderboard();
-  // Starts the in-app review flow of the InAppReview script on this object.
+  // Starts the in-app review flow (the InAppReview script on this object, through the hooks).
   void ShowReview();
-  // Starts analytics and the ad service; fits the iOS bridge's tracking-answer event.
+  // Starts analytics and the ad service through the hooks; fits the iOS bridge's tracking-answer
+  // event.
   void InitNative(bool isAuthorized);
 
   bool isPause = false;
@@ -88,6 +91,7 @@ class Game : public engine::SceneScript {
   void OnAppSuspend(bool paused) override;
 
  private:
+  GameHooks* Hooks() const;
   bool IsPhonePlatform() const;
   void Authenticate();
   void InitGame();
