@@ -320,7 +320,9 @@ int Run(const Options& options) {
         break;
       continue;
     }
-    double seconds = realTime ? pacer.Pace() : options.dt;
+    double seconds = realTime
+                         ? pacer.Pace(engine.Get<engine::Renderer>().Backend().PresentedLastFrame())
+                         : options.dt;
     // A recording's frames last as long as they did when it was made.
     if (auto it = frameSeconds.find(frame + 1); it != frameSeconds.end())
       seconds = it->second;

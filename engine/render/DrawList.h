@@ -25,25 +25,38 @@ struct DrawQuad {
   float rotationDegrees = 0.0f;      // counter-clockwise about the pivot
   bool flipX = false;
   bool flipY = false;
-  Color color = Color::White();      // multiplies the texture
+  Color color = Color::White();  // multiplies the texture
+  // The same texture object, not the same pixels: a texture's version tells those apart.
+  bool operator==(const DrawQuad&) const = default;
 };
 
-enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
-                       LowerLeft, LowerCenter, LowerRight };
+enum class TextAlign {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 
 // UTF-8 text laid out inside a rectangle.
 struct DrawText {
   std::string text;
-  Rect rect;                 // screen pixels, y up
-  float fontSize = 32.0f;    // pixel height on screen
+  Rect rect;               // screen pixels, y up
+  float fontSize = 32.0f;  // pixel height on screen
   Color color = Color::Black();
   TextAlign align = TextAlign::MiddleCenter;
   bool wrap = true;
+  bool operator==(const DrawText&) const = default;
 };
 
 struct DrawItem {
   std::variant<DrawQuad, DrawText> shape;
   std::optional<Rect> clip;  // screen pixels, y up: nothing outside is drawn
+  bool operator==(const DrawItem&) const = default;
 };
 
 struct DrawList {

@@ -31,9 +31,11 @@ void FramePacer::Reset() {
   started_ = false;
 }
 
-double FramePacer::Pace() {
+double FramePacer::Pace(bool presented) {
   const auto step = std::chrono::duration_cast<Clock::duration>(
-      mode_ == PacingMode::Sleep ? period_ : std::chrono::duration<double>(VSYNC_FLOOR_SECONDS));
+      mode_ == PacingMode::Sleep || !presented
+          ? period_
+          : std::chrono::duration<double>(VSYNC_FLOOR_SECONDS));
   Clock::time_point now = timing_.now();
   if (!started_) {
     started_ = true;

@@ -26,8 +26,10 @@ class FramePacer {
   explicit FramePacer(PacingMode mode, double framesPerSecond = 60.0, Timing timing = {});
 
   // Waits until the next frame is due and returns the seconds since the previous call (the first
-  // call returns one frame period).
-  double Pace();
+  // call returns one frame period). `presented` says whether the frame before put a picture on
+  // screen: one that did not (nothing on it had changed) waited for no display, so with vsync
+  // the pacer sleeps the whole period for it as it does without.
+  double Pace(bool presented = true);
   // Forgets the previous frame, after the loop stood still (minimised), so the next frame is not
   // counted as one long one.
   void Reset();

@@ -27,6 +27,13 @@ class RenderBackend {
   // The drawing side lost what was uploaded to it (the window's renderer was reset): everything it
   // held is uploaded again. Backends that upload nothing ignore it.
   virtual void UploadsLost() {}
+  // Whether the last Submit put a new picture on screen. A backend that finds a frame the same as
+  // the one it shows may skip drawing and presenting it; a present that waits for the display
+  // has not waited then, and the frame loop paces itself by this.
+  virtual bool PresentedLastFrame() const { return true; }
+  // What the screen shows may be gone (the window was exposed, shown or resized): the next Submit
+  // draws and presents whatever it gets.
+  virtual void ShownPictureLost() {}
 
   // Captures `frame` and writes it as a PNG file (written beside `path`, then moved into place).
   bool SaveScreenshot(const DrawList& frame, const std::filesystem::path& path);

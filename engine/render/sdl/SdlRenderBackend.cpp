@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/LogOnce.h"
 #include "engine/render/QuadGeometry.h"
+#include "engine/render/ShownFrame.h"
 #include "engine/render/sdl/SdlContext.h"
 #include "engine/render/sdl/SdlTextRenderer.h"
 
@@ -57,6 +58,9 @@ struct SdlRenderBackend::State {
   // The clip in effect while a list is drawn.
   bool clipping = false;
   SDL_Rect clip{};
+  // What the window shows, and whether the last Submit changed it.
+  ShownFrame shown;
+  bool presented = true;
 
   Upload* UploadFor(const std::shared_ptr<Texture>& texture);
   // Frees the uploads of Textures that no longer exist.
@@ -324,8 +328,24 @@ void SdlRenderBackend::BeginFrame() {
 void SdlRenderBackend::Submit(const DrawList& list) {
   if (!state_->renderer)
     return;
+  const Vec2 size = Size();
+  state_->presented = !state_->shown.Matches(list, size);
+  if (!state_->presented)
+    return;
+  // The pictures of the last frame may have gone with it: held here while this one uploads, they
+  // would keep their uploads alive beside the new ones.
+  state_->shown.Forget();
   state_->Render(list);
   SDL_RenderPresent(state_->renderer);
+  state_->shown.Remember(list, size);
+}
+
+bool SdlRenderBackend::PresentedLastFrame() const {
+  return state_->presented;
+}
+
+void SdlRenderBackend::ShownPictureLost() {
+  state_->shown.Forget();
 }
 
 bool SdlRenderBackend::Capture(const DrawList& frame, Texture& out) {
@@ -387,6 +407,7 @@ void SdlRenderBackend::UploadsLost() {
   // again as they are drawn.
   state_->uploads.clear();
   state_->text.reset();
+  state_->shown.Forget();
   const Texture::ReloadBatch batch;
   for (const auto& texture : held)
     state_->UploadFor(texture);

@@ -5,6 +5,8 @@
 // A texture that can be had again from its file lets its pixels go once uploaded, and gets them
 // back from the file when the upload has to be made again (the renderer lost it, another backend
 // draws it).
+// A frame whose list would draw what the window already shows is neither drawn nor presented
+// (ShownFrame); screenshots draw their frame whatever the window shows.
 // Text goes through SDL_ttf with the CJK-capable font fontconfig finds; rendered lines are cached
 // by text, size and colour, the least recently used dropped past a bound.
 
@@ -30,6 +32,8 @@ class SdlRenderBackend final : public RenderBackend {
   bool Capture(const DrawList& frame, Texture& out) override;
   Vec2 Size() const override;
   void UploadsLost() override;
+  bool PresentedLastFrame() const override;
+  void ShownPictureLost() override;
 
   // Texture uploads (first uploads and re-uploads) since this backend was made.
   std::uint64_t UploadCount() const;

@@ -440,6 +440,20 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
       engine_.RequestQuit();
       break;
     case SDL_WINDOWEVENT:
+      // Whatever brings the window's picture back, or makes it anew, needs it drawn again.
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+          if (auto* renderer = engine_.Find<Renderer>())
+            renderer->Backend().ShownPictureLost();
+          break;
+        default:
+          break;
+      }
       switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:

@@ -71,6 +71,21 @@ TEST(FramePacerTest, VSyncModeSleepsOnlyWhenPresentDidNotWait) {
   EXPECT_EQ(clock.sleeps.size(), 1u);
 }
 
+// A frame that presented nothing did not wait for the display: the pacer sleeps its period.
+TEST(FramePacerTest, VSyncModeSleepsTheWholePeriodAfterAFrameThatPresentedNothing) {
+  FakeClock clock;
+  engine::FramePacer pacer(engine::PacingMode::VSync, 50.0, clock.Timing());
+  pacer.Pace();
+  clock.Advance(milliseconds(1));
+  EXPECT_NEAR(pacer.Pace(false), 0.020, 1e-9);
+  ASSERT_EQ(clock.sleeps.size(), 1u);
+  EXPECT_EQ(clock.sleeps[0], milliseconds(20));
+  // Presenting again, the display's wait paces the loop.
+  clock.Advance(milliseconds(20));
+  EXPECT_NEAR(pacer.Pace(true), 0.020, 1e-9);
+  EXPECT_EQ(clock.sleeps.size(), 1u);
+}
+
 TEST(FramePacerTest, ResetForgetsTheTimeSpentAway) {
   FakeClock clock;
   engine::FramePacer pacer(engine::PacingMode::Sleep, 60.0, clock.Timing());

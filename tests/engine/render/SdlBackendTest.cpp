@@ -388,6 +388,45 @@ TEST_F(SdlBackendTest, MinimiseSuspendsRestoreResumesAndQuitIsRequested) {
   EXPECT_TRUE(engine.QuitRequested());
 }
 
+// At rest the window shows what it showed: a frame whose list is the one on screen is neither
+// drawn nor presented, until something on it changes or the window's picture may be gone.
+TEST_F(SdlBackendTest, AFrameLikeTheOneShownIsNeitherDrawnNorPresentedAgain) {
+  auto texture = SolidTexture(16, 16, kRed);
+  engine::SceneObject& object = AddSprite("S", engine::Sprite::FromTexture(texture), {0, 0, 0});
+  engine.Step(1.0 / 60);
+  EXPECT_TRUE(backend_->PresentedLastFrame());
+  engine.Step(1.0 / 60);
+  EXPECT_FALSE(backend_->PresentedLastFrame()) << "nothing changed";
+  // A screenshot draws its frame whatever the window shows.
+  EXPECT_TRUE(Near(Frame().GetPixel(640, 360), kRed));
+
+  object.GetTransform().SetPosition({1, 0, 0});
+  engine.Step(1.0 / 60);
+  EXPECT_TRUE(backend_->PresentedLastFrame()) << "the sprite moved";
+  engine.Step(1.0 / 60);
+  EXPECT_FALSE(backend_->PresentedLastFrame());
+
+  // The same texture with new pixels is a new picture.
+  for (auto& px : texture->MutablePixels())
+    px = kGreen;
+  texture->Apply();
+  engine.Step(1.0 / 60);
+  EXPECT_TRUE(backend_->PresentedLastFrame()) << "the texture's pixels changed";
+
+  // Uncovered, the window's picture may be gone.
+  SDL_Event exposed{};
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  SDL_PushEvent(&exposed);
+  engine.Step(1.0 / 60);
+  EXPECT_TRUE(backend_->PresentedLastFrame()) << "drawn again after an expose";
+  engine.Step(1.0 / 60);
+  EXPECT_FALSE(backend_->PresentedLastFrame());
+  backend_->UploadsLost();
+  engine.Step(1.0 / 60);
+  EXPECT_TRUE(backend_->PresentedLastFrame()) << "drawn again once the uploads were lost";
+}
+
 // A window of another shape than 4:3 to 16:9 shows the game boxed in its middle: the engine's
 // screen is the box, presses are mapped into it, and the bars are black.
 class SquareWindowTest : public SdlBackendTest {
