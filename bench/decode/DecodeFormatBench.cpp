@@ -1,12 +1,10 @@
-// Which format a level's pictures should ship in: every picture a level is built from (its plain
-// pictures and its sheets) decoded from bytes already in memory, as PNG through the decoder the
-// game uses (stb), and as QOI (a format made for fast decoding: one pass, no inflate), beside a
-// memcpy of the decoded pixels, the floor of any format. One thread; milliseconds per level.
-// The QOI coder here is only for the measurement.
+// The formats a level's pictures ship in: every picture a level is built from (its plain pictures
+// and its sheets) decoded from bytes already in memory by the game's decoder, from the PNG and
+// from the QOI copy beside it (the file the game reads), beside a memcpy of the decoded pixels,
+// the floor of any format. One thread; milliseconds per level.
 
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -25,102 +23,6 @@ struct Picture {
   int height = 0;
 };
 
-int Hash(engine::Rgba p) {
-  return (p.r * 3 + p.g * 5 + p.b * 7 + p.a * 11) % 64;
-}
-
-// QOI (qoiformat.org): index, diff, luma, run and literal chunks after a 14-byte header.
-std::vector<std::uint8_t> EncodeQoi(const engine::Texture& t) {
-  std::vector<std::uint8_t> out = {'q', 'o', 'i', 'f'};
-  for (int v : {t.Width(), t.Height()}) {
-    for (int shift : {24, 16, 8, 0})
-      out.push_back(static_cast<std::uint8_t>(v >> shift));
-  }
-  out.push_back(4);
-  out.push_back(0);
-  std::array<engine::Rgba, 64> seen{};
-  engine::Rgba prev{0, 0, 0, 255};
-  int run = 0;
-  const auto pixels = t.Pixels();
-  for (std::size_t i = 0; i < pixels.size(); ++i) {
-    const engine::Rgba p = pixels[i];
-    if (p == prev) {
-      if (++run == 62 || i + 1 == pixels.size()) {
-        out.push_back(static_cast<std::uint8_t>(0xC0 | (run - 1)));
-        run = 0;
-      }
-      continue;
-    }
-    if (run > 0) {
-      out.push_back(static_cast<std::uint8_t>(0xC0 | (run - 1)));
-      run = 0;
-    }
-    const int h = Hash(p);
-    if (seen[static_cast<std::size_t>(h)] == p) {
-      out.push_back(static_cast<std::uint8_t>(h));
-    } else {
-      seen[static_cast<std::size_t>(h)] = p;
-      const int dr = static_cast<std::int8_t>(p.r - prev.r);
-      const int dg = static_cast<std::int8_t>(p.g - prev.g);
-      const int db = static_cast<std::int8_t>(p.b - prev.b);
-      const int drg = dr - dg, dbg = db - dg;
-      if (p.a != prev.a) {
-        out.insert(out.end(), {0xFF, p.r, p.g, p.b, p.a});
-      } else if (dr >= -2 && dr <= 1 && dg >= -2 && dg <= 1 && db >= -2 && db <= 1) {
-        out.push_back(static_cast<std::uint8_t>(0x40 | (dr + 2) << 4 | (dg + 2) << 2 | (db + 2)));
-      } else if (dg >= -32 && dg <= 31 && drg >= -8 && drg <= 7 && dbg >= -8 && dbg <= 7) {
-        out.push_back(static_cast<std::uint8_t>(0x80 | (dg + 32)));
-        out.push_back(static_cast<std::uint8_t>((drg + 8) << 4 | (dbg + 8)));
-      } else {
-        out.insert(out.end(), {0xFE, p.r, p.g, p.b});
-      }
-    }
-    prev = p;
-  }
-  out.insert(out.end(), {0, 0, 0, 0, 0, 0, 0, 1});
-  return out;
-}
-
-std::vector<engine::Rgba> DecodeQoi(const std::vector<std::uint8_t>& in, int width, int height) {
-  std::vector<engine::Rgba> pixels(static_cast<std::size_t>(width) * height);
-  std::array<engine::Rgba, 64> seen{};
-  engine::Rgba p{0, 0, 0, 255};
-  std::size_t at = 14;
-  const std::size_t end = in.size() - 8;
-  int run = 0;
-  for (engine::Rgba& out : pixels) {
-    if (run > 0) {
-      --run;
-    } else if (at < end) {
-      const std::uint8_t b = in[at++];
-      if (b == 0xFE) {
-        p.r = in[at], p.g = in[at + 1], p.b = in[at + 2];
-        at += 3;
-      } else if (b == 0xFF) {
-        p = {in[at], in[at + 1], in[at + 2], in[at + 3]};
-        at += 4;
-      } else if ((b & 0xC0) == 0x00) {
-        p = seen[b];
-      } else if ((b & 0xC0) == 0x40) {
-        p.r = static_cast<std::uint8_t>(p.r + ((b >> 4) & 3) - 2);
-        p.g = static_cast<std::uint8_t>(p.g + ((b >> 2) & 3) - 2);
-        p.b = static_cast<std::uint8_t>(p.b + (b & 3) - 2);
-      } else if ((b & 0xC0) == 0x80) {
-        const int dg = (b & 0x3F) - 32;
-        const std::uint8_t b2 = in[at++];
-        p.r = static_cast<std::uint8_t>(p.r + dg - 8 + ((b2 >> 4) & 0x0F));
-        p.g = static_cast<std::uint8_t>(p.g + dg);
-        p.b = static_cast<std::uint8_t>(p.b + dg - 8 + (b2 & 0x0F));
-      } else {
-        run = b & 0x3F;
-      }
-      seen[static_cast<std::size_t>(Hash(p))] = p;
-    }
-    out = p;
-  }
-  return pixels;
-}
-
 std::vector<Picture> LevelPictures(const std::string& scene) {
   engine::Resources resources(BOSSDASH_ASSETS_DIR);
   const game::ScenePictures list = game::PicturesOf(scene);
@@ -129,15 +31,12 @@ std::vector<Picture> LevelPictures(const std::string& scene) {
     files.push_back(sheet.stem + ".png");
   std::vector<Picture> pictures;
   for (const std::string& file : files) {
-    auto bytes = resources.LoadBytes(file);
-    auto texture = bytes ? engine::ImageCodec::Decode(*bytes) : nullptr;
-    if (!texture)
+    auto png = resources.LoadBytes(file);
+    auto qoi = resources.LoadBytes(file.substr(0, file.size() - 4) + ".qoi");
+    auto texture = png ? engine::ImageCodec::Decode(*png) : nullptr;
+    if (!texture || !qoi)
       continue;
-    std::vector<engine::Rgba> round(texture->Pixels().begin(), texture->Pixels().end());
-    Picture p{std::move(*bytes), EncodeQoi(*texture), texture->Width(), texture->Height()};
-    if (DecodeQoi(p.qoi, p.width, p.height) != round)
-      continue;  // never: the coder is checked on every picture before it is timed
-    pictures.push_back(std::move(p));
+    pictures.push_back({std::move(*png), std::move(*qoi), texture->Width(), texture->Height()});
   }
   return pictures;
 }
@@ -166,7 +65,7 @@ void BM_DecodeQoi(benchmark::State& state, const char* scene) {
   const std::vector<Picture> pictures = LevelPictures(scene);
   for (auto _ : state) {
     for (const Picture& p : pictures)
-      benchmark::DoNotOptimize(DecodeQoi(p.qoi, p.width, p.height).data());
+      benchmark::DoNotOptimize(engine::ImageCodec::Decode(p.qoi));
   }
   Report(state, pictures, true);
 }

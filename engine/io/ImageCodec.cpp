@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/io/QoiCodec.h"
 
 namespace engine {
 
@@ -154,6 +155,15 @@ bool ImageCodec::TryDecode(Texture& texture, std::span<const std::uint8_t> bytes
   if (bytes.size() > MAX_INPUT_BYTES) {
     failure = std::to_string(bytes.size()) + " bytes is too large";
     return false;
+  }
+  if (QoiCodec::IsQoi(bytes)) {
+    int width = 0, height = 0;
+    Texture::PixelBuffer pixels;
+    if (!QoiCodec::Decode(bytes, MAX_SIDE, width, height, pixels, failure))
+      return false;
+    texture.Replace(width, height, std::move(pixels));
+    texture.Apply();
+    return true;
   }
   const int length = static_cast<int>(bytes.size());
   int width = 0, height = 0, channels = 0;

@@ -1,9 +1,9 @@
 #pragma once
-// ImageCodec: turns image file bytes (PNG, JPEG and the other formats stb_image reads) into
-// Textures, and Textures into PNG bytes. Decoded textures are ordinary readable Textures owned by
-// the caller (a file's may later be released by a backend: see DecodeFile); nothing is cached. Bad
-// input gives nullptr, false or no bytes, and one log line saying why (unless the caller takes the
-// reason to report it itself).
+// ImageCodec: turns image file bytes (PNG, JPEG and the other formats stb_image reads, and QOI,
+// which the game's own pictures ship in: see QoiCodec) into Textures, and Textures into PNG bytes.
+// Decoded textures are ordinary readable Textures owned by the caller (a file's may later be
+// released by a backend: see DecodeFile); nothing is cached. Bad input gives nullptr, false or no
+// bytes, and one log line saying why (unless the caller takes the reason to report it itself).
 
 #include <cstddef>
 #include <cstdint>

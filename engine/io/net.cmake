@@ -1,5 +1,5 @@
 # The network and image pieces of engine/io: the HTTP client over libcurl and the image codec
-# over stb. Both libraries stay private: no public engine header includes them. libcurl is not
+# over stb (with the QOI codec of our own beside it). Both libraries stay private: no public engine header includes them. libcurl is not
 # linked: the client loads it with the first request (CurlLibrary), so only its headers are used.
 find_package(CURL REQUIRED)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
@@ -11,6 +11,7 @@ target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/HttpRequest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ImageCodec.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ImageDecoder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QoiCodec.cpp
 )
 get_target_property(curl_includes CURL::libcurl INTERFACE_INCLUDE_DIRECTORIES)
 target_include_directories(engine SYSTEM PRIVATE ${curl_includes})

@@ -73,8 +73,18 @@ std::optional<std::filesystem::path> SceneAssets::FileOf(const std::string& path
   return full;
 }
 
+std::optional<std::filesystem::path> SceneAssets::FastCopyOf(const std::string& path) const {
+  constexpr std::string_view png = ".png";
+  const auto* resources = engine_.Find<engine::Resources>();
+  if (!resources || !path.ends_with(png))
+    return std::nullopt;
+  return resources->FullPath(path.substr(0, path.size() - png.size()) + ".qoi");
+}
+
 SceneAssets::Decoded SceneAssets::DecodePicture(const std::string& path) const {
-  const std::optional<std::filesystem::path> full = FileOf(path, "picture");
+  std::optional<std::filesystem::path> full = FastCopyOf(path);
+  if (!full)
+    full = FileOf(path, "picture");
   if (!full)
     return {};
   std::shared_ptr<engine::Texture> texture = engine::ImageCodec::DecodeFile(*full);

@@ -3,7 +3,8 @@
 // that names them. A missing or broken file gives one log line and a null value, which the
 // scripts treat as "nothing to show".
 //
-// Pictures are decoded on worker threads when a scene's list is asked for in advance (Prefetch:
+// Pictures are read from the QOI copy the assets hold beside a PNG when there is one. They are
+// decoded on worker threads when a scene's list is asked for in advance (Prefetch:
 // while the title shows, while the loading bar runs), so the frame loop only takes them. Sprite
 // sheets are decoded and cut there too, and only their frames are kept: the decoded sheet goes as
 // soon as it is cut. Kept pictures and frames stay while a scene uses them; those no scene uses
@@ -108,6 +109,9 @@ class SceneAssets {
   // The file of `path` under the assets; nothing, with a log line naming its `kind` ("picture",
   // "sound") and a note in the resources' missed paths, when there is none.
   std::optional<std::filesystem::path> FileOf(const std::string& path, const char* kind) const;
+  // The QOI file the assets hold beside a PNG picture (the same pixels, decoded at about three
+  // times the speed), which is read instead when it is there.
+  std::optional<std::filesystem::path> FastCopyOf(const std::string& path) const;
   // The work that makes a picture or a sheet's frames, run on a worker or, when nothing was
   // prefetched, on the frame loop.
   Decoded DecodePicture(const std::string& path) const;

@@ -1,9 +1,15 @@
 #include "tools/assetgen/Output.h"
 
+#include <stb_image.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <memory>
+#include <string>
 #include <system_error>
+
+#include "engine/io/QoiCodec.h"
 
 namespace assetgen {
 
@@ -74,7 +80,30 @@ bool Output::WritePng(std::string_view relativePath, const Canvas& canvas, std::
     Fail("cannot encode " + std::string(relativePath));
     return false;
   }
-  return Write(relativePath, bytes, kind);
+  if (!Write(relativePath, bytes, kind))
+    return false;
+  return kind != "image" || WriteQoiCopy(relativePath, bytes);
+}
+
+bool Output::WriteQoiCopy(std::string_view pngPath, std::span<const std::uint8_t> png) {
+  // Made from the PNG's own bytes, decoded as the game decodes them, so both files hold the very
+  // same pixels (cairo's surface is premultiplied; the PNG is not).
+  int width = 0, height = 0, channels = 0;
+  std::unique_ptr<stbi_uc, decltype(&stbi_image_free)> rgba(
+      stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &width, &height, &channels,
+                            4),
+      &stbi_image_free);
+  const std::vector<std::uint8_t> qoi =
+      rgba ? engine::QoiCodec::Encode(
+                 std::span(rgba.get(), static_cast<std::size_t>(width) * height * 4), width, height)
+           : std::vector<std::uint8_t>();
+  std::string path(pngPath);
+  if (qoi.empty() || !path.ends_with(".png")) {
+    Fail("cannot make the QOI copy of " + path);
+    return false;
+  }
+  path.replace(path.size() - 4, 4, ".qoi");
+  return Write(path, qoi, "picture copy");
 }
 
 bool Output::Adopt(std::string_view relativePath, std::string_view kind) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/io/ImageCodec.h"
+#include "engine/io/QoiCodec.h"
 #include "engine/io/Resources.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -134,6 +136,37 @@ TEST(SceneAssets, PrefetchedPicturesAreTheOnesTheFrameLoopWouldDecode) {
   EXPECT_TRUE(log.Contains("props/nowhere.png"));
   EXPECT_FALSE(assets.Sheet("sprites/boss")->empty());
   EXPECT_EQ(assets.Progress(list), 1.0f);
+}
+
+// Where the assets hold a QOI copy beside a PNG, the copy is what is read. (Made here with other
+// pixels than the PNG's, to tell which file was read; the generated copies hold the same ones.)
+TEST(SceneAssets, APictureIsReadFromItsQoiCopyWhenThereIsOne) {
+  testsupport::TempFolder assets;
+  const auto solid = [](engine::Rgba colour) {
+    auto t = engine::Texture::Create(4, 2);
+    for (auto& p : t->MutablePixels())
+      p = colour;
+    return t;
+  };
+  const engine::Rgba red{255, 0, 0, 255}, green{0, 255, 0, 255};
+  ASSERT_TRUE(engine::ImageCodec::EncodePngFile(*solid(red), assets.Path() / "both.png"));
+  ASSERT_TRUE(engine::ImageCodec::EncodePngFile(*solid(red), assets.Path() / "png_only.png"));
+  std::vector<std::uint8_t> greenRows;
+  for (int i = 0; i < 8; ++i)
+    greenRows.insert(greenRows.end(), {green.r, green.g, green.b, green.a});
+  const std::vector<std::uint8_t> qoi = engine::QoiCodec::Encode(greenRows, 4, 2);
+  std::ofstream(assets.Path() / "both.qoi", std::ios::binary)
+      .write(reinterpret_cast<const char*>(qoi.data()), static_cast<std::streamsize>(qoi.size()));
+
+  TestWorld world(assets.Path());
+  SceneAssets& cache = SceneAssets::Of(world.Engine());
+  const auto both = cache.Texture("both.png");
+  ASSERT_NE(both, nullptr);
+  EXPECT_EQ(both->GetPixel(1, 1), green) << "the QOI copy is read";
+  EXPECT_EQ(both->name, "both.png") << "under the name it was asked for";
+  const auto pngOnly = cache.Texture("png_only.png");
+  ASSERT_NE(pngOnly, nullptr);
+  EXPECT_EQ(pngOnly->GetPixel(1, 1), red);
 }
 
 // A silent run only times its voices, so its sounds are read as far as their length; where a
