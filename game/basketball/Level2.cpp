@@ -143,6 +143,12 @@ void Level2::AddBall(engine::Vec2 target) {
   ball->SetSpeed(Basketball::DEFAULT_SPEED + 0.001f * static_cast<float>(n));
 }
 
+std::optional<engine::Vec3> Level2::PlayerPosition() const {
+  if (const Level2Player* player = m_player.Get())
+    return player->GetTransform().Position();
+  return std::nullopt;
+}
+
 void Level2::HitBall() {
   time = AFTER_HIT_DELAY;
   hitNum += 1;

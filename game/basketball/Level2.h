@@ -4,6 +4,8 @@
 // mode after every third hit, shows the back-mode tip once per device, and shows the failed
 // screen with the best score one second after the last life is lost.
 
+#include <optional>
+
 #include "engine/core/Ref.h"
 #include "engine/core/SceneScript.h"
 #include "engine/core/Vec.h"
@@ -43,6 +45,8 @@ class Level2 : public engine::SceneScript {
   void HitBall();
   // The pointer is held and its press has not been used up by a swipe.
   bool mouseDown() const { return gestures_.Last().holding; }
+  // Where the player stands (world units), which the arm swings round; nothing without a player.
+  std::optional<engine::Vec3> PlayerPosition() const;
 
   // Scene fields.
   engine::Ref<UILevelFailed> m_levelFailedUI;

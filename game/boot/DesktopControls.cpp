@@ -17,13 +17,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 #include "game/basketball/Level2.h"
-#include "game/basketball/Level2Player.h"
 #include "game/chase/Level.h"
-#include "game/chase/Level1.h"
-#include "game/chase/Man.h"
 #include "game/chase/Obstacle.h"
-#include "game/chase/ObstacleManager.h"
-#include "game/chase/Player.h"
 #include "game/muscle/Level3.h"
 #include "game/screens/UIControl.h"
 #include "game/shell/App.h"
@@ -153,28 +148,8 @@ void DesktopControls::PlayLevel() {
 }
 
 void DesktopControls::SpyOnHide(bool upper) {
-  Level* level = game ? game->level.Get() : nullptr;
-  const ObstacleManager* obstacles = level ? level->GetComponent<ObstacleManager>() : nullptr;
-  // Ahead of the boss: a place he has already passed is no hiding place.
-  const engine::SceneObject* boss = level && level->m_man ? &level->m_man->Object() : nullptr;
-  if (!boss && level && level->m_player)
-    boss = &level->m_player->Object();
-  if (!obstacles || !boss)
-    return;
-  const float playerX = boss->GetTransform().Position().x;
-  const auto& list = upper ? obstacles->UpObstacles() : obstacles->DownObstacles();
-  const Obstacle* nearest = nullptr;
-  float nearestX = 0.0f;
-  for (const auto& ref : list) {
-    const Obstacle* o = ref.Get();
-    if (!o || !o->Object().ActiveInHierarchy())
-      continue;
-    const float x = o->GetTransform().Position().x;
-    if (x >= playerX && (!nearest || x < nearestX)) {
-      nearest = o;
-      nearestX = x;
-    }
-  }
+  const Level* level = game ? game->level.Get() : nullptr;
+  const Obstacle* nearest = level ? level->NextHidingPlace(upper) : nullptr;
   if (!nearest)
     return;
   // Where a press lands on this place and on nothing drawn over it: its own position, else the
@@ -203,9 +178,9 @@ void DesktopControls::SpyOnHide(bool upper) {
 
 void DesktopControls::Swing() {
   const Level2* level = game ? game->level2.Get() : nullptr;
-  const Level2Player* player = level ? level->m_player.Get() : nullptr;
+  const std::optional<engine::Vec3> centre = level ? level->PlayerPosition() : std::nullopt;
   const engine::Camera* camera = engine::Camera::Main(GetEngine());
-  if (!player || !camera)
+  if (!centre || !camera)
     return;
   const float turn = SWING_SPEED * static_cast<float>(GetEngine().GetTime().UnscaledDeltaTime());
   if (Held("left", "dpleft"))
@@ -213,10 +188,9 @@ void DesktopControls::Swing() {
   if (Held("right", "dpright"))
     swingAngle_ = std::max(SWING_MIN, swingAngle_ - turn);
   const float radians = swingAngle_ * std::numbers::pi_v<float> / 180.0f;
-  const engine::Vec3 centre = player->GetTransform().Position();
   const engine::Vec2 at =
-      camera->WorldToScreen({centre.x + SWING_RADIUS * std::cos(radians),
-                             centre.y + SWING_RADIUS * std::sin(radians), centre.z});
+      camera->WorldToScreen({centre->x + SWING_RADIUS * std::cos(radians),
+                             centre->y + SWING_RADIUS * std::sin(radians), centre->z});
   if (!swinging_) {
     swinging_ = true;
     GetPointer().Press(at);

@@ -150,6 +150,30 @@ void Level::PlayerFlyOver() {
   StartTask(DelayChangeState());
 }
 
+const Obstacle* Level::NextHidingPlace(bool upper) const {
+  // Ahead of the boss: a place he has already passed is no hiding place.
+  const engine::SceneObject* boss = m_man ? &m_man->Object() : nullptr;
+  if (!boss && m_player)
+    boss = &m_player->Object();
+  if (!obstacle || !boss)
+    return nullptr;
+  const float bossX = boss->GetTransform().Position().x;
+  const auto& row = upper ? obstacle->UpObstacles() : obstacle->DownObstacles();
+  const Obstacle* nearest = nullptr;
+  float nearestX = 0.0f;
+  for (const auto& ref : row) {
+    const Obstacle* o = ref.Get();
+    if (!o || !o->Object().ActiveInHierarchy())
+      continue;
+    const float x = o->GetTransform().Position().x;
+    if (x >= bossX && (!nearest || x < nearestX)) {
+      nearest = o;
+      nearestX = x;
+    }
+  }
+  return nearest;
+}
+
 engine::TimedTask Level::DelayChangeState() {
   co_await engine::Wait(JUDGE_DELAY);
   Obstacle* hiding = curObstacle.Get();

@@ -48,6 +48,9 @@ class Level : public engine::SceneScript {
   float scoreStepTime = 0.0f;
   float changeSpeedTime = 0.0f;
   Obstacle* CurObstacle() const { return curObstacle.Get(); }
+  // The hiding place of the upper (`upper`) or lower row a leap would go to next: the nearest shown
+  // one at or ahead of the boss (of the runner while there is no boss); nullptr for none.
+  const Obstacle* NextHidingPlace(bool upper) const;
 
   // Scene fields.
   engine::Ref<UILevelFailed> m_levelFailedUI;

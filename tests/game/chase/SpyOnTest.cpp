@@ -337,6 +337,26 @@ TEST_F(SpyOnTest, AtMostOnePairIsRecycledPerFrame) {
   }
 }
 
+TEST_F(SpyOnTest, TheNextHidingPlaceIsTheNearestShownOneAheadOfTheBossOnItsRow) {
+  const auto& up = obstacles().UpObstacles();
+  const auto& down = obstacles().DownObstacles();
+  ASSERT_GE(up.size(), 3u);
+  const float bossX = BossX();
+  // Pair 0 behind the boss, pair 1 nearest ahead but its upper place hidden, pair 2 further
+  // ahead; every other pair far off.
+  const float xs[] = {bossX - 1.0f, bossX + 1.5f, bossX + 3.0f};
+  for (std::size_t i = 0; i < up.size(); ++i)
+    MovePairTo(*up[i], i < 3 ? xs[i] : bossX + 50.0f + static_cast<float>(i));
+  up[1]->Object().SetActive(false);
+  EXPECT_EQ(level().NextHidingPlace(true), up[2].Get());
+  EXPECT_EQ(level().NextHidingPlace(false), down[1].Get());
+
+  // Nothing shown ahead on a row: no place there.
+  for (std::size_t i = 1; i < up.size(); ++i)
+    up[i]->Object().SetActive(false);
+  EXPECT_EQ(level().NextHidingPlace(true), nullptr);
+}
+
 // Each event of the spy-on play with the sound a player hears for it, once, at full volume.
 struct SpyOnSoundCase {
   const char* name;
