@@ -33,6 +33,12 @@
 #include "game/boot/EngineServices.h"
 #include "game/boot/GameScenes.h"
 #include "game/platform/DesktopStoreLauncher.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web/PageHooks.h"
+#include "engine/device/web/PageInput.h"
+#include "engine/io/web/BrowserStorage.h"
+#include "game/platform/WebStoreLauncher.h"
+#endif
 #include "game/platform/PlatformScreenServices.h"
 #include "game/promo/MoreGamesSever.h"
 #include "game/shell/App.h"
@@ -226,8 +232,17 @@ int Run(const Options& options) {
   game::AddDesktopSimulators(engine);
   engine.Provide<game::ScreenServices>(std::make_unique<game::PlatformScreenServices>(engine));
   // Store pages open in the browser only when a player sees the game; headless runs log them.
+#ifdef __EMSCRIPTEN__
+  // A page: the keys named only where the browser has a keyboard, store pages in a new tab, the
+  // data folder copied to IndexedDB after every change, and the page's hooks (window.bossdash).
+  device.SetKeyboard(engine::PageInput::HasKeyboard());
+  engine.Provide<game::StoreLauncher>(std::make_unique<game::WebStoreLauncher>());
+  engine.Add(std::make_unique<engine::BrowserStorage>(engine));
+  engine.Add(std::make_unique<PageHooks>(engine));
+#else
   if (!options.headless)
     engine.Provide<game::StoreLauncher>(std::make_unique<game::DesktopStoreLauncher>());
+#endif
   game::MoreGamesSever::SetSeverUrlOverride(options.catalogueUrl);
   game::AdsManager::SetRadPlacementOverride(options.rewardedPlacement);
 

@@ -6,9 +6,21 @@
 #include "engine/core/Threading.h"
 
 namespace engine {
+namespace {
+
+// A page's sound is the browser's audio context, which SDL makes on the page's own thread (its
+// script is not there in a worker), and making it is quick: a page opens on the frame loop, with
+// threads or without.
+#ifdef __EMSCRIPTEN__
+constexpr bool OPENS_ON_A_THREAD = false;
+#else
+constexpr bool OPENS_ON_A_THREAD = THREADS_AVAILABLE;
+#endif
+
+}  // namespace
 
 AudioDeviceOpener::AudioDeviceOpener(OpenFunction open) : open_(std::move(open)) {
-  if constexpr (THREADS_AVAILABLE)
+  if constexpr (OPENS_ON_A_THREAD)
     thread_ = std::thread([this] { Run(); });
   else
     Run();

@@ -2,9 +2,9 @@
 // AudioDeviceOpener: opens the sound device on a thread of its own. Opening can take a long time
 // (ALSA probing its configuration, a sound server being started) and the first frames of the game
 // should not wait for it. The frame loop asks IsDone once a frame and then takes the device on its
-// own thread; from then on only that thread drives it. A build without threads (a page without
-// shared memory) opens the device at once in the constructor, where a browser's opening is quick:
-// it only makes the page's audio context.
+// own thread; from then on only that thread drives it. A page opens the device at once in the
+// constructor, on the frame loop: its sound is the browser's audio context, made on the page's
+// own thread, and making it is quick.
 
 #include <atomic>
 #include <functional>
@@ -33,7 +33,7 @@ class AudioDeviceOpener {
   // Runs once, on the opener's thread: it must touch nothing the frame loop uses.
   using OpenFunction = std::function<OpenedDevice()>;
 
-  // Starts the thread at once (or, without threads, opens the device before returning).
+  // Starts the thread at once (in a page, opens the device before returning).
   explicit AudioDeviceOpener(OpenFunction open);
   // Waits for an opening still under way and closes, on the calling thread, a device that was
   // never taken: quitting while the device opens leaves nothing open and nothing running.

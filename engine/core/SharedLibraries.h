@@ -14,7 +14,8 @@ namespace engine {
 class SharedLibraries {
  public:
   // Opens every file (found the way the dynamic linker finds libraries), all or none: nothing,
-  // and "cannot load FILE (REASON)" in `error`, when one cannot be opened.
+  // and "cannot load FILE (REASON)" in `error`, when one cannot be opened. A page (WebAssembly)
+  // opens none.
   static std::optional<SharedLibraries> Open(const std::vector<std::string>& files,
                                              std::string& error);
 

@@ -42,11 +42,18 @@ enum class SettingsBacking { File, ReadOnlyFile, Memory };
 // never wait for a writer), or a rollback journal that lives only while a commit runs.
 enum class SettingsJournal { WriteAheadLog, Rollback };
 
+// The journal the file system of this build can hold: a page's (WebAssembly's) has no shared
+// memory for a WAL's index.
+#ifdef __EMSCRIPTEN__
+inline constexpr SettingsJournal PLATFORM_JOURNAL = SettingsJournal::Rollback;
+#else
+inline constexpr SettingsJournal PLATFORM_JOURNAL = SettingsJournal::WriteAheadLog;
+#endif
+
 class SettingsStore {
  public:
   // Opens the store at `file`, creating it (but not its folder) when it does not exist.
-  explicit SettingsStore(std::filesystem::path file,
-                         SettingsJournal journal = SettingsJournal::WriteAheadLog);
+  explicit SettingsStore(std::filesystem::path file, SettingsJournal journal = PLATFORM_JOURNAL);
   ~SettingsStore();
   SettingsStore(const SettingsStore&) = delete;
   SettingsStore& operator=(const SettingsStore&) = delete;

@@ -1,0 +1,289 @@
+#!/usr/bin/env node
+// The web build in a real browser: Debian's Chromium, headless, driven through playwright-core.
+// Serves the page's folder on 127.0.0.1 (with the headers a page with threads needs) and checks
+// what a player would: the page loads and draws the title in its colours, a mouse click opens a
+// game and a touch tap starts it, the game is played to its failure, the best score is shown,
+// stays there after a reload once the page said it was stored, and the console shows no error.
+//
+//   node browser_test.js PAGE_DIR [--shots DIR] [--figures FILE]
+//
+// --shots writes a picture of each of the four games in play in both languages into DIR;
+// --figures writes the page's measured figures (first title frame, frame times in escape, peak
+// memory) as JSON into FILE. CHROMIUM names the browser (default: Debian's).
+'use strict';
+
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+const { chromium } = require('playwright-core');
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream', '.json': 'application/json', '.png': 'image/png',
+  '.webm': 'video/webm', '.jsonl': 'text/plain; charset=utf-8', '.ico': 'image/x-icon',
+};
+
+function parseArgs(argv) {
+  const options = { page: null, shots: null, figures: null };
+  for (let i = 0; i < argv.length; ++i) {
+    if (argv[i] === '--shots') options.shots = argv[++i];
+    else if (argv[i] === '--figures') options.figures = argv[++i];
+    else if (!options.page) options.page = argv[i];
+    else throw new Error('unexpected argument ' + argv[i]);
+  }
+  if (!options.page) throw new Error('usage: browser_test.js PAGE_DIR [--shots DIR] [--figures FILE]');
+  return options;
+}
+
+// A static server for the page's folder only: a path that climbs out of it is refused.
+function serve(root) {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+    const file = path.join(root, name.endsWith('/') ? name + 'index.html' : name);
+    if (path.relative(root, file).startsWith('..')) {
+      response.writeHead(403).end();
+      return;
+    }
+    fs.readFile(file, (error, body) => {
+      if (error) {
+        response.writeHead(404).end();
+        return;
+      }
+      response.writeHead(200, {
+        'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+        // Shared memory (threads) is given only to a cross-origin isolated page.
+        'Cross-Origin-Opener-Policy': 'same-origin',
+        'Cross-Origin-Embedder-Policy': 'require-corp',
+        'Cache-Control': 'no-store',
+      });
+      response.end(body);
+    });
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+function browserExecutable() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  // Debian's /usr/bin/chromium is a shell wrapper; the browser itself lies beside its libraries.
+  for (const candidate of ['/usr/lib/chromium/chromium', '/usr/bin/chromium']) {
+    if (fs.existsSync(candidate)) return candidate;
+  }
+  throw new Error('no Chromium found: install Debian\'s chromium or set CHROMIUM');
+}
+
+const failures = [];
+function check(condition, what) {
+  console.log((condition ? 'ok - ' : 'not ok - ') + what);
+  if (!condition) failures.push(what);
+  return condition;
+}
+
+async function waitFor(page, what, predicate, arg, timeoutMs = 60000) {
+  try {
+    await page.waitForFunction(predicate, arg, { timeout: timeoutMs, polling: 50 });
+    return true;
+  } catch (error) {
+    check(false, what + ' (waited ' + timeoutMs / 1000 + ' s)');
+    return false;
+  }
+}
+
+// The game's state dump, as --dump-state writes it.
+const dump = (page) => page.evaluate(() => window.bossdash.dumpState());
+
+function activeObject(state, name) {
+  return state.objects.find((o) => o.path.endsWith('/' + name) || o.path.endsWith(':' + name));
+}
+
+// Where a named object of the game is on the page, in CSS pixels: the game's screen point (y up)
+// placed in the canvas the way the window fits the game (centred between its bars).
+async function pagePoint(page, name) {
+  return page.evaluate((objectName) => {
+    const at = window.bossdash.screenPointOf(objectName);
+    if (!at) return null;
+    const canvas = document.getElementById('canvas');
+    const rect = canvas.getBoundingClientRect();
+    const left = (canvas.width - at.screenWidth) / 2;
+    const top = (canvas.height - at.screenHeight) / 2;
+    const x = left + at.x;
+    const y = top + at.screenHeight - at.y;
+    return { x: rect.left + x * rect.width / canvas.width, y: rect.top + y * rect.height / canvas.height };
+  }, name);
+}
+
+// The share of the picture's pixels in each of the title's colours: its sky, the orange of the
+// logo and the escape card, the street's grey.
+async function titleColours(page, png) {
+  return page.evaluate(async (base64) => {
+    const blob = await (await fetch('data:image/png;base64,' + base64)).blob();
+    const bitmap = await createImageBitmap(blob);
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(bitmap, 0, 0);
+    const { data } = context.getImageData(0, 0, bitmap.width, bitmap.height);
+    let sky = 0, orange = 0, grey = 0, black = 0;
+    const count = data.length / 4;
+    for (let i = 0; i < data.length; i += 4) {
+      const [r, g, b] = [data[i], data[i + 1], data[i + 2]];
+      if (b > 200 && g > 190 && r < 215 && b > r + 20) ++sky;
+      else if (r > 220 && g > 90 && g < 190 && b < 100) ++orange;
+      else if (Math.abs(r - g) < 16 && Math.abs(g - b) < 24 && r > 80 && r < 150) ++grey;
+      if (r < 8 && g < 8 && b < 8) ++black;
+    }
+    return { sky: sky / count, orange: orange / count, grey: grey / count, black: black / count };
+  }, png.toString('base64'));
+}
+
+function percentile(sorted, p) {
+  return sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))];
+}
+
+async function openPage(context, url, errors) {
+  const page = await context.newPage();
+  page.on('console', (message) => {
+    if (message.type() === 'error') errors.push('console: ' + message.text());
+  });
+  page.on('pageerror', (error) => errors.push('page error: ' + error.message));
+  page.on('response', (response) => {
+    if (response.status() >= 400) errors.push('HTTP ' + response.status() + ' for ' + response.url());
+  });
+  await page.goto(url);
+  return page;
+}
+
+async function titleReady(page) {
+  return waitFor(page, 'the title comes up', () => {
+    if (!window.bossdash || !window.bossdash.started()) return false;
+    const state = window.bossdash.dumpState();
+    return state && state.scenes.includes('UI') && window.bossdash.screenPointOf('ButtonGame1');
+  });
+}
+
+// Plays the main path: title, click, tap, failure, best, reload.
+async function mainPath(context, base, errors, figures) {
+  const started = Date.now();
+  const page = await openPage(context, base + '?lang=en&seed=7', errors);
+  if (!(await titleReady(page))) return;
+  figures.firstTitleFrameMs = await page.evaluate(() => window.bossdash.firstTitleFrameMs());
+  figures.pageLoadToTitleWallMs = Date.now() - started;
+
+  // The title drawn: a picture of the page in the title's colours, not a blank canvas.
+  await page.waitForTimeout(500);
+  const colours = await titleColours(page, await page.locator('#canvas').screenshot());
+  check(colours.sky > 0.15 && colours.orange > 0.02 && colours.grey > 0.05 && colours.black < 0.5,
+        'the title is drawn in its colours (sky ' + colours.sky.toFixed(2) + ', orange ' +
+        colours.orange.toFixed(2) + ', street ' + colours.grey.toFixed(2) + ')');
+
+  // A mouse click on the escape card opens the game; a touch tap starts it past its tip.
+  const card = await pagePoint(page, 'ButtonGame1');
+  await page.mouse.click(card.x, card.y);
+  if (!(await waitFor(page, 'a mouse click opens escape',
+                      () => window.bossdash.dumpState().scenes.includes('Game1') &&
+                            window.bossdash.screenPointOf('TipsPanel')))) return;
+  const centre = await page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+  });
+  await page.touchscreen.tap(centre.x, centre.y);
+  if (!(await waitFor(page, 'a touch tap starts the game',
+                      () => !window.bossdash.screenPointOf('TipsPanel')))) return;
+
+  // Frame times while escape is played (the runner does nothing: the boss catches it).
+  const frameTimes = await page.evaluate(() => new Promise((resolve) => {
+    const times = [];
+    let last = performance.now();
+    function frame(now) {
+      times.push(now - last);
+      last = now;
+      if (times.length < 600) requestAnimationFrame(frame);
+      else resolve(times);
+    }
+    requestAnimationFrame(frame);
+  }));
+  const sorted = frameTimes.slice(1).sort((a, b) => a - b);
+  figures.escapeFrameMsP50 = percentile(sorted, 0.5);
+  figures.escapeFrameMsP99 = percentile(sorted, 0.99);
+
+  if (!(await waitFor(page, 'escape is played to its failure',
+                      () => window.bossdash.screenPointOf('LevelFailedPanel'), undefined, 180000))) {
+    return;
+  }
+  let state = await dump(page);
+  const best = state.settings.score1;
+  check(best > 0, 'the failure stored a best score for escape (' + best + ')');
+  const failed = activeObject(state, 'LevelFailedPanel');
+  check(failed !== undefined, 'the level-failed screen shows');
+  const bestText = state.objects.filter((o) => o.path.includes('LevelFailedPanel'))
+    .map((o) => JSON.stringify(o.fields || {})).join(' ');
+  check(bestText.includes(String(best)), 'the failed screen shows the best (' + best + ')');
+  figures.peakMemoryBytes = await page.evaluate(() => window.bossdash.peakMemoryBytes());
+
+  // Stored once the page says so; then a reload finds it.
+  await waitFor(page, 'the best reaches the browser\'s storage', () => window.bossdash.storageSettled());
+  await page.reload();
+  if (!(await titleReady(page))) return;
+  state = await dump(page);
+  check(state.settings.score1 === best, 'the best is still there after a reload (' + state.settings.score1 + ')');
+  await page.close();
+}
+
+// A picture of each game in play, in both languages: a script fed through the page opens the game,
+// starts it and lets it run a little.
+async function gamePictures(context, base, errors, folder) {
+  fs.mkdirSync(folder, { recursive: true });
+  for (const lang of ['en', 'zh-Hans']) {
+    for (let game = 0; game < 4; ++game) {
+      const page = await openPage(context, base + '?lang=' + lang + '&seed=3', errors);
+      if (!(await titleReady(page))) return;
+      // Games 0 to 2 are on the title's first page; muscle training is one arrow press further.
+      const script = (game === 3 ? ['{"at": 2, "do": "click", "object": "ButtonRight"}',
+                                    '{"at": 40, "do": "click", "object": "ButtonGame3"}']
+                                 : ['{"at": 2, "do": "click", "object": "ButtonGame' + game + '"}'])
+        .concat(['{"at": 150, "do": "tap", "x": 640, "y": 360}']).join('\n');
+      const error = await page.evaluate((text) => window.bossdash.feedScript(text), script);
+      check(error === '', 'the script for game ' + game + ' is taken' + (error ? ': ' + error : ''));
+      await waitFor(page, 'game ' + game + ' (' + lang + ') is in play',
+                    (g) => window.bossdash.dumpState().scenes.includes('Game' + g) &&
+                           !window.bossdash.screenPointOf('TipsPanel'), game);
+      await page.waitForTimeout(1500);
+      await page.locator('#canvas').screenshot({ path: path.join(folder, 'game' + game + '-' + lang + '.png') });
+      await page.close();
+    }
+  }
+}
+
+async function main() {
+  const options = parseArgs(process.argv.slice(2));
+  const root = path.resolve(options.page);
+  if (!fs.existsSync(path.join(root, 'index.html'))) throw new Error('no index.html in ' + root);
+  const server = await serve(root);
+  const base = 'http://127.0.0.1:' + server.address().port + '/';
+  const browser = await chromium.launch({
+    executablePath: browserExecutable(),
+    // As root the browser's sandbox cannot start; WebGL runs on the CPU (SwiftShader).
+    args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--autoplay-policy=user-gesture-required'],
+  });
+  const errors = [];
+  const figures = {};
+  try {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, hasTouch: true });
+    await mainPath(context, base, errors, figures);
+    if (options.shots) await gamePictures(context, base, errors, options.shots);
+    await context.close();
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  check(errors.length === 0, 'the console shows no error' + (errors.length ? ':\n  ' + errors.join('\n  ') : ''));
+  console.log('figures ' + JSON.stringify(figures));
+  if (options.figures) fs.writeFileSync(options.figures, JSON.stringify(figures, null, 2) + '\n');
+  if (failures.length) {
+    console.log(failures.length + ' check(s) failed');
+    process.exit(1);
+  }
+}
+
+main().catch((error) => {
+  console.error('browser test: ' + (error && error.stack ? error.stack : error));
+  process.exit(1);
+});
