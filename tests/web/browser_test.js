@@ -81,7 +81,7 @@ function check(condition, what) {
 async function waitFor(page, what, predicate, arg, timeoutMs = 60000) {
   try {
     await page.waitForFunction(predicate, arg, { timeout: timeoutMs, polling: 50 });
-    return true;
+    return check(true, what);
   } catch (error) {
     check(false, what + ' (waited ' + timeoutMs / 1000 + ' s)');
     return false;
@@ -236,7 +236,7 @@ async function gamePictures(context, base, errors, folder) {
       const page = await openPage(context, base + '?lang=' + lang + '&seed=3', errors);
       if (!(await titleReady(page))) return;
       // Games 0 to 2 are on the title's first page; muscle training is one arrow press further.
-      const script = (game === 3 ? ['{"at": 2, "do": "click", "object": "ButtonRight"}',
+      const script = (game === 3 ? ['{"at": 2, "do": "click", "object": "ArrowRight"}',
                                     '{"at": 40, "do": "click", "object": "ButtonGame3"}']
                                  : ['{"at": 2, "do": "click", "object": "ButtonGame' + game + '"}'])
         .concat(['{"at": 150, "do": "tap", "x": 640, "y": 360}']).join('\n');
