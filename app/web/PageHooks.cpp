@@ -11,6 +11,7 @@
 #include "app/AutomationScript.h"
 #include "app/StateDump.h"
 #include "engine/core/Engine.h"
+#include "engine/core/InputEvent.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/io/web/BrowserStorage.h"
@@ -76,7 +77,13 @@ bool PageHooks::StorageSettled() const {
   return !storage || storage->Settled();
 }
 
-std::string PageHooks::ScreenPointOf(const std::string& name) const {
+void PageHooks::Cover(bool covered) {
+  using Kind = engine::InputEvent::Kind;
+  engine::Log::Info(covered ? "Page: the game is covered and waits" : "Page: the game goes on");
+  engine_.FeedInput({.kind = covered ? Kind::FocusLost : Kind::FocusGained});
+}
+
+std::string PageHooks::PointOf(const std::string& name) const {
   engine::SceneObject* object = engine_.Scenes().FindActiveObject(name);
   const std::optional<engine::Vec2> at = object ? engine_.ScreenPointOf(*object) : std::nullopt;
   if (!at)
@@ -123,7 +130,12 @@ EMSCRIPTEN_KEEPALIVE char* bossdash_feed_script(const char* text) {
 
 EMSCRIPTEN_KEEPALIVE char* bossdash_screen_point_of(const char* name) {
   app::PageHooks* hooks = app::PageHooks::Current();
-  return app::Handed(hooks && name ? hooks->ScreenPointOf(name) : std::string());
+  return app::Handed(hooks && name ? hooks->PointOf(name) : std::string());
+}
+
+EMSCRIPTEN_KEEPALIVE void bossdash_cover(int covered) {
+  if (app::PageHooks* hooks = app::PageHooks::Current())
+    hooks->Cover(covered != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE int bossdash_started() {

@@ -30,9 +30,12 @@ class PageHooks : public engine::EngineModule {
   std::string FeedScript(const std::string& text);
   // True when every change of the settings is in the browser's lasting storage.
   bool StorageSettled() const;
+  // The page covered the game (a phone held upright is asked to turn) or uncovered it: the game
+  // stands still meanwhile, as when its window loses the focus.
+  void Cover(bool covered);
   // Where the active object `name` is on the game's screen, as JSON {"x", "y" (pixels, y up),
   // "screenWidth", "screenHeight"}, or an empty text when no such object shows.
-  std::string ScreenPointOf(const std::string& name) const;
+  std::string PointOf(const std::string& name) const;
 
   // Reports, once each, a fed script that failed (an object it clicks is not there): as an error
   // in the console, where the page's test looks for them. Notes the page's time at the first

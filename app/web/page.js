@@ -60,7 +60,7 @@ function dynCall(signature, pointer, args) {
     FS.mount(IDBFS, {}, DATA);
     addRunDependency('bossdash-data');
     FS.syncfs(true, function (error) {
-      Module.bossdashStoragePersistent = !error;
+      Module.engineStoragePersistent = !error;
       if (error)
         console.warn('Boss Dash: this browser keeps nothing for the page (' + error +
                      '); the game plays on, and its scores last until the page closes.');
@@ -77,6 +77,30 @@ function dynCall(signature, pointer, args) {
       }).finally(function () { removeRunDependency('bossdash-script'); });
     }
   });
+
+  // A phone held upright would show the game as a small band between black bars, its buttons too
+  // small to hit: like most landscape games in a browser, the page asks to turn the phone, and
+  // the game waits under the request. A computer's narrow window keeps the bars.
+  var upright = window.matchMedia('(orientation: portrait) and (pointer: coarse)');
+  var chinese = /^zh/i.test(args[args.indexOf('--lang') + 1]);
+  var turn = document.createElement('div');
+  turn.id = 'turn-phone';
+  turn.textContent = chinese ? '请把手机横过来玩' : 'Turn your phone sideways to play';
+  turn.style.cssText = 'position:fixed;inset:0;display:none;align-items:center;' +
+      'justify-content:center;text-align:center;padding:2em;background:#1d2b3a;color:#fff;' +
+      'font:600 1.4em sans-serif;z-index:10';
+  var covered = false;
+  function showTurn() {
+    turn.style.display = upright.matches ? 'flex' : 'none';
+    if (upright.matches !== covered && typeof _bossdash_cover === 'function' && calledRun) {
+      covered = upright.matches;
+      _bossdash_cover(covered ? 1 : 0);
+    }
+  }
+  window.addEventListener('DOMContentLoaded', function () { document.body.appendChild(turn); });
+  if (document.body) document.body.appendChild(turn);
+  upright.addEventListener('change', showTurn);
+  Module['postRun'] = (Module['postRun'] || []).concat(showTurn);
 
   function taken(pointer) {
     var text = UTF8ToString(pointer);

@@ -12,26 +12,26 @@ namespace {
 // Set by the page's start-up script: 1 when the data folder is mounted on IndexedDB and was read
 // back from it, 0 when the browser refused the storage.
 // clang-format off
-EM_JS(int, PageStorageIsPersistent, (), { return Module.bossdashStoragePersistent ? 1 : 0; });
+EM_JS(int, PageStorageIsPersistent, (), { return Module.engineStoragePersistent ? 1 : 0; });
 // clang-format on
 
 // FS.syncfs(false) writes the folder's changed files to IndexedDB. Its end is left for the frame
 // loop to find (PageCopyState), so nothing calls into the program from a browser callback.
 // clang-format off
 EM_JS(void, PageStartCopy, (), {
-  Module.bossdashCopyState = 1;
+  Module.engineCopyState = 1;
   FS.syncfs(false, function(error) {
     if (error)
-      console.warn('Boss Dash: the settings could not be saved in the browser (' +
+      console.warn('The settings could not be saved in the browser (' +
                    (error.errno !== undefined ? 'error ' + error.errno : error) + ')');
-    Module.bossdashCopyState = error ? 3 : 2;
+    Module.engineCopyState = error ? 3 : 2;
   });
 });
 // clang-format on
 
 // 1 while a copy runs, 2 once it has finished, 3 once it has failed.
 // clang-format off
-EM_JS(int, PageCopyState, (), { return Module.bossdashCopyState | 0; });
+EM_JS(int, PageCopyState, (), { return Module.engineCopyState | 0; });
 // clang-format on
 
 constexpr int COPY_RUNNING = 1;
