@@ -236,15 +236,17 @@ async function gamePictures(context, base, errors, folder) {
       const page = await openPage(context, base + '?lang=' + lang + '&seed=3', errors);
       if (!(await titleReady(page))) return;
       // Games 0 to 2 are on the title's first page; muscle training is one arrow press further.
-      const script = (game === 3 ? ['{"at": 2, "do": "click", "object": "ArrowRight"}',
-                                    '{"at": 40, "do": "click", "object": "ButtonGame3"}']
-                                 : ['{"at": 2, "do": "click", "object": "ButtonGame' + game + '"}'])
-        .concat(['{"at": 150, "do": "tap", "x": 640, "y": 360}']).join('\n');
-      const error = await page.evaluate((text) => window.bossdash.feedScript(text), script);
-      check(error === '', 'the script for game ' + game + ' is taken' + (error ? ': ' + error : ''));
+      const open = (game === 3 ? ['{"at": 2, "do": "click", "object": "ArrowRight"}',
+                                  '{"at": 60, "do": "click", "object": "ButtonGame3"}']
+                               : ['{"at": 2, "do": "click", "object": "ButtonGame' + game + '"}']);
+      const opened = await page.evaluate((text) => window.bossdash.feedScript(text), open.join('\n'));
+      check(opened === '', 'the script opening game ' + game + ' is taken' + (opened ? ': ' + opened : ''));
+      if (!(await waitFor(page, 'game ' + game + ' (' + lang + ') shows its tip',
+                          (g) => window.bossdash.dumpState().scenes.includes('Game' + g) &&
+                                 window.bossdash.screenPointOf('TipsPanel'), game))) return;
+      await page.evaluate(() => window.bossdash.feedScript('{"at": 5, "do": "tap", "x": 640, "y": 360}'));
       await waitFor(page, 'game ' + game + ' (' + lang + ') is in play',
-                    (g) => window.bossdash.dumpState().scenes.includes('Game' + g) &&
-                           !window.bossdash.screenPointOf('TipsPanel'), game);
+                    () => !window.bossdash.screenPointOf('TipsPanel'));
       await page.waitForTimeout(1500);
       await page.locator('#canvas').screenshot({ path: path.join(folder, 'game' + game + '-' + lang + '.png') });
       await page.close();
