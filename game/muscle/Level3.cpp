@@ -4,7 +4,6 @@
 
 #include "engine/core/ComponentFields.h"
 #include "engine/core/Log.h"
-#include "engine/core/Pointer.h"
 #include "engine/core/SceneObject.h"
 #include "game/muscle/Level3Player.h"
 #include "game/screens/UILevelFailed.h"
@@ -24,7 +23,8 @@ void Level3::OnCreate() {
 }
 
 void Level3::Tick() {
-  if (!GetPointer().PressedThisFrame())
+  // The plain press: every one lifts, however long it is held or far it moves.
+  if (!gestures_.Read(GetPointer(), {}).pressed)
     return;
   if (Level3Player* player = m_player.Get())
     player->RotationHands(TAP_LIFT);

@@ -5,6 +5,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneScript.h"
+#include "engine/input/GestureRecognizer.h"
 
 namespace game {
 
@@ -41,6 +42,7 @@ class Level3 : public engine::SceneScript {
 
  private:
   engine::Ref<Game> game;
+  engine::GestureRecognizer gestures_;
 };
 
 }  // namespace game

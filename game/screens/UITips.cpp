@@ -3,7 +3,6 @@
 #include "engine/core/ComponentFields.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Pointer.h"
 #include "engine/core/SceneObject.h"
 #include "engine/device/Device.h"
 #include "engine/ui/Text.h"
@@ -32,7 +31,8 @@ void UITips::OnBegin() {
 }
 
 void UITips::Tick() {
-  if (!GetPointer().PressedThisFrame())
+  // Any press closes the panel, on the frame it goes down.
+  if (!gestures_.Read(GetPointer(), {}).pressed)
     return;
   Object().SetActive(false);
   ChangeTip(-1, 0);

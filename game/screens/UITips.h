@@ -8,6 +8,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneScript.h"
+#include "engine/input/GestureRecognizer.h"
 
 namespace engine {
 class SceneObject;
@@ -58,6 +59,7 @@ class UITips : public engine::SceneScript {
 
  private:
   engine::Ref<Game> game;
+  engine::GestureRecognizer gestures_;
   int shownTip = -1;
 };
 
