@@ -5,6 +5,8 @@
 // (a load at once, no loading bar), and frames run until the title is in and the level gone.
 // Headless (every frame 1/60 s of game time), and in a window when there is a display (frames
 // drawn and paced as the program does; bench/run gives these an Xvfb).
+// Replay: from a level in play, the same level is asked for again as the failed screen's Replay
+// asks, and frames run until the new one is in with its tip showing.
 // Cycles: one headless run goes title -> level -> title 200 times, the four games in turn, and
 // reports how far its resident set grew from the end of the first cycle to the end of the last
 // (growth_MB): what a long session's loads leave behind.
@@ -143,6 +145,30 @@ void WindowRuns(benchmark::internal::Benchmark* b) {
   b->DenseRange(0, 3)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 }
 
+void Replay(benchmark::State& state, Display display) {
+  TimeTheWay(
+      state, display, benchsupport::LevelRun::Start::InPlay,
+      [](benchsupport::LevelRun& run) -> const char* {
+        if (!run.Controller() || !run.LevelPresent())
+          return "the level is not in play";
+        run.Step(60);
+        return nullptr;
+      },
+      // As UILevelFailed's Replay asks.
+      [](benchsupport::LevelRun& run) { run.Controller()->CreateLevel(); },
+      // The level that ended stays until its scene is replaced; the new one shows its tip.
+      [](benchsupport::LevelRun& run) { return run.LevelPresent() && run.TipShowing(); },
+      "the level did not come up again");
+}
+
+void BM_Replay(benchmark::State& state) {
+  Replay(state, Display::Headless);
+}
+
+void BM_ReplayWindow(benchmark::State& state) {
+  Replay(state, Display::Window);
+}
+
 constexpr int CYCLES = 200;
 
 // The process's resident set in megabytes (10^6 bytes), from /proc/self/statm.
@@ -189,6 +215,8 @@ BENCHMARK(BM_TitleToPlayable)->Apply(HeadlessRuns);
 BENCHMARK(BM_TitleToPlayableWindow)->Apply(WindowRuns);
 BENCHMARK(BM_LevelToTitle)->Apply(HeadlessRuns);
 BENCHMARK(BM_LevelToTitleWindow)->Apply(WindowRuns);
+BENCHMARK(BM_Replay)->Apply(HeadlessRuns);
+BENCHMARK(BM_ReplayWindow)->Apply(WindowRuns);
 BENCHMARK(BM_TitleLevelCycles)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

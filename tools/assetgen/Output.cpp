@@ -82,7 +82,7 @@ bool Output::WritePng(std::string_view relativePath, const Canvas& canvas, std::
   }
   if (!Write(relativePath, bytes, kind))
     return false;
-  return kind != "image" || WriteQoiCopy(relativePath, bytes);
+  return (kind != "image" && kind != "atlas-image") || WriteQoiCopy(relativePath, bytes);
 }
 
 bool Output::WriteQoiCopy(std::string_view pngPath, std::span<const std::uint8_t> png) {

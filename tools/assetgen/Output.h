@@ -32,8 +32,9 @@ class Output {
   bool Write(std::string_view relativePath, std::span<const std::uint8_t> bytes,
              std::string_view kind);
   bool WriteText(std::string_view relativePath, std::string_view text, std::string_view kind);
-  // A picture the game shows (kind "image") also gets a QOI copy beside it ("x.qoi" for
-  // "x.png", kind "picture copy"): the file the game reads, the PNG staying for everything else.
+  // A picture the game shows (kind "image", or "atlas-image" for a sprite sheet) also gets a QOI
+  // copy beside it ("x.qoi" for "x.png", kind "picture copy"): the file the game reads, the PNG
+  // staying for everything else.
   bool WritePng(std::string_view relativePath, const Canvas& canvas, std::string_view kind);
   // Records a file that a helper program wrote in place (the encoded videos).
   bool Adopt(std::string_view relativePath, std::string_view kind);
