@@ -92,7 +92,8 @@ function dynCall(signature, pointer, args) {
   var covered = false;
   function showTurn() {
     turn.style.display = upright.matches ? 'flex' : 'none';
-    if (upright.matches !== covered && typeof _bossdash_cover === 'function' && calledRun) {
+    // Told once the game is up to hear it; until then the next look tells it.
+    if (upright.matches !== covered && window.bossdash.started()) {
       covered = upright.matches;
       _bossdash_cover(covered ? 1 : 0);
     }
@@ -100,7 +101,7 @@ function dynCall(signature, pointer, args) {
   window.addEventListener('DOMContentLoaded', function () { document.body.appendChild(turn); });
   if (document.body) document.body.appendChild(turn);
   upright.addEventListener('change', showTurn);
-  Module['postRun'] = (Module['postRun'] || []).concat(showTurn);
+  setInterval(showTurn, 250);
 
   function taken(pointer) {
     var text = UTF8ToString(pointer);
