@@ -13,41 +13,28 @@
 #include "app/SessionRecorder.h"
 #include "app/StateDump.h"
 #include "app/StopSignals.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/StateWriter.h"
 #include "engine/device/Device.h"
 #include "engine/io/DataDirectory.h"
-#include "engine/io/Files.h"
 #include "engine/io/ImageCodec.h"
 #include "engine/io/Resources.h"
-#include "engine/io/SettingsStore.h"
 #include "engine/render/FramePacer.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/sdl/SdlRenderBackend.h"
 #include "engine/render/sdl/SdlWindow.h"
-#include "game/ads/AdsManager.h"
-#include "game/boot/DesktopSimulators.h"
-#include "game/boot/EngineServices.h"
-#include "game/boot/GameScenes.h"
-#include "game/platform/DesktopStoreLauncher.h"
+#include "game/boot/World.h"
 #ifdef __EMSCRIPTEN__
 #include "app/web/PageHooks.h"
 #include "engine/device/web/PageInput.h"
 #include "engine/io/web/BrowserStorage.h"
 #include "game/platform/WebStoreLauncher.h"
 #endif
-#include "game/platform/PlatformScreenServices.h"
-#include "game/promo/MoreGamesSever.h"
 #include "game/shell/App.h"
 #include "game/shell/GameSettings.h"
 
 namespace app {
 namespace {
-
-constexpr const char* kFirstScene = "Boot";
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -71,6 +58,195 @@ std::filesystem::path AssetsRoot() {
     return installed;
   engine::Log::Warning("no assets next to the program nor in " + installed.string());
   return besideProgram;
+}
+
+// What a run is asked to do once its command line and script are read: the script's actions and
+// the session a recording replays, and the seed, device profile, language and window size a
+// recording's replay takes over unless the command line names them.
+struct RunPlan {
+  std::vector<ScriptAction> actions;
+  std::optional<ScriptSession> session;
+  std::map<long long, double> frameSeconds;
+  bool scriptQuits = false;
+  std::string deviceName;
+  std::string language;
+  int windowWidth = 0;
+  int windowHeight = 0;
+  std::uint64_t seed = 0;
+};
+
+// Reads the script, if any, into the plan; the exit code (2) of a script that cannot be run.
+std::optional<int> ReadPlan(const Options& options, RunPlan& plan) {
+  if (!options.scriptFile.empty()) {
+    auto text = ReadWholeFile(options.scriptFile);
+    if (!text) {
+      std::cerr << "bossdash: cannot read the script " << options.scriptFile << "\n";
+      return 2;
+    }
+    ScriptParse parsed = ParseScript(*text, options.scriptFile);
+    if (!parsed.error.empty()) {
+      std::cerr << "bossdash: " << parsed.error << "\n";
+      return 2;
+    }
+    plan.actions = std::move(parsed.actions);
+    plan.scriptQuits = std::any_of(plan.actions.begin(), plan.actions.end(),
+                                   [](const auto& a) { return a.kind == ActionKind::Quit; });
+    plan.session = parsed.session;
+    plan.frameSeconds = std::move(parsed.frameSeconds);
+  }
+  // A recording plays with its own seed, device profile, language and window size unless the
+  // command line names them, so it replays the same whatever the defaults are.
+  const std::optional<ScriptSession>& session = plan.session;
+  plan.deviceName = session && !options.deviceGiven && !session->device.empty() ? session->device
+                                                                                : options.device;
+  plan.language = options.lang;
+  if (plan.language.empty())
+    plan.language = session && !session->lang.empty() ? session->lang
+                                                      : engine::Device::LanguageFromEnvironment();
+  plan.windowWidth = options.windowWidth;
+  plan.windowHeight = options.windowHeight;
+  if (session && !options.windowGiven && session->windowWidth > 0 && session->windowHeight > 0) {
+    plan.windowWidth = session->windowWidth;
+    plan.windowHeight = session->windowHeight;
+  }
+  plan.seed = options.seed;
+  if (session && !options.seedGiven) {
+    plan.seed = session->seed;
+  } else if (session && session->seed != options.seed) {
+    engine::Log::Warning("the script was recorded with seed " + std::to_string(session->seed) +
+                         " but runs with --seed " + std::to_string(options.seed) +
+                         "; it will not play the same game");
+  }
+  return std::nullopt;
+}
+
+// The device the game believes it runs on, as the command line and the plan describe it.
+engine::Device DeviceProfile(const Options& options, const RunPlan& plan) {
+  engine::Device device;
+  device.SetPlatform(
+      engine::Device::ParsePlatform(plan.deviceName).value_or(engine::Platform::Android));
+  device.SetLanguage(plan.language);
+  device.SetPackageId(options.packageId);
+  device.SetScreen({plan.windowWidth, plan.windowHeight});
+  if (options.safeArea) {
+    // The phone's insets become a safe area measured from the lower left, y up.
+    const Options::SafeArea& inset = *options.safeArea;
+    const int width = std::max(plan.windowWidth - inset.left - inset.right, 0);
+    const int height = std::max(plan.windowHeight - inset.top - inset.bottom, 0);
+    device.SetSafeArea({static_cast<float>(inset.left), static_cast<float>(inset.bottom),
+                        static_cast<float>(width), static_cast<float>(height)});
+    const std::map<std::string, engine::Orientation> orientations = {
+        {"landscape-left", engine::Orientation::LandscapeLeft},
+        {"landscape-right", engine::Orientation::LandscapeRight},
+        {"portrait", engine::Orientation::Portrait},
+        {"portrait-upside-down", engine::Orientation::PortraitUpsideDown}};
+    device.SetOrientation(orientations.at(inset.orientation));
+  }
+  return device;
+}
+
+// The window a player sees, with the game's title and icon.
+engine::WindowConfig PlayerWindow(const Options& options, const RunPlan& plan,
+                                  const std::filesystem::path& assets) {
+  engine::WindowConfig config{
+      .title = game::App::IsChineseLanguageCode(plan.language) ? "老板快跑" : "Boss Dash",
+      .width = plan.windowWidth,
+      .height = plan.windowHeight,
+      .driver = engine::VideoDriver::Display,
+      .renderer = options.renderer,
+      .appId = BOSSDASH_APP_ID};
+  if (auto icon = engine::ImageCodec::DecodeFile(assets / "icons" / "64.png");
+      icon && icon->Width() == icon->Height()) {
+    config.iconSide = icon->Width();
+    const auto pixels = icon->Pixels();
+    config.iconPixels.reserve(pixels.size() * 4);
+    for (const engine::Rgba& p : pixels)
+      config.iconPixels.insert(config.iconPixels.end(), {p.r, p.g, p.b, p.a});
+  }
+  return config;
+}
+
+// The world's options for this run.
+game::WorldOptions WorldOptionsFor(const Options& options, const RunPlan& plan,
+                                   const std::filesystem::path& dataDir) {
+  game::WorldOptions world;
+  world.dataDir = dataDir;
+  world.assetsDir = AssetsRoot();
+  // The game keeps its shape between 4:3 and 16:9, as a window shows it (with bars around other
+  // shapes); a run without a window takes the same shape, so that the same seed and script give
+  // the same game with or without a picture, and a window's recording replays headless.
+  const engine::SdlWindow::ContentRect shape =
+      engine::SdlWindow::FitContent(plan.windowWidth, plan.windowHeight);
+  world.engine = {
+      .seed = plan.seed,
+      .screenSize = {static_cast<float>(shape.width), static_cast<float>(shape.height)}};
+  world.device = DeviceProfile(options, plan);
+  world.audio = options.headless ? engine::AudioOutput::Silent : engine::AudioOutput::Device;
+  // The phone SDKs as a player on the desktop sees them.
+  world.sdks = game::WorldOptions::PhoneSdks::Simulators;
+  world.catalogueUrl = options.catalogueUrl;
+  world.rewardedPlacement = options.rewardedPlacement;
+  // A headless run lives on its own clock: every frame lasts --dt, and the date-time that timed
+  // rules read (ad pacing, daily catalogue checks) moves with those frames, not with the wall. A
+  // recorded session does too, from the start it writes down, so that its replay (which starts
+  // its clock there) reads the same dates at the same frames.
+  if (options.headless || !options.recordFile.empty() || plan.session) {
+    using Clock = engine::DateTime::Clock;
+    world.frameClockStart =
+        plan.session ? Clock::time_point(std::chrono::duration_cast<Clock::duration>(
+                           std::chrono::milliseconds(plan.session->clockStartMs)))
+                     : std::chrono::time_point_cast<std::chrono::milliseconds>(Clock::now());
+  }
+  // A headless run asked for a picture draws into a hidden software window.
+  if (options.headless)
+    world.platform = game::WorldOptions::Headless{.pictures = !options.screenshotFile.empty(),
+                                                  .width = plan.windowWidth,
+                                                  .height = plan.windowHeight};
+  else
+    world.platform =
+        game::WorldOptions::DesktopWindow{PlayerWindow(options, plan, world.assetsDir)};
+  return world;
+}
+
+// The frame loop until --frames, a quit or a stop signal; the exit code of a failed script
+// action (2), else 0.
+int RunFrames(game::World& world, const Options& options, const RunPlan& plan, ScriptPlayer* player,
+              SessionRecorder* recorder, const StopSignals& stopSignals, long long& frame) {
+  engine::Engine& engine = world.Engine();
+  engine::SdlWindow* window = world.Window();
+  const bool realTime = !options.headless && window;
+  engine::FramePacer pacer(window ? window->Pacing() : engine::PacingMode::Sleep);
+  while (!options.frames || frame < *options.frames) {
+    if (realTime && window->IsMinimized()) {
+      // Nothing to draw while minimised: wait for the window to come back.
+      window->WaitForEvent(250);
+      window->PollEvents();
+      pacer.Reset();
+      if (engine.QuitRequested())
+        break;
+      continue;
+    }
+    double seconds = realTime
+                         ? pacer.Pace(engine.Get<engine::Renderer>().Backend().PresentedLastFrame())
+                         : options.dt;
+    // A recording's frames last as long as they did when it was made.
+    if (auto it = plan.frameSeconds.find(frame + 1); it != plan.frameSeconds.end())
+      seconds = it->second;
+    if (recorder) {
+      recorder->BeginFrame(static_cast<std::uint64_t>(frame + 1), seconds);
+      if (!recorder->Failure().empty())
+        break;
+    }
+    engine.Step(seconds);
+    ++frame;
+    if (player && !player->Failure().empty()) {
+      std::cerr << "bossdash: " << player->Failure() << "\n";
+      return 2;
+    }
+    if (engine.QuitRequested() || stopSignals.Received())
+      break;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -103,52 +279,9 @@ int Run(const Options& options) {
     std::cerr << "bossdash: cannot write the log file " << options.logFile << "\n";
     return 2;
   }
-
-  std::vector<ScriptAction> actions;
-  std::optional<ScriptSession> session;
-  std::map<long long, double> frameSeconds;
-  bool scriptQuits = false;
-  if (!options.scriptFile.empty()) {
-    auto text = ReadWholeFile(options.scriptFile);
-    if (!text) {
-      std::cerr << "bossdash: cannot read the script " << options.scriptFile << "\n";
-      return 2;
-    }
-    ScriptParse parsed = ParseScript(*text, options.scriptFile);
-    if (!parsed.error.empty()) {
-      std::cerr << "bossdash: " << parsed.error << "\n";
-      return 2;
-    }
-    actions = std::move(parsed.actions);
-    scriptQuits = std::any_of(actions.begin(), actions.end(),
-                              [](const ScriptAction& a) { return a.kind == ActionKind::Quit; });
-    session = parsed.session;
-    frameSeconds = std::move(parsed.frameSeconds);
-  }
-  // A recording plays with its own seed, device profile, language and window size unless the
-  // command line names them, so it replays the same whatever the defaults are.
-  const std::string deviceName = session && !options.deviceGiven && !session->device.empty()
-                                     ? session->device
-                                     : options.device;
-  std::string language = options.lang;
-  if (language.empty())
-    language = session && !session->lang.empty() ? session->lang
-                                                 : engine::Device::LanguageFromEnvironment();
-  int windowWidth = options.windowWidth;
-  int windowHeight = options.windowHeight;
-  if (session && !options.windowGiven && session->windowWidth > 0 && session->windowHeight > 0) {
-    windowWidth = session->windowWidth;
-    windowHeight = session->windowHeight;
-  }
-  std::uint64_t seed = options.seed;
-  if (session && !options.seedGiven) {
-    seed = session->seed;
-  } else if (session && session->seed != options.seed) {
-    engine::Log::Warning("the script was recorded with seed " + std::to_string(session->seed) +
-                         " but runs with --seed " + std::to_string(options.seed) +
-                         "; it will not play the same game");
-  }
-
+  RunPlan plan;
+  if (const std::optional<int> refused = ReadPlan(options, plan))
+    return *refused;
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
   if (ec) {
@@ -157,94 +290,27 @@ int Run(const Options& options) {
     return 1;
   }
 
-  // The game keeps its shape between 4:3 and 16:9, as a window shows it (with bars around other
-  // shapes); a run without a window takes the same shape, so that the same seed and script give
-  // the same game with or without a picture, and a window's recording replays headless.
-  const engine::SdlWindow::ContentRect shape =
-      engine::SdlWindow::FitContent(windowWidth, windowHeight);
-  engine::Engine engine(
-      {.seed = seed,
-       .screenSize = {static_cast<float>(shape.width), static_cast<float>(shape.height)}});
-  const std::filesystem::path assets = AssetsRoot();
-  engine::Device& device = game::ProvideEngineServices(engine, dataDir, assets);
-  device.SetPlatform(engine::Device::ParsePlatform(deviceName).value_or(engine::Platform::Android));
-  device.SetLanguage(language);
-  device.SetPackageId(options.packageId);
-  device.SetScreen({windowWidth, windowHeight});
-  if (options.safeArea) {
-    // The phone's insets become a safe area measured from the lower left, y up.
-    const Options::SafeArea& inset = *options.safeArea;
-    const int width = std::max(windowWidth - inset.left - inset.right, 0);
-    const int height = std::max(windowHeight - inset.top - inset.bottom, 0);
-    device.SetSafeArea({static_cast<float>(inset.left), static_cast<float>(inset.bottom),
-                        static_cast<float>(width), static_cast<float>(height)});
-    const std::map<std::string, engine::Orientation> orientations = {
-        {"landscape-left", engine::Orientation::LandscapeLeft},
-        {"landscape-right", engine::Orientation::LandscapeRight},
-        {"portrait", engine::Orientation::Portrait},
-        {"portrait-upside-down", engine::Orientation::PortraitUpsideDown}};
-    device.SetOrientation(orientations.at(inset.orientation));
+  game::World world(WorldOptionsFor(options, plan, dataDir));
+  engine::Engine& engine = world.Engine();
+  engine::SdlWindow* window = world.Window();
+  if (!window && !options.headless) {
+    // A window nobody can see would run forever off screen: say what to do instead.
+    std::cerr << "bossdash: cannot open a window: " << world.WhyNoWindow()
+              << "; set DISPLAY or use --headless\n";
+    return 1;
   }
-  game::RegisterGameScenes(engine.Scenes().Registry());
-
-  // A window shows the game; a headless run asked for a picture draws into a hidden software
-  // window.
-  engine::SdlWindow* window = nullptr;
-  if (!options.headless || !options.screenshotFile.empty()) {
-    engine::WindowConfig config{
-        .title = game::App::IsChineseLanguageCode(language) ? "老板快跑" : "Boss Dash",
-        .width = windowWidth,
-        .height = windowHeight,
-        .driver = engine::VideoDriver::Display,
-        .renderer = options.renderer,
-        .appId = BOSSDASH_APP_ID};
-    if (options.headless) {
-      config.driver = engine::VideoDriver::Dummy;
-      config.renderer = engine::RendererKind::Software;
-      config.visibility = engine::WindowVisibility::Hidden;
-    } else if (auto icon = engine::ImageCodec::DecodeFile(assets / "icons" / "64.png");
-               icon && icon->Width() == icon->Height()) {
-      config.iconSide = icon->Width();
-      const auto pixels = icon->Pixels();
-      config.iconPixels.reserve(pixels.size() * 4);
-      for (const engine::Rgba& p : pixels)
-        config.iconPixels.insert(config.iconPixels.end(), {p.r, p.g, p.b, p.a});
-    }
-    std::string whyNot;
-    if (auto created = engine::SdlWindow::Create(engine, config, &whyNot)) {
-      engine.Get<engine::Renderer>().SetBackend(created->CreateBackend());
-      window = &engine.Add(std::move(created));
-    } else if (!options.headless) {
-      // A window nobody can see would run forever off screen: say what to do instead.
-      std::cerr << "bossdash: cannot open a window: " << whyNot
-                << "; set DISPLAY or use --headless\n";
-      return 1;
-    } else {
-      engine::Log::Warning("no picture can be drawn (" + whyNot +
-                           "); --screenshot stays unwritten");
-    }
+  if (!window && !options.screenshotFile.empty()) {
+    engine::Log::Warning("no picture can be drawn (" + world.WhyNoWindow() +
+                         "); --screenshot stays unwritten");
   }
-  engine.Add(std::make_unique<engine::AudioSystem>(
-      engine, options.headless ? engine::AudioOutput::Silent : engine::AudioOutput::Device));
-
-  // The phone SDKs as a player on the desktop sees them; the device profile above decides which
-  // platform the game and these believe they run on.
-  game::AddDesktopSimulators(engine);
-  engine.Provide<game::ScreenServices>(std::make_unique<game::PlatformScreenServices>(engine));
-  // Store pages open in the browser only when a player sees the game; headless runs log them.
 #ifdef __EMSCRIPTEN__
   // A page: the keys named only where the browser has a keyboard, store pages in a new tab, the
   // data folder copied to IndexedDB after every change, and the page's hooks (window.bossdash).
-  device.SetKeyboard(engine::PageInput::HasKeyboard());
+  engine.Service<engine::Device>().SetKeyboard(engine::PageInput::HasKeyboard());
   engine.Provide<game::StoreLauncher>(std::make_unique<game::WebStoreLauncher>());
   engine.Add(std::make_unique<engine::BrowserStorage>(engine));
   engine.Add(std::make_unique<PageHooks>(engine));
-#else
-  if (!options.headless)
-    engine.Provide<game::StoreLauncher>(std::make_unique<game::DesktopStoreLauncher>());
 #endif
-  game::MoreGamesSever::SetSeverUrlOverride(options.catalogueUrl);
-  game::AdsManager::SetRadPlacementOverride(options.rewardedPlacement);
 
   // A state dump goes where the player said unless that has become one of the game's own files
   // since the start (a link made meanwhile).
@@ -255,9 +321,8 @@ int Run(const Options& options) {
     }
     return WriteStateFile(engine, file);
   };
-  long long clockStartMs = 0;
   ScriptPlayer* player = nullptr;
-  if (!actions.empty()) {
+  if (!plan.actions.empty()) {
     ScriptPlayer::Resizer resize;
     if (window) {
       const bool headlessPicture = options.headless;
@@ -271,91 +336,40 @@ int Run(const Options& options) {
         return {};
       };
     }
-    player = &engine.Add(
-        std::make_unique<ScriptPlayer>(engine, std::move(actions), writeState, std::move(resize)));
+    player = &engine.Add(std::make_unique<ScriptPlayer>(engine, std::move(plan.actions), writeState,
+                                                        std::move(resize)));
   }
-
-  // A headless run lives on its own clock: every frame lasts --dt, and the date-time that timed
-  // rules read (ad pacing, daily catalogue checks) moves with those frames, not with the wall. A
-  // recorded session does too, from the start it writes down, so that its replay (which starts
-  // its clock there) reads the same dates at the same frames.
-  const bool recording = !options.recordFile.empty();
-  if (options.headless || recording || session) {
-    using Clock = engine::DateTime::Clock;
-    const auto start = session
-                           ? Clock::time_point(std::chrono::duration_cast<Clock::duration>(
-                                 std::chrono::milliseconds(session->clockStartMs)))
-                           : std::chrono::time_point_cast<std::chrono::milliseconds>(Clock::now());
-    clockStartMs =
-        std::chrono::duration_cast<std::chrono::milliseconds>(start.time_since_epoch()).count();
-    engine::DateTime::SetClockOverride([start, &engine] {
-      return start + std::chrono::duration_cast<engine::DateTime::Clock::duration>(
-                         std::chrono::duration<double>(engine.GetTime().UnscaledTimeSinceStart()));
-    });
-  }
-  struct ClockReset {
-    ~ClockReset() { engine::DateTime::ClearClockOverride(); }
-  } clockReset;
 
   std::unique_ptr<SessionRecorder> recorder;
-  if (recording) {
+  if (!options.recordFile.empty()) {
+    const auto& clockStart = world.Options().frameClockStart;
     std::string whyNot;
-    recorder = SessionRecorder::Open(engine, options.recordFile,
-                                     {.seed = seed,
-                                      .clockStartMs = clockStartMs,
-                                      .device = deviceName,
-                                      .lang = language,
-                                      .windowWidth = windowWidth,
-                                      .windowHeight = windowHeight},
-                                     whyNot);
+    recorder = SessionRecorder::Open(
+        engine, options.recordFile,
+        {.seed = plan.seed,
+         .clockStartMs = clockStart ? std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          clockStart->time_since_epoch())
+                                          .count()
+                                    : 0,
+         .device = plan.deviceName,
+         .lang = plan.language,
+         .windowWidth = plan.windowWidth,
+         .windowHeight = plan.windowHeight},
+        whyNot);
     if (!recorder) {
       std::cerr << "bossdash: " << whyNot << "\n";
       return 2;
     }
   }
 
-  if (options.headless && !options.frames && !scriptQuits) {
+  if (options.headless && !options.frames && !plan.scriptQuits) {
     std::cerr << "bossdash: running headless until stopped (Ctrl-C); --frames N or a script's "
                  "quit ends it by itself\n";
   }
 
-  engine.Scenes().LoadSceneNow(kFirstScene);
-
-  int exitCode = 0;
-  const bool realTime = !options.headless && window;
-  engine::FramePacer pacer(window ? window->Pacing() : engine::PacingMode::Sleep);
+  world.Start();
   long long frame = 0;
-  while (!options.frames || frame < *options.frames) {
-    if (realTime && window->IsMinimized()) {
-      // Nothing to draw while minimised: wait for the window to come back.
-      window->WaitForEvent(250);
-      window->PollEvents();
-      pacer.Reset();
-      if (engine.QuitRequested())
-        break;
-      continue;
-    }
-    double seconds = realTime
-                         ? pacer.Pace(engine.Get<engine::Renderer>().Backend().PresentedLastFrame())
-                         : options.dt;
-    // A recording's frames last as long as they did when it was made.
-    if (auto it = frameSeconds.find(frame + 1); it != frameSeconds.end())
-      seconds = it->second;
-    if (recorder) {
-      recorder->BeginFrame(static_cast<std::uint64_t>(frame + 1), seconds);
-      if (!recorder->Failure().empty())
-        break;
-    }
-    engine.Step(seconds);
-    ++frame;
-    if (player && !player->Failure().empty()) {
-      std::cerr << "bossdash: " << player->Failure() << "\n";
-      exitCode = 2;
-      break;
-    }
-    if (engine.QuitRequested() || stopSignals.Received())
-      break;
-  }
+  int exitCode = RunFrames(world, options, plan, player, recorder.get(), stopSignals, frame);
 
   if (recorder) {
     recorder->Finish(static_cast<std::uint64_t>(frame));

@@ -1,17 +1,11 @@
 #include "LevelRun.h"
 
-#include <random>
-
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Pointer.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/FramePacer.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/sdl/SdlRenderBackend.h"
 #include "engine/render/sdl/SdlWindow.h"
-#include "game/boot/EngineServices.h"
-#include "game/boot/GameScenes.h"
+#include "game/boot/World.h"
 #include "game/shell/App.h"
 #include "game/shell/Game.h"
 
@@ -22,34 +16,26 @@ constexpr double FRAME = 1.0 / 60.0;
 
 LevelRun::LevelRun(int gameIndex, engine::Vec2 tipPress, Start start, Display display)
     : index_(gameIndex), tipPress_(tipPress), display_(display) {
-  std::random_device rd;
-  dataDir_ = std::filesystem::temp_directory_path() / ("bossdash-bench-" + std::to_string(rd()));
-  std::filesystem::create_directories(dataDir_);
   engine::Log::SetConsoleEnabled(false);
-  engine_ = std::make_unique<engine::Engine>();
-  game::ProvideEngineServices(*engine_, dataDir_, BOSSDASH_ASSETS_DIR);
-  engine_->Add(std::make_unique<engine::AudioSystem>(*engine_, engine::AudioOutput::Silent));
-  game::RegisterGameScenes(engine_->Scenes().Registry());
+  // The game's scenes over the generated assets, without the phone SDKs' simulators: the frames
+  // timed are the game's own.
+  game::WorldOptions options;
+  options.assetsDir = BOSSDASH_ASSETS_DIR;
+  world_ = std::make_unique<game::World>(std::move(options));
   if (display == Display::Window) {
     // As the program opens its window: the same size, renderer and pacing.
-    auto window = engine::SdlWindow::Create(*engine_, {.width = 1280, .height = 720});
+    engine::SdlWindow* window = world_->OpenWindow({.width = 1280, .height = 720});
     if (!window)
       return;
-    engine_->Get<engine::Renderer>().SetBackend(window->CreateBackend());
     pacer_ = std::make_unique<engine::FramePacer>(window->Pacing());
-    engine_->Add(std::move(window));
   }
-  engine_->Scenes().LoadSceneNow("Boot");
+  world_->Start();
   Step(2);
   if (start == Start::InPlay)
     Restart();
 }
 
-LevelRun::~LevelRun() {
-  engine_.reset();
-  std::error_code ec;
-  std::filesystem::remove_all(dataDir_, ec);
-}
+LevelRun::~LevelRun() = default;
 
 void LevelRun::Restart() {
   game::Game* g = Controller();
@@ -66,14 +52,18 @@ void LevelRun::Restart() {
     Step(1);
 }
 
+engine::Engine& LevelRun::GetEngine() {
+  return world_->Engine();
+}
+
 bool LevelRun::TipShowing() const {
-  return engine_->Scenes().FindActiveObject("TipsPanel") != nullptr;
+  return world_->Engine().Scenes().FindActiveObject("TipsPanel") != nullptr;
 }
 
 void LevelRun::Tap(engine::Vec2 at) {
-  engine_->GetPointer().Press(at);
+  world_->Engine().GetPointer().Press(at);
   Step(1);
-  engine_->GetPointer().Release(at);
+  world_->Engine().GetPointer().Release(at);
   Step(1);
 }
 
@@ -84,7 +74,7 @@ bool LevelRun::InPlay() const {
 
 void LevelRun::Step(int frames) {
   for (int i = 0; i < frames; ++i)
-    engine_->Step(pacer_ ? pacer_->Pace() : FRAME);
+    world_->Engine().Step(pacer_ ? pacer_->Pace() : FRAME);
 }
 
 game::Game* LevelRun::Controller() const {

@@ -1,9 +1,8 @@
 #pragma once
 // LevelRun: one mini-game loaded and in play, headless, as the game runs it (start-up scene, the
-// level's scene and screens), for benchmarks that time its frames. A temporary data folder holds
-// its settings and goes with it.
+// level's scene and screens), for benchmarks that time its frames. The world's temporary data
+// folder holds its settings and goes with it.
 
-#include <filesystem>
 #include <memory>
 
 #include "engine/core/Engine.h"
@@ -15,7 +14,8 @@ class FramePacer;
 
 namespace game {
 class Game;
-}
+class World;
+}  // namespace game
 
 namespace benchsupport {
 
@@ -44,16 +44,15 @@ class LevelRun {
   // The level's scene is loaded (its tip may still hold it paused); its tip shows.
   bool LevelPresent() const;
   bool TipShowing() const;
-  engine::Engine& GetEngine() { return *engine_; }
+  engine::Engine& GetEngine();
   // False when a window was asked for and none could be opened.
   bool HasDisplay() const { return display_ == Display::Headless || pacer_ != nullptr; }
 
  private:
   int index_;
   engine::Vec2 tipPress_;
-  std::filesystem::path dataDir_;
   Display display_;
-  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<game::World> world_;
   // The window's frame pacing; null headless.
   std::unique_ptr<engine::FramePacer> pacer_;
 };

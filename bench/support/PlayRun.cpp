@@ -9,8 +9,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/FramePacer.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/sdl/SdlRenderBackend.h"
 #include "engine/render/sdl/SdlWindow.h"
 
 namespace benchsupport {
@@ -40,15 +38,13 @@ PlayRun::PlayRun(int gameIndex, unsigned seed, std::optional<engine::RendererKin
     software_ = drawnHeadless_;
   }
   if (windowRenderer) {
-    // As the program opens its window: the game's size, and the renderer asked for.
-    engine::Engine& e = game_->Engine();
-    auto window =
-        engine::SdlWindow::Create(e, {.width = 1280, .height = 720, .renderer = *windowRenderer});
+    // As the program opens its window: the game's size, and the renderer asked for. A window
+    // on SDL's dummy driver is no display: the benchmark is skipped.
+    const engine::SdlWindow* window =
+        game_->World().OpenWindow({.width = 1280, .height = 720, .renderer = *windowRenderer});
     if (window && !window->UsesDummyDriver()) {
-      e.Get<engine::Renderer>().SetBackend(window->CreateBackend());
       software_ = window->UsesSoftwareRenderer();
       pacer_ = std::make_unique<engine::FramePacer>(window->Pacing());
-      e.Add(std::move(window));
     }
   }
   player_ = std::make_unique<autoplay::Autoplayer>(

@@ -3,48 +3,12 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <mutex>
 
 namespace engine {
-namespace {
-
-std::mutex& ClockMutex() {
-  static std::mutex m;
-  return m;
-}
-std::function<DateTime::Clock::time_point()>& ClockOverride() {
-  static std::function<DateTime::Clock::time_point()> clock;
-  return clock;
-}
-
-DateTime::Clock::time_point CurrentInstant() {
-  std::lock_guard lock(ClockMutex());
-  if (ClockOverride())
-    return ClockOverride()();
-  return DateTime::Clock::now();
-}
-
-}  // namespace
 
 DateTime DateTime::FromTimePoint(Clock::time_point tp, Kind kind) {
   auto micros = std::chrono::duration_cast<std::chrono::microseconds>(tp.time_since_epoch());
   return {micros.count(), kind};
-}
-
-DateTime DateTime::UtcNow() {
-  return FromTimePoint(CurrentInstant(), Kind::Utc);
-}
-DateTime DateTime::Now() {
-  return FromTimePoint(CurrentInstant(), Kind::Local);
-}
-
-void DateTime::SetClockOverride(std::function<Clock::time_point()> clock) {
-  std::lock_guard lock(ClockMutex());
-  ClockOverride() = std::move(clock);
-}
-
-void DateTime::ClearClockOverride() {
-  SetClockOverride(nullptr);
 }
 
 DateTime DateTime::FromFields(Kind kind, int year, int month, int day, int hour, int minute,

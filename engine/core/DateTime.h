@@ -1,10 +1,9 @@
 #pragma once
 // DateTime: a moment in time with microsecond precision, seen either in UTC or in the local time
-// zone. The current time comes from a clock that tests may replace.
+// zone. The current time is the world's to give (WallClock), not this value type's.
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,12 +17,6 @@ class DateTime {
 
   DateTime() = default;
   static DateTime FromTimePoint(Clock::time_point tp, Kind kind);
-
-  static DateTime UtcNow();
-  static DateTime Now();
-  // Tests make time stand still or jump: while set, the override gives the current instant.
-  static void SetClockOverride(std::function<Clock::time_point()> clock);
-  static void ClearClockOverride();
 
   // The moment at the given calendar fields in UTC or in the local zone (month 1..12).
   static DateTime FromFields(Kind kind, int year, int month, int day, int hour = 0, int minute = 0,

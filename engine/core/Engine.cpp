@@ -15,7 +15,24 @@ namespace engine {
 namespace {
 constexpr int MAX_FIXED_STEPS_PER_FRAME = 8;
 
+// The engines alive, oldest first, and the running one among them.
+struct LiveEngines {
+  std::mutex mutex;
+  std::vector<Engine*> alive;
+  Engine* running = nullptr;
+};
+LiveEngines& Live() {
+  static LiveEngines live;
+  return live;
+}
+
 }  // namespace
+
+Engine* Engine::Running() {
+  LiveEngines& live = Live();
+  std::lock_guard lock(live.mutex);
+  return live.running;
+}
 
 Engine::Engine(EngineConfig config)
     : config_(config),
@@ -29,6 +46,10 @@ Engine::Engine(EngineConfig config)
   // Every program over the engine (the game, its tools and benchmarks) lets go of a scene's
   // memory the same way.
   KeepLargeBlocksMapped();
+  LiveEngines& live = Live();
+  std::lock_guard lock(live.mutex);
+  live.alive.push_back(this);
+  live.running = this;
 }
 
 Engine::~Engine() {
@@ -51,6 +72,11 @@ Engine::~Engine() {
     forget(services_.back().get());
     services_.pop_back();
   }
+  LiveEngines& live = Live();
+  std::lock_guard lock(live.mutex);
+  std::erase(live.alive, this);
+  if (live.running == this)
+    live.running = live.alive.empty() ? nullptr : live.alive.back();
 }
 
 void Engine::MissingService(const char* type) {
@@ -198,6 +224,11 @@ void Engine::FeedInput(const InputEvent& event) {
 }
 
 void Engine::Step(double seconds) {
+  {
+    LiveEngines& live = Live();
+    std::lock_guard lock(live.mutex);
+    live.running = this;
+  }
   inFrame_ = true;
   time_.BeginFrame(seconds);
   pointer_->BeginFrame();

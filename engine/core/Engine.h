@@ -23,15 +23,18 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/EngineModule.h"
 #include "engine/core/Random.h"
+#include "engine/core/Ref.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TaskScheduler.h"
 #include "engine/core/Time.h"
+#include "engine/core/WallClock.h"
 
 namespace engine {
 
@@ -54,6 +57,9 @@ class Engine {
 
   Time& GetTime() { return time_; }
   const Time& GetTime() const { return time_; }
+  // The date and time this world reads.
+  WallClock& GetWallClock() { return wallClock_; }
+  const WallClock& GetWallClock() const { return wallClock_; }
   Random& GetRandom() { return random_; }
   Pointer& GetPointer() { return *pointer_; }
   // The keyboard's keys and the game controllers' buttons (all controllers as one).
@@ -73,10 +79,17 @@ class Engine {
       return *m;
     return Add(std::make_unique<T>(*this));
   }
+  // Finds a module, a service or a registered instance (below) of type T.
   template <typename T>
   T* Find() const {
-    auto it = moduleIndex_.find(std::type_index(typeid(T)));
-    return it == moduleIndex_.end() ? nullptr : static_cast<T*>(it->second);
+    const std::type_index type(typeid(T));
+    if (auto it = moduleIndex_.find(type); it != moduleIndex_.end())
+      return static_cast<T*>(it->second);
+    if constexpr (std::is_base_of_v<Tracked, T>) {
+      if (auto it = instances_.find(type); it != instances_.end())
+        return static_cast<T*>(it->second.Get());
+    }
+    return nullptr;
   }
   // Adds a module under its own type (and, if given, under an interface type it implements).
   template <typename T>
@@ -104,6 +117,32 @@ class Engine {
     services_.push_back(std::shared_ptr<void>(std::move(service)));
     return ref;
   }
+  // A scene script that stands for its kind in this world (the application object, the catalogue
+  // client) is registered under its type, and Find<T>() gives it as long as it lives, just as it
+  // gives a module or a service: one registry for everything a world holds one of. Registering
+  // again replaces the instance; withdrawing leaves a newer one registered.
+  template <typename T>
+  void RegisterInstance(T& instance) {
+    instances_[std::type_index(typeid(T))] = Ref<Tracked>(static_cast<Tracked*>(&instance));
+  }
+  template <typename T>
+  void WithdrawInstance(const T& instance) {
+    auto it = instances_.find(std::type_index(typeid(T)));
+    if (it != instances_.end() && it->second.Get() == static_cast<const Tracked*>(&instance))
+      instances_.erase(it);
+  }
+
+  // The engine of the running world: the one that began a frame last or, until one does, the
+  // one made last; nullptr when no engine is alive. The game's instance properties
+  // (App::instance() and the like) read it, so they answer for the world that runs.
+  static Engine* Running();
+  // Find<T>() in the running world; nullptr when no world runs.
+  template <typename T>
+  static T* FindRunning() {
+    Engine* running = Running();
+    return running ? running->Find<T>() : nullptr;
+  }
+
   // A provided service or module that must be there; a missing one is a programming error.
   template <typename T>
   T& Service() const {
@@ -180,6 +219,7 @@ class Engine {
 
   EngineConfig config_;
   Time time_;
+  WallClock wallClock_;
   Random random_;
   // Held by pointer so that this header, which nearly every file includes, need not bring in the
   // input types and their containers.
@@ -191,6 +231,7 @@ class Engine {
   Vec2 screenSize_;
   std::vector<std::unique_ptr<EngineModule>> modules_;
   std::unordered_map<std::type_index, void*> moduleIndex_;
+  std::unordered_map<std::type_index, Ref<Tracked>> instances_;
   std::vector<std::shared_ptr<void>> services_;
   std::unique_ptr<TaskScheduler> tasks_;
   std::unique_ptr<SceneManager> scenes_;

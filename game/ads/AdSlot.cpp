@@ -70,7 +70,7 @@ void AdSlot::OnLoaded(std::shared_ptr<engine::FullScreenAd> ad,
   // Two loads may overlap; the older answer's ad is released, not leaked.
   Hold(std::move(ad));
   if (lifetimeHours > 0.0)
-    expiry_ = engine::DateTime::UtcNow().AddHours(lifetimeHours);
+    expiry_ = engine_.GetWallClock().UtcNow().AddHours(lifetimeHours);
   if (onLoaded)
     onLoaded();
 }
@@ -114,7 +114,7 @@ void AdSlot::Destroy() {
 }
 
 bool AdSlot::IsExpired() const {
-  return engine::DateTime::UtcNow() >= expiry_;
+  return engine_.GetWallClock().UtcNow() >= expiry_;
 }
 
 void AdSlot::OnOpened() {

@@ -7,22 +7,11 @@
 #include "game/shell/App.h"
 
 namespace game {
-namespace {
 
-std::string& RadPlacementOverride() {
-  static std::string placement;
-  return placement;
-}
-
-}  // namespace
-
-void AdsManager::SetRadPlacementOverride(std::string placementId) {
-  RadPlacementOverride() = std::move(placementId);
-}
-
-const std::string& AdsManager::RadPlacement() {
+const std::string& AdsManager::RadPlacement() const {
   static const std::string constant = radPlacementId;
-  return RadPlacementOverride().empty() ? constant : RadPlacementOverride();
+  const auto* tester = engine_.Find<RadPlacementSetting>();
+  return tester && !tester->placementId.empty() ? tester->placementId : constant;
 }
 
 AdsManager* AdsManager::instance() {
@@ -57,7 +46,7 @@ AdsManager::AdsManager(engine::Engine& engine)
 
 // The advertising SDK's start is under way: the first interstitial waits the full gap from now.
 void AdsManager::OnAdsStarting() {
-  iadTime_ = engine::DateTime::UtcNow();
+  iadTime_ = engine_.GetWallClock().UtcNow();
 }
 
 // Any full-screen ad took the screen: the game is silent and the state says an ad is open.
@@ -138,7 +127,7 @@ void AdsManager::LoadIad() {
 }
 
 bool AdsManager::IsTimeToIad(int time) const {
-  return engine::DateTime::UtcNow().SecondsSince(iadTime_) >= static_cast<double>(time);
+  return engine_.GetWallClock().UtcNow().SecondsSince(iadTime_) >= static_cast<double>(time);
 }
 
 void AdsManager::ShowInterstitial(int time, AdCallback onShow, AdCallback onClose) {
@@ -162,7 +151,7 @@ void AdsManager::IadOnAdFullScreenContentClosed() {
   iad_.Destroy();
   OpenSound();
   adState_ = 2;
-  iadTime_ = engine::DateTime::UtcNow();
+  iadTime_ = engine_.GetWallClock().UtcNow();
 }
 
 // Rewarded ad.

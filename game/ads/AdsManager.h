@@ -30,15 +30,18 @@ class AdsManager {
   static constexpr const char* iadPlacementId = "ca-app-pub-0000000000000000/3000000003";
   static constexpr const char* radPlacementId = "";
   static constexpr const char* badPlacementId = "";
-  // The rewarded placement asked for: radPlacementId, unless a tester gave the desktop simulator
-  // one (the command line's --rewarded-placement); empty restores the constant.
-  static void SetRadPlacementOverride(std::string placementId);
-  static const std::string& RadPlacement();
+  // A tester's rewarded placement for one world (the command line's --rewarded-placement, for
+  // the desktop simulator), provided to its engine; empty is none.
+  struct RadPlacementSetting {
+    std::string placementId;
+  };
+  // The rewarded placement asked for: the world's RadPlacementSetting, else radPlacementId.
+  const std::string& RadPlacement() const;
   // Lifetime of an app-open ad after its load.
   static constexpr double SAD_LIFETIME_HOURS = 4.0;
 
-  // The service of the running game (through App), created on first access; nullptr when no game
-  // is running.
+  // The service of the running world (the one App::instance() belongs to), created on first
+  // access; nullptr when no game is running.
   static AdsManager* instance();
   // The service of `engine`, created on first access and kept as long as the engine.
   static AdsManager& Of(engine::Engine& engine);

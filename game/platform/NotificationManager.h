@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/DateTime.h"
+#include "engine/core/WallClock.h"
 
 namespace game {
 
@@ -18,9 +19,9 @@ class NotificationManager {
   // Would remove the scheduled reminders; there are none.
   static void CleanNotification();
 
-  // The next local occurrence of h:minute:00: today when it is still ahead, else tomorrow.
-  // Public so that a reminder service, and the tests, can use it.
-  static engine::DateTime ConvertIntToDatetime(int h, int minute);
+  // The next local occurrence of h:minute:00 on `clock` (the world's): today when it is still
+  // ahead, else tomorrow. Public so that a reminder service, and the tests, can use it.
+  static engine::DateTime ConvertIntToDatetime(const engine::WallClock& clock, int h, int minute);
 };
 
 }  // namespace game

@@ -9,12 +9,6 @@
 #include "game/shell/App.h"
 
 namespace game {
-namespace {
-engine::Ref<StoreKitMgr>& m_instance() {
-  static engine::Ref<StoreKitMgr> instance;
-  return instance;
-}
-}  // namespace
 
 StoreKitMgr* StoreKitMgr::Instance() {
   App* app = App::instance();
@@ -22,14 +16,14 @@ StoreKitMgr* StoreKitMgr::Instance() {
 }
 
 StoreKitMgr& StoreKitMgr::Instance(engine::Engine& engine) {
-  StoreKitMgr* live = m_instance().Get();
-  if (live && &live->GetEngine() == &engine && !live->Object().IsDestroyPending())
+  StoreKitMgr* live = engine.Find<StoreKitMgr>();
+  if (live && !live->Object().IsDestroyPending())
     return *live;
   // Made straight in the kept scene: it belongs to no scene a load would replace.
   engine::SceneObject& object = engine.Scenes().KeptScene().CreateObject(OBJECT_NAME);
   StoreKitMgr& made = object.AddComponent<StoreKitMgr>();
   object.KeepAcrossLoads();
-  m_instance() = &made;
+  engine.RegisterInstance(made);
   return made;
 }
 

@@ -28,7 +28,7 @@ class StoreKitMgr : public engine::SceneScript, public engine::NativeMessageRece
 
   // The bridge of the running game (through App), made on first access; nullptr when no game runs.
   static StoreKitMgr* Instance();
-  // The bridge of `engine`, made on first access.
+  // The bridge of `engine`, made on first access and registered as the world's instance.
   static StoreKitMgr& Instance(engine::Engine& engine);
 
   // Subscriptions to the tracking answer. Adding and removing swap the whole handler list

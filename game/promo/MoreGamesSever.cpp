@@ -19,27 +19,13 @@
 namespace game {
 namespace {
 
-engine::Ref<MoreGamesSever>& LiveInstance() {
-  static engine::Ref<MoreGamesSever> live;
-  return live;
-}
-
-std::string& SeverUrlOverride() {
-  static std::string url;
-  return url;
-}
-
 constexpr std::string_view LOADED_JSON_TIME = "loadedJsonTime";
 constexpr std::string_view UPDATED = "updated";
 
 }  // namespace
 
 MoreGamesSever* MoreGamesSever::instance() {
-  return LiveInstance().Get();
-}
-
-void MoreGamesSever::SetSeverUrlOverride(std::string url) {
-  SeverUrlOverride() = std::move(url);
+  return engine::Engine::FindRunning<MoreGamesSever>();
 }
 
 const std::vector<GameItem>& MoreGamesSever::moreGamesList() const {
@@ -111,15 +97,15 @@ engine::SettingsStore& MoreGamesSever::GetSettings() const {
 }
 
 void MoreGamesSever::OnCreate() {
-  LiveInstance() = this;
+  GetEngine().RegisterInstance(*this);
   if (m_platform == Platforms::transsion && GetRandom().Value() < 0.5f)
     m_platform = Platforms::googlePlay;
   if (m_platform == Platforms::iOS)
     m_platform = Platforms::googlePlay;
   jsonUrl_ = JSON_URLS[static_cast<std::size_t>(m_platform)];
 
-  if (!SeverUrlOverride().empty()) {
-    severUrl_ = SeverUrlOverride();
+  if (const auto* tester = GetEngine().Find<SeverUrlSetting>(); tester && !tester->url.empty()) {
+    severUrl_ = tester->url;
   } else if (!m_severUrl.empty()) {
     severUrl_ = m_severUrl;
   } else if (std::string_view(SEVER_URL).empty()) {
@@ -155,7 +141,7 @@ void MoreGamesSever::CheckLoadLocalOrNet() {
     LoadMoreGamesInfoFromNet();
     return;
   }
-  const engine::DateTime now = engine::DateTime::UtcNow();
+  const engine::DateTime now = GetEngine().GetWallClock().UtcNow();
   const engine::DateTime loaded =
       engine::DateTime::Parse(stored, engine::DateTime::Kind::Utc).value_or(now.AddDays(-2));
   if (loaded.Date() == now.Date()) {
@@ -275,7 +261,7 @@ void MoreGamesSever::LoadJsonComplete(MoreGamesData catalogue) {
 }
 
 void MoreGamesSever::StoreConfirmedNow() {
-  GetSettings().SetString(LOADED_JSON_TIME, engine::DateTime::UtcNow().ToString());
+  GetSettings().SetString(LOADED_JSON_TIME, GetEngine().GetWallClock().UtcNow().ToString());
 }
 
 void MoreGamesSever::LoadAllMoreGamesImgsFromNet() {

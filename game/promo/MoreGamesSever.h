@@ -79,17 +79,19 @@ class MoreGamesSever : public engine::SceneScript {
   MoreGamesSever(const MoreGamesSever& other)
       : SceneScript(other), m_platform(other.m_platform), m_severUrl(other.m_severUrl) {}
 
-  // The live client, or nullptr.
+  // The live client of the running world, or nullptr.
   static MoreGamesSever* instance();
-  // Replaces SEVER_URL for the clients created from now on (the command line's --catalogue-url);
-  // empty restores it.
-  static void SetSeverUrlOverride(std::string url);
+  // A tester's catalogue server for one world (the command line's --catalogue-url), provided to
+  // its engine: the clients created in that world use it instead of SEVER_URL; empty is none.
+  struct SeverUrlSetting {
+    std::string url;
+  };
 
   Platforms platform() const { return m_platform; }
   const std::optional<MoreGamesData>& data() const { return data_; }
   const std::vector<GameItem>& moreGamesList() const;
   const std::string& savePath() const { return savePath_; }
-  // The base URL in use: the override, SEVER_URL, or the bundled demo folder.
+  // The base URL in use: the world's SeverUrlSetting, SEVER_URL, or the bundled demo folder.
   const std::string& SeverUrl() const { return severUrl_; }
   const std::string& JSON_URL() const { return jsonUrl_; }
   const std::vector<GameItem>& VideoList() const { return videoList; }

@@ -12,26 +12,19 @@
 #include "game/shell/SceneLoader.h"
 
 namespace game {
-namespace {
-engine::Ref<App>& Instance() {
-  static engine::Ref<App> app;
-  return app;
-}
-}  // namespace
 
 App* App::instance() {
-  return Instance().Get();
+  return engine::Engine::FindRunning<App>();
 }
 
 void App::OnCreate() {
-  Instance() = this;
+  GetEngine().RegisterInstance(*this);
   if (m_language == Languages::AUTO)
     InitLanguage();
 }
 
 void App::OnRemove() {
-  if (Instance().Get() == this)
-    Instance().Reset();
+  GetEngine().WithdrawInstance(*this);
 }
 
 ENGINE_FIELDS_OF(App)

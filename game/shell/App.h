@@ -24,7 +24,7 @@ class App : public engine::SceneScript {
  public:
   enum class Languages { AUTO = 0, EN = 1, CN = 2 };
 
-  // The application object of the running game; nullptr before the start-up scene is created.
+  // The application object of the running world; nullptr before its start-up scene is created.
   static App* instance();
 
   Game* game() const { return m_game.Get(); }

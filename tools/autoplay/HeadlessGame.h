@@ -5,7 +5,8 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <memory>
+
+#include "game/boot/World.h"
 
 namespace engine {
 class Engine;
@@ -18,20 +19,21 @@ class HeadlessGame {
   // `dataDir` empty: a fresh temporary folder, removed at the end.
   HeadlessGame(std::uint64_t seed, const std::filesystem::path& assetsDir,
                std::filesystem::path dataDir = {});
-  ~HeadlessGame();
   HeadlessGame(const HeadlessGame&) = delete;
   HeadlessGame& operator=(const HeadlessGame&) = delete;
 
-  engine::Engine& Engine() { return *engine_; }
+  engine::Engine& Engine() { return world_.Engine(); }
+  game::World& World() { return world_; }
   // Draws every frame into a hidden software window from now on, for screenshots (slower).
   bool EnablePictures();
   bool SaveScreenshot(const std::filesystem::path& file);
   void Step(double seconds);
 
  private:
-  std::filesystem::path dataDir_;
-  bool ownDataDir_ = false;
-  std::unique_ptr<engine::Engine> engine_;
+  static game::WorldOptions Options(std::uint64_t seed, const std::filesystem::path& assetsDir,
+                                    std::filesystem::path dataDir);
+
+  game::World world_;
 };
 
 }  // namespace autoplay

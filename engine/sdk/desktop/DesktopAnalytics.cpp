@@ -45,7 +45,7 @@ void DesktopAnalytics::LogEvent(const std::string& name) {
   }
   events_.push_back(name);
   const nlohmann::json line = {{"event", name},
-                               {"time", DateTime::UtcNow().ToString()},
+                               {"time", engine_.GetWallClock().UtcNow().ToString()},
                                {"frame", engine_.GetTime().FrameCount()}};
   if (!Append(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)))
     Log::Warning("DesktopAnalytics: could not append to " + std::string(EVENTS_FILE));

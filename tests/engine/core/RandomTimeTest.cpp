@@ -7,6 +7,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/core/WallClock.h"
 
 namespace enginetest {
 namespace {
@@ -58,11 +59,12 @@ TEST(Time, LongFramesAreClampedForPlayButNotForRealTime) {
   EXPECT_FLOAT_EQ(t.DeltaTime(), engine::Time::FIXED_DELTA_TIME);
 }
 
-TEST(DateTime, OverrideClockAndTextRoundTrip) {
+TEST(DateTime, HeldClockAndTextRoundTrip) {
   using namespace std::chrono;
   const auto instant = sys_days{year{2026} / 12 / 22} + hours{23} + minutes{59} + seconds{30};
-  engine::DateTime::SetClockOverride([instant] { return instant; });
-  engine::DateTime now = engine::DateTime::UtcNow();
+  engine::WallClock wallClock;
+  wallClock.SetSource([instant] { return instant; });
+  engine::DateTime now = wallClock.UtcNow();
   EXPECT_EQ(now.ToString(), "2026-12-22 23:59:30");
   EXPECT_EQ(now.DayOfWeek(), 2);  // a Tuesday
   auto parsed = engine::DateTime::Parse(now.ToString(), engine::DateTime::Kind::Utc);
@@ -73,7 +75,6 @@ TEST(DateTime, OverrideClockAndTextRoundTrip) {
   for (const char* bad : {"", "yesterday", "2026-13-01 00:00:00", "2026-12-22 10:00:00 extra"}) {
     EXPECT_FALSE(engine::DateTime::Parse(bad, engine::DateTime::Kind::Utc)) << bad;
   }
-  engine::DateTime::ClearClockOverride();
 }
 
 }  // namespace

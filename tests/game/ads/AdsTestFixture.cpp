@@ -12,13 +12,9 @@ AdsTestFixture::AdsTestFixture()
           std::make_unique<engine::FakeConsent>(world.Engine()))),
       manager(world.Engine()),
       origin_(std::chrono::system_clock::time_point(std::chrono::hours(24 * 365 * 50))) {
-  engine::DateTime::SetClockOverride([this] {
+  world.Engine().GetWallClock().SetSource([this] {
     return origin_ + std::chrono::microseconds(static_cast<long long>(clockSeconds_ * 1e6));
   });
-}
-
-AdsTestFixture::~AdsTestFixture() {
-  engine::DateTime::ClearClockOverride();
 }
 
 void AdsTestFixture::SetClock(double seconds) {

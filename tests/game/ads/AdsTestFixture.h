@@ -19,7 +19,6 @@ namespace gametest {
 class AdsTestFixture : public ::testing::Test {
  protected:
   AdsTestFixture();
-  ~AdsTestFixture() override;
 
   // Moves the wall clock to `seconds` after the start of the test.
   void SetClock(double seconds);

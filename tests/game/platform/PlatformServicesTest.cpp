@@ -139,11 +139,11 @@ class ReminderTimeTest : public ::testing::Test {
     const auto micros = engine::DateTime::FromFields(engine::DateTime::Kind::Local, year, month,
                                                      day, hour, minute, 0)
                             .MicrosSinceEpoch();
-    engine::DateTime::SetClockOverride([micros] {
+    clock.SetSource([micros] {
       return std::chrono::system_clock::time_point(std::chrono::microseconds(micros));
     });
   }
-  ~ReminderTimeTest() override { engine::DateTime::ClearClockOverride(); }
+  engine::WallClock clock;
 };
 
 TEST_F(ReminderTimeTest, NextOccurrenceIsTodayWhileAheadElseTomorrow) {
@@ -155,7 +155,8 @@ TEST_F(ReminderTimeTest, NextOccurrenceIsTodayWhileAheadElseTomorrow) {
   SetNow(2031, 3, 31, 10, 0);
   for (const Case& c : {Case{9, 30, 1}, Case{10, 0, 1}, Case{10, 1, 31}}) {
     SCOPED_TRACE(std::to_string(c.hour) + ":" + std::to_string(c.minute));
-    const engine::DateTime at = game::NotificationManager::ConvertIntToDatetime(c.hour, c.minute);
+    const engine::DateTime at =
+        game::NotificationManager::ConvertIntToDatetime(clock, c.hour, c.minute);
     EXPECT_EQ(at.GetKind(), engine::DateTime::Kind::Local);
     EXPECT_EQ(at.Day(), c.day);
     EXPECT_EQ(at.Month(), c.day == 1 ? 4 : 3) << "tomorrow crosses into the next month";
@@ -168,7 +169,7 @@ TEST_F(ReminderTimeTest, NextOccurrenceIsTodayWhileAheadElseTomorrow) {
 TEST_F(ReminderTimeTest, ImpossibleTimeIsLoggedAndClamped) {
   SetNow(2031, 6, 10, 10, 0);
   engine::LogCapture log;
-  const engine::DateTime at = game::NotificationManager::ConvertIntToDatetime(25, -3);
+  const engine::DateTime at = game::NotificationManager::ConvertIntToDatetime(clock, 25, -3);
   EXPECT_TRUE(log.Contains("no such time of day"));
   EXPECT_EQ(at.Hour(), 23);
   EXPECT_EQ(at.Minute(), 0);

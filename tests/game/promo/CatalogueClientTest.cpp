@@ -24,13 +24,16 @@ class CatalogueClientTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetClock(engine::DateTime::FromFields(engine::DateTime::Kind::Utc, 2026, 3, 14, 9, 0));
+    HoldClock(w);
   }
-  void TearDown() override { engine::DateTime::ClearClockOverride(); }
+  // Every world of a case reads the one clock the case sets.
+  void HoldClock(PromoWorld& world) {
+    world.world.Engine().GetWallClock().SetSource([this] { return now_; });
+  }
   void SetClock(engine::DateTime when) {
-    const auto tp =
-        engine::DateTime::Clock::time_point(std::chrono::microseconds(when.MicrosSinceEpoch()));
-    engine::DateTime::SetClockOverride([tp] { return tp; });
+    now_ = engine::DateTime::Clock::time_point(std::chrono::microseconds(when.MicrosSinceEpoch()));
   }
+  engine::DateTime::Clock::time_point now_;
   void ServeDemo(int updated) { ServeDemoOn(w, updated); }
   static void ServeDemoOn(PromoWorld& w, int updated) {
     w.Serve("jsons/android.json",
@@ -97,6 +100,7 @@ TEST_F(CatalogueClientTest, TheCatalogueIsAskedForAtMostOncePerUtcDay) {
   };
   for (const DailyCase& c : cases) {
     PromoWorld fresh;
+    HoldClock(fresh);
     fresh.Serve("jsons/android.json", Catalogue(1, {{"imgs/a.png", ""}}));
     fresh.Serve("imgs/a.png", PngBytes(4));
     const auto start = engine::DateTime::FromFields(engine::DateTime::Kind::Utc, 2026, 3, 14, 9, 0);
@@ -155,6 +159,7 @@ TEST_F(CatalogueClientTest, ABrokenCacheOnTheSameDayGoesToTheServer) {
   for (const char* cached : {"{\"updated\": 3, \"moreGamesList\": [", "", "{\"updated\": 3}"}) {
     SCOPED_TRACE(std::string("cached: ") + cached);
     PromoWorld fresh;
+    HoldClock(fresh);
     ServeDemoOn(fresh, 3);
     std::ofstream(fresh.world.DataDir() / "android.json") << cached;
     fresh.Settings().SetString("loadedJsonTime", earlier.ToString());
@@ -182,6 +187,7 @@ TEST_F(CatalogueClientTest, AnInterruptedVideoIsFetchedAgainAndACompleteOneIsKep
   for (const VideoCacheCase& c : cases) {
     SCOPED_TRACE(c.label);
     PromoWorld fresh;
+    HoldClock(fresh);
     ServeDemoOn(fresh, 5);
     fresh.Settings().SetInt("updated", 5);  // the icons are cached: no refresh empties the folders
     std::filesystem::create_directories(fresh.world.DataDir() / "MoreGamesVideos");
@@ -432,6 +438,7 @@ TEST_F(CatalogueClientTest, HostileCataloguesAreHandledSafely) {
   };
   for (const HostileCase& c : cases) {
     PromoWorld fresh;
+    HoldClock(fresh);
     // A good catalogue cached earlier must survive whatever the server sends now.
     const std::string cached = Catalogue(1, {{"imgs/kept.png", ""}});
     std::ofstream(fresh.world.DataDir() / "android.json") << cached;

@@ -64,9 +64,9 @@ class PromoWorld {
                           }
                           res.set_content(it->second, "application/octet-stream");
                         });
-    game::MoreGamesSever::SetSeverUrlOverride(server.Url("/app/"));
+    world.Engine().Provide(std::make_unique<game::MoreGamesSever::SeverUrlSetting>(
+        game::MoreGamesSever::SeverUrlSetting{server.Url("/app/")}));
   }
-  ~PromoWorld() { game::MoreGamesSever::SetSeverUrlOverride(""); }
 
   void Serve(const std::string& path, std::string body) {
     std::lock_guard lock(mutex);

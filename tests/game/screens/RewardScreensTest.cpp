@@ -708,7 +708,6 @@ class CoinOfferOverTheFake : public ScreensWorld {
     fake = &world.Engine().AddAs<engine::Advertising>(
         std::make_unique<engine::FakeAdvertising>(world.Engine()));
   }
-  void TearDown() override { game::AdsManager::SetRadPlacementOverride(""); }
   void StartOverTheFake() {
     Start(Services::AsBuilt);
     world.Engine().Provide<game::ScreenServices>(
@@ -719,8 +718,13 @@ class CoinOfferOverTheFake : public ScreensWorld {
   int RewardedLoads() const { return fake->LoadCount(engine::AdFormat::Rewarded); }
   // Opens the offer, watches a rewarded ad to its reward and close, and leaves the reward's
   // coins in flight.
+  // The tester's rewarded placement of this world, as --rewarded-placement gives it.
+  void UseTestPlacement() {
+    world.Engine().Provide(std::make_unique<game::AdsManager::RadPlacementSetting>(
+        game::AdsManager::RadPlacementSetting{"test/rewarded"}));
+  }
   void WatchARewardUntilItsCoinsFly() {
-    game::AdsManager::SetRadPlacementOverride("test/rewarded");
+    UseTestPlacement();
     StartOverTheFake();
     Click("ButtonWatchAd");
     world.Frames(3);
@@ -745,7 +749,7 @@ TEST_F(CoinOfferOverTheFake, WithTheDefaultEmptyPlacementNothingIsEverRequested)
 }
 
 TEST_F(CoinOfferOverTheFake, AWatchedAdPaysAfterItClosesAndAnAdClosedEarlyPaysNothing) {
-  game::AdsManager::SetRadPlacementOverride("test/rewarded");
+  UseTestPlacement();
   StartOverTheFake();
   Click("ButtonWatchAd");
   EXPECT_EQ(RewardedLoads(), 1) << "the first press starts the first load";

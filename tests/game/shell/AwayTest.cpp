@@ -59,7 +59,7 @@ class AwayWorld {
   AwayWorld() {
     engine::Log::SetConsoleEnabled(false);
     const auto start = std::chrono::system_clock::now();
-    engine::DateTime::SetClockOverride([this, start] {
+    world.Engine().GetWallClock().SetSource([this, start] {
       return start + std::chrono::duration_cast<engine::DateTime::Clock::duration>(
                          std::chrono::duration<double>(
                              world.Engine().GetTime().UnscaledTimeSinceStart() + clockAhead));
@@ -70,7 +70,6 @@ class AwayWorld {
     // Consent, the SDK's start and the first app-open load, in the simulators' real seconds.
     world.Frames(180);
   }
-  ~AwayWorld() { engine::DateTime::ClearClockOverride(); }
 
   engine::Engine& E() { return world.Engine(); }
   game::Game& TheGame() { return *game::App::instance()->game(); }

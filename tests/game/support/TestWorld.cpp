@@ -1,25 +1,37 @@
 #include "TestWorld.h"
 
 #include <fstream>
+#include <utility>
 
-#include "engine/audio/AudioSystem.h"
-#include "game/boot/EngineServices.h"
+#include "game/boot/World.h"
 
 namespace gametest {
 
-TestWorld::TestWorld(std::filesystem::path assetsRoot) : dataDir_(folder_.Path()) {
+game::WorldOptions TestWorld::Bare(std::filesystem::path assetsRoot) {
+  game::WorldOptions options;
+  options.assetsDir = std::move(assetsRoot);
+  options.gameScenes = false;
+  return options;
+}
+
+TestWorld::TestWorld(std::filesystem::path assetsRoot) : TestWorld(Bare(std::move(assetsRoot))) {}
+
+TestWorld::TestWorld(game::WorldOptions options) : dataDir_(folder_.Path()) {
   resourceDir_ = dataDir_ / "resources";
   std::filesystem::create_directories(resourceDir_);
-  engine_ = std::make_unique<engine::Engine>();
-  game::ProvideEngineServices(
-      *engine_, dataDir_,
-      assetsRoot.empty() ? std::filesystem::path(BOSSDASH_ASSETS_DIR) : assetsRoot);
-  engine_->Add(std::make_unique<engine::AudioSystem>(*engine_, engine::AudioOutput::Silent));
+  options.dataDir = dataDir_;
+  if (options.assetsDir.empty())
+    options.assetsDir = BOSSDASH_ASSETS_DIR;
+  world_ = std::make_unique<game::World>(std::move(options));
 }
 
 TestWorld::~TestWorld() {
   // The engine closes its files before the folder goes.
-  engine_.reset();
+  world_.reset();
+}
+
+engine::Engine& TestWorld::Engine() {
+  return world_->Engine();
 }
 
 void TestWorld::WriteResource(const std::string& relativePath, const std::string& text) {
@@ -30,13 +42,13 @@ void TestWorld::WriteResource(const std::string& relativePath, const std::string
 
 void TestWorld::Frames(int count, double seconds) {
   for (int i = 0; i < count; ++i)
-    engine_->Step(seconds);
+    world_->Engine().Step(seconds);
 }
 
 engine::Scene& TestWorld::LoadScene(const std::string& name,
                                     std::function<void(engine::Scene&)> build) {
-  engine_->Scenes().Registry().Register(name, std::move(build));
-  return *engine_->Scenes().LoadSceneNow(name);
+  world_->Engine().Scenes().Registry().Register(name, std::move(build));
+  return *world_->Engine().Scenes().LoadSceneNow(name);
 }
 
 }  // namespace gametest
