@@ -194,7 +194,7 @@ void AdsManager::userRewardEarnedCallback(const engine::Reward&) {
 }
 
 void AdsManager::RadOnAdFullScreenContentOpened() {
-  if (App* app = App::instance()) {
+  if (App* app = engine_.Find<App>()) {
     app->Log("==rad show");
   } else {
     engine::Log::Info("==rad show");

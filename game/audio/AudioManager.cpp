@@ -26,7 +26,7 @@ void WriteSwitch(const char* key, bool value) {
 
 engine::AudioSource* AudioManager::PlayEffectAtCamera(engine::Engine& engine, const ClipPtr& clip,
                                                       float volume) {
-  App* app = App::instance();
+  App* app = engine.Find<App>();
   AudioManager* audio = app ? app->audioManager() : nullptr;
   if (!audio || !clip)
     return nullptr;
@@ -36,7 +36,7 @@ engine::AudioSource* AudioManager::PlayEffectAtCamera(engine::Engine& engine, co
 
 engine::AudioSource* AudioManager::PlayEffectAtCamera(engine::Engine& engine, ListedSound sound,
                                                       float volume) {
-  App* app = App::instance();
+  App* app = engine.Find<App>();
   const AudioClipList* list = app ? app->audioList() : nullptr;
   return list ? PlayEffectAtCamera(engine, (list->*sound)(), volume) : nullptr;
 }

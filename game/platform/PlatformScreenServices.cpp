@@ -14,7 +14,7 @@
 namespace game {
 
 void PlatformScreenServices::ShowReview() {
-  App* app = App::instance();
+  App* app = engine_.Find<App>();
   if (Game* game = app ? app->game() : nullptr) {
     game->ShowReview();
   } else {

@@ -58,8 +58,7 @@ TEST(World, TwoWorldsInOneProcessEachAskForTheRewardedPlacementTheyWereGiven) {
   TestWorld one(tester);
   TestWorld plain(Options());
   EXPECT_EQ(game::AdsManager::Of(one.Engine()).RadPlacement(), "tester/rewarded");
-  EXPECT_EQ(game::AdsManager::Of(plain.Engine()).RadPlacement(),
-            game::AdsManager::radPlacementId);
+  EXPECT_EQ(game::AdsManager::Of(plain.Engine()).RadPlacement(), game::AdsManager::radPlacementId);
 }
 
 TEST(World, AFrameClockFollowsItsOwnWorldsFramesOnly) {
@@ -83,8 +82,8 @@ TEST(World, AFrameClockFollowsItsOwnWorldsFramesOnly) {
 
 // A scene holding only the application object.
 void StartApp(TestWorld& world) {
-  world.LoadScene("AppOnly",
-                  [](engine::Scene& scene) { scene.CreateObject("App").AddComponent<game::App>(); });
+  world.LoadScene(
+      "AppOnly", [](engine::Scene& scene) { scene.CreateObject("App").AddComponent<game::App>(); });
 }
 
 TEST(World, TheInstancePropertiesAnswerForTheWorldThatRuns) {
