@@ -27,9 +27,8 @@
 #include "HeadlessGame.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/FramePacer.h"
 #include "engine/render/sdl/RendererChoice.h"
-#include "engine/render/sdl/SdlRenderBackend.h"
 #include "engine/render/sdl/SdlWindow.h"
 
 namespace {
@@ -174,18 +173,14 @@ std::string ShotMoment(const autoplay::Autoplayer& bot, double& nextShot, double
   return name;
 }
 
-// Opens the program's window over `engine`, drawn by `renderer`; gives its pacing, or null when
-// no window opens (no display).
-std::unique_ptr<engine::FramePacer> OpenWindow(engine::Engine& engine,
-                                               engine::RendererKind renderer) {
-  auto window =
-      engine::SdlWindow::Create(engine, {.width = 1280, .height = 720, .renderer = renderer});
+// Opens the program's window in the game's world, drawn by `renderer`; gives its pacing, or null
+// when no window opens (no display; SDL's dummy driver is none either).
+std::unique_ptr<engine::FramePacer> OpenWindow(game::World& world, engine::RendererKind renderer) {
+  const engine::SdlWindow* window =
+      world.OpenWindow({.width = 1280, .height = 720, .renderer = renderer});
   if (!window || window->UsesDummyDriver())
     return nullptr;
-  engine.Get<engine::Renderer>().SetBackend(window->CreateBackend());
-  auto pacer = std::make_unique<engine::FramePacer>(window->Pacing());
-  engine.Add(std::move(window));
-  return pacer;
+  return std::make_unique<engine::FramePacer>(window->Pacing());
 }
 
 }  // namespace
@@ -239,7 +234,7 @@ int main(int argc, char** argv) {
       if (!session.EnablePictures())
         std::cerr << "no pictures: the software window could not be made\n";
     }
-    if (args->window && !OpenWindow(session.Engine(), *args->window)) {
+    if (args->window && !OpenWindow(session.World(), *args->window)) {
       std::cerr << "no window could be opened\n";
       return 1;
     }
