@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Assert.h"
 #include "engine/core/ComponentFields.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -49,6 +50,10 @@ void SpriteClip::SetFps(int value) {
 }
 
 void SpriteClip::ShowFrame(int index) {
+  // A clip without frames (its atlas missing or broken, already logged) shows nothing; with
+  // frames, every caller has brought the index into them.
+  ENGINE_ASSERT(m_frames.empty() || (index >= 0 && index < totalFrame()),
+                "a frame index outside the clip");
   if (index < 0 || index >= totalFrame())
     return;
   if (engine::SpriteRenderer* renderer = m_spriteRenderer.Get()) {

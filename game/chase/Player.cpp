@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/Assert.h"
 #include "engine/core/ComponentFields.h"
 #include "engine/core/Engine.h"
 #include "engine/physics2d/BoxCollider2D.h"
@@ -129,6 +130,8 @@ void Player::Game1Update() {
     return;
   }
 
+  // OnBegin measures the lanes before the first Tick.
+  ENGINE_ASSERT(roadYList.size() == 3, "the runner ticks before it has begun");
   if (roadYList.size() != 3)
     return;
   const float laneY = roadYList[static_cast<std::size_t>(m_roadNum)];

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/input/PressHandlers.h"
@@ -218,9 +219,10 @@ float LaneFeet(int lane) {
 // boss (who runs in the middle lane) smashes, with its flying copy.
 SceneObject& MakePart(SceneObject& parent, SceneAssets& assets, const std::string& name,
                       const std::string& picture, int lane, SceneObject* flyTemplate) {
+  ENGINE_ASSERT(lane >= 0 && lane < 3, "escape has three lanes");
   // Just behind the runner in that lane: over the runners of the lanes behind, under the one in
   // it.
-  const int order = Player::ORDERS[lane] - 1;
+  const int order = Player::ORDERS[std::clamp(lane, 0, 2)] - 1;
   SceneObject& part = MakeSprite(parent, name, assets.Sprite(picture),
                                  {0.0f, LaneFeet(lane) + PROP_HALF_HEIGHT, 0.0f}, order);
   AddFeetTrigger(part, {1.1f, 0.4f}, {0.0f, -0.45f}, false);

@@ -397,5 +397,44 @@ TEST(SpriteClip, AClipWithoutFramesShowsNothingAndSurvivesEveryOperation) {
   EXPECT_TRUE(log.Contains("nowhere.json"));
 }
 
+// Atlases that come broken from disk are outside input: every one gives a clip without frames and
+// a log line, and no operation on that clip trips an engine assert (on in this build).
+TEST(SpriteClip, ABrokenAtlasNeverTripsAnAssert) {
+  TestWorld world;
+  world.Engine().Provide(std::make_unique<engine::Resources>(world.ResourceDir()));
+  world.WriteResource("broken.json", "{\"frames\": [ {\"frame\": ");
+  world.WriteResource("empty.json", "");
+  world.WriteResource("outside.json", "{\"frames\": [" + FrameJson(900, 900, 8, 8) + "]}");
+  struct Case {
+    const char* path;
+    int frames;  // a frame outside its sheet keeps its place, with nothing to show
+  };
+  const Case cases[] = {
+      {"nowhere.json", 0}, {"broken.json", 0}, {"empty.json", 0}, {"outside.json", 1}};
+  int loads = 0;
+  for (const auto& [path, frames] : cases) {
+    SCOPED_TRACE(path);
+    SpriteClip* clip = nullptr;
+    world.LoadScene("Broken" + std::to_string(++loads), [&](engine::Scene& s) {
+      auto& o = s.CreateObject("clip");
+      o.AddComponent<engine::SpriteRenderer>();
+      clip = &o.AddComponent<SpriteClip>();
+      clip->m_textureAtlas = engine::Texture::Create(16, 16);
+      clip->m_atlasJsonPath = path;
+    });
+    ASSERT_NE(clip, nullptr);
+    for (int frame : {-1, 0, 3, 1000}) {
+      clip->GotoAndPlay(frame);
+      clip->GotoAndStop(frame);
+    }
+    clip->NextFrame();
+    clip->PrevFrame();
+    clip->Stop();
+    clip->Play();
+    world.Frames(3);
+    EXPECT_EQ(clip->totalFrame(), frames);
+  }
+}
+
 }  // namespace
 }  // namespace gametest
