@@ -64,8 +64,9 @@ void SessionRecorder::Flush() {
     written_ += pending_.size();
   } else {
     // A line cut off half-way would stop the replay with a parse error; whole lines still play.
-    out_.Truncate(written_);
     failure_ = why;
+    if (!out_.Truncate(written_))
+      failure_ += "; its last line is cut off";
   }
   pending_.clear();
 }

@@ -27,8 +27,10 @@ class SessionRecorder {
  public:
   // Opens `file` for writing and writes its session line; nullptr (with `whyNot` set) when it
   // cannot be written.
-  static std::unique_ptr<SessionRecorder> Open(engine::Engine& engine, const std::string& file,
-                                               const ScriptSession& session, std::string& whyNot);
+  [[nodiscard]] static std::unique_ptr<SessionRecorder> Open(engine::Engine& engine,
+                                                             const std::string& file,
+                                                             const ScriptSession& session,
+                                                             std::string& whyNot);
   ~SessionRecorder();
   SessionRecorder(const SessionRecorder&) = delete;
   SessionRecorder& operator=(const SessionRecorder&) = delete;

@@ -12,6 +12,6 @@ namespace app {
 
 std::string DumpState(engine::Engine& engine);
 // Writes atomically (a temporary file renamed into place); false when it cannot.
-bool WriteStateFile(engine::Engine& engine, const std::string& file);
+[[nodiscard]] bool WriteStateFile(engine::Engine& engine, const std::string& file);
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/io/ImageCodec.h"
 #include "engine/io/Json.h"
 #include "engine/io/Resources.h"
@@ -32,8 +33,9 @@ Sheet LoadSheet(const engine::Resources& resources, const std::string& name) {
     sheet.atlas = engine::ImageCodec::DecodeFile(*path);
   }
   game::AnimDataManager::FramesData data;
-  if (auto text = resources.LoadText(sheet.json))
-    engine::Json::Read(*text, data);
+  if (auto text = resources.LoadText(sheet.json); text && !engine::Json::Read(*text, data))
+    engine::Log::Error("bench: the atlas " + sheet.json +
+                       " does not parse; its sheet counts as empty");
   for (const auto& f : data.frames) {
     sheet.framePixelBytes += static_cast<std::size_t>(f.frame.w) * f.frame.h * 4;
   }

@@ -39,7 +39,10 @@ class ScratchStore {
 
 void BM_SettingsGetInt(benchmark::State& state) {
   ScratchStore scratch;
-  scratch.Store().SetInt("score0", 12);
+  if (!scratch.Store().SetInt("score0", 12)) {
+    state.SkipWithError("the scratch store took no value");
+    return;
+  }
   for (auto _ : state) {
     benchmark::DoNotOptimize(scratch.Store().GetInt("score0", 0));
   }

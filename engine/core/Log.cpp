@@ -66,7 +66,7 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (s.file) {
       // A log file that fills up cannot say so in itself; the console and the ring still have it.
       std::string ignored;
-      s.file->Write(std::string(Prefix(level)) + line.text + '\n', ignored);
+      static_cast<void>(s.file->Write(std::string(Prefix(level)) + line.text + '\n', ignored));
     }
     s.recent.push_back(line);
     while (s.recent.size() > RECENT_CAPACITY)

@@ -37,7 +37,7 @@ class Log {
   // Mirrors every line into a file (appended); an empty path stops mirroring. Returns false when
   // the file cannot be opened, or is a FIFO or a socket (which could stall every line: see
   // OutputFile).
-  static bool SetFile(const std::string& path);
+  [[nodiscard]] static bool SetFile(const std::string& path);
 
   // Silences the console (tests keep their output readable); the ring and sinks still see lines.
   static void SetConsoleEnabled(bool enabled);

@@ -34,10 +34,10 @@ class OutputFile {
 
   // Writes all of `bytes`; false, with the reason in `why` (a full disk: "No space left on
   // device"), when any part of them could not be written.
-  bool Write(std::string_view bytes, std::string& why);
+  [[nodiscard]] bool Write(std::string_view bytes, std::string& why);
   // Cuts a regular file back to `size` bytes, so a write cut off half-way leaves only whole
   // records behind; false when it cannot (a device has no size).
-  bool Truncate(std::uint64_t size);
+  [[nodiscard]] bool Truncate(std::uint64_t size);
 
  private:
   explicit OutputFile(int fd) : fd_(fd) {}

@@ -78,7 +78,7 @@ class SceneManager {
 
   // Queues a load that completes in this frame's scene phase. Returns false (and logs) when no
   // scene of that name is registered.
-  bool LoadScene(const std::string& name, LoadMode mode = LoadMode::Additive);
+  [[nodiscard]] bool LoadScene(const std::string& name, LoadMode mode = LoadMode::Additive);
   // Starts a load that progresses over a few frames; nullptr when the name is unknown.
   std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name,
                                                      LoadMode mode = LoadMode::Additive);

@@ -33,22 +33,24 @@ class Files {
   bool Exists(const std::filesystem::path& path) const;
   bool IsDirectory(const std::filesystem::path& path) const;
   // Creates the folder and any missing parents; true when the folder exists afterwards.
-  bool CreateDirectory(const std::filesystem::path& path);
+  [[nodiscard]] bool CreateDirectory(const std::filesystem::path& path);
   // Removes a file, or a folder with everything in it; true when nothing is left at the path.
   // The root itself is never removed.
-  bool DeleteRecursive(const std::filesystem::path& path);
+  [[nodiscard]] bool DeleteRecursive(const std::filesystem::path& path);
   // Removes one file (not a folder); true when no file is left at the path.
-  bool DeleteFile(const std::filesystem::path& path);
+  [[nodiscard]] bool DeleteFile(const std::filesystem::path& path);
 
-  std::optional<std::string> ReadText(const std::filesystem::path& path) const;
-  std::optional<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& path) const;
+  [[nodiscard]] std::optional<std::string> ReadText(const std::filesystem::path& path) const;
+  [[nodiscard]] std::optional<std::vector<std::uint8_t>> ReadBytes(
+      const std::filesystem::path& path) const;
   // Replaces the file's content; the folder must exist. True once the new content is on disk.
-  bool WriteText(const std::filesystem::path& path, std::string_view text);
-  bool WriteBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+  [[nodiscard]] bool WriteText(const std::filesystem::path& path, std::string_view text);
+  [[nodiscard]] bool WriteBytes(const std::filesystem::path& path,
+                                std::span<const std::uint8_t> bytes);
   // Adds `text` at the end of a regular file, creating it when it does not exist; a FIFO or
   // anything else that is not a file is refused (see OutputFile), so a call never blocks. True
   // once all of it was written.
-  bool AppendText(const std::filesystem::path& path, std::string_view text);
+  [[nodiscard]] bool AppendText(const std::filesystem::path& path, std::string_view text);
 
   // The names of the entries of a folder, sorted; empty when it is missing or refused.
   std::vector<std::string> List(const std::filesystem::path& path) const;
@@ -60,7 +62,8 @@ class Files {
   std::optional<std::filesystem::path> Resolve(const std::filesystem::path& path) const;
 
  private:
-  bool WriteAtomically(const std::filesystem::path& path, const char* data, std::size_t size);
+  [[nodiscard]] bool WriteAtomically(const std::filesystem::path& path, const char* data,
+                                     std::size_t size);
 
   std::filesystem::path root_;
 };

@@ -29,7 +29,7 @@ class ImageCodec {
                                          std::string* failure = nullptr);
   // Decodes into an existing texture, replacing its size and pixels. On failure the texture is
   // left as it was and false is returned.
-  static bool DecodeInto(Texture& texture, std::span<const std::uint8_t> bytes);
+  [[nodiscard]] static bool DecodeInto(Texture& texture, std::span<const std::uint8_t> bytes);
   // The texture decoded from a file carries a reload that decodes the file again, so a drawing
   // backend may let its pixels go once it holds them.
   static std::shared_ptr<Texture> DecodeFile(const std::filesystem::path& path);
@@ -45,12 +45,13 @@ class ImageCodec {
   // The texture as PNG bytes, top row first as image files are; empty for an empty texture.
   static std::vector<std::uint8_t> EncodePng(const Texture& texture);
   // Writes the PNG beside `path` first and moves it into place only when it is complete.
-  static bool EncodePngFile(const Texture& texture, const std::filesystem::path& path);
+  [[nodiscard]] static bool EncodePngFile(const Texture& texture,
+                                          const std::filesystem::path& path);
 
  private:
   // Decodes, or leaves `texture` alone and says why in `failure`.
-  static bool TryDecode(Texture& texture, std::span<const std::uint8_t> bytes,
-                        std::string& failure);
+  [[nodiscard]] static bool TryDecode(Texture& texture, std::span<const std::uint8_t> bytes,
+                                      std::string& failure);
 };
 
 }  // namespace engine

@@ -274,7 +274,7 @@ class Json {
   // the text is not JSON or its top level is not of the kind `value` reads (an object for a
   // record, an array for a vector); `value` is then zeroed.
   template <class T>
-  static bool Read(std::string_view text, T& value, std::string* error = nullptr) {
+  [[nodiscard]] static bool Read(std::string_view text, T& value, std::string* error = nullptr) {
     bool fits = false;
     const bool parsed = Parse(
         text,
@@ -299,8 +299,9 @@ class Json {
   }
 
  private:
-  static bool Parse(std::string_view text, const std::function<void(JsonReadNode)>& fill,
-                    std::string* error);
+  [[nodiscard]] static bool Parse(std::string_view text,
+                                  const std::function<void(JsonReadNode)>& fill,
+                                  std::string* error);
   static void ReportWrongTopLevel(std::string* error);
   static std::string Build(const std::function<void(JsonWriteNode)>& fill, JsonFormat format);
 };

@@ -30,8 +30,8 @@ class Resources {
   const std::filesystem::path& Root() const { return root_; }
 
   // Each logs one line when the path is refused or (for the loads) when nothing is found.
-  std::optional<std::string> LoadText(std::string_view path) const;
-  std::optional<std::vector<std::uint8_t>> LoadBytes(std::string_view path) const;
+  [[nodiscard]] std::optional<std::string> LoadText(std::string_view path) const;
+  [[nodiscard]] std::optional<std::vector<std::uint8_t>> LoadBytes(std::string_view path) const;
   bool Exists(std::string_view path) const;
   // The file a load of `path` reads, or nothing when there is none or the path is refused.
   std::optional<std::filesystem::path> FullPath(std::string_view path) const;

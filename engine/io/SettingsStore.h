@@ -69,14 +69,14 @@ class SettingsStore {
   // on a later frame, and the store's end tries once more, waiting longer; until then the call
   // returns false. On any other failure it logs one line and returns false, and the stored value
   // is unchanged.
-  bool SetInt(std::string_view key, int value);
+  [[nodiscard]] bool SetInt(std::string_view key, int value);
   // Stores `value` unless the key holds a larger integer, in one statement, so a value another
   // copy of the program raised meanwhile never goes down (a best score).
-  bool RaiseInt(std::string_view key, int value);
-  bool SetString(std::string_view key, std::string_view value);
-  bool DeleteKey(std::string_view key);
+  [[nodiscard]] bool RaiseInt(std::string_view key, int value);
+  [[nodiscard]] bool SetString(std::string_view key, std::string_view value);
+  [[nodiscard]] bool DeleteKey(std::string_view key);
   // Not kept for later: on failure nothing is deleted.
-  bool DeleteAll();
+  [[nodiscard]] bool DeleteAll();
 
   // Writes the kept changes when the file takes them; cheap when there are none, and tries the
   // file at most every 100 ms, never waiting more than a few milliseconds: meant for every

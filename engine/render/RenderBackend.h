@@ -21,7 +21,7 @@ class RenderBackend {
   virtual void Submit(const DrawList& list) = 0;
   // Draws `frame` again without showing it and reads the pixels back into `out` (resized to the
   // drawable, bottom row first). False, with a log line, when this backend has no pixels.
-  virtual bool Capture(const DrawList& frame, Texture& out) = 0;
+  [[nodiscard]] virtual bool Capture(const DrawList& frame, Texture& out) = 0;
   // The drawable size in pixels.
   virtual Vec2 Size() const = 0;
   // The drawing side lost what was uploaded to it (the window's renderer was reset): everything it
@@ -36,7 +36,7 @@ class RenderBackend {
   virtual void ShownPictureLost() {}
 
   // Captures `frame` and writes it as a PNG file (written beside `path`, then moved into place).
-  bool SaveScreenshot(const DrawList& frame, const std::filesystem::path& path);
+  [[nodiscard]] bool SaveScreenshot(const DrawList& frame, const std::filesystem::path& path);
 };
 
 }  // namespace engine

@@ -59,7 +59,7 @@ class Renderer final : public EngineModule {
   const DrawList& BuildFrame();
 
   // Writes the last frame as a PNG; false (logged) when the backend has no pixels.
-  bool SaveScreenshot(const std::filesystem::path& path);
+  [[nodiscard]] bool SaveScreenshot(const std::filesystem::path& path);
 
   // The on-screen middle of what the object's SpriteRenderer draws (see DrawnCentre).
   std::optional<Vec2> ScreenPointOf(const SceneObject& object) const override;

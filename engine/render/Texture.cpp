@@ -258,16 +258,19 @@ std::span<Rgba> Texture::MutablePixels() {
 }
 
 void Texture::TakeOwnership() {
-  if (released_)
-    RestorePixels();
+  if (released_ && !RestorePixels())
+    Log::Warning("Texture '" + name +
+                 "': changed in code while its pixels are lost; the change "
+                 "is dropped");
   reload_.reset();
 }
 
 void Texture::SetReload(Reload reload) {
   if (!reload) {
-    // Pixels that cannot come back must not stay away.
+    // Pixels that cannot come back must not stay away; a restore that fails has logged that the
+    // texture draws nothing.
     if (released_)
-      RestorePixels();
+      static_cast<void>(RestorePixels());
     reload_.reset();
     return;
   }

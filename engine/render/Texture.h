@@ -93,13 +93,14 @@ class Texture {
   // Copies a block of `source` (left x, bottom y, width w, height h) to (destX, destY) of this
   // texture. Parts of the block outside either texture are skipped. Returns false (and copies
   // nothing) when the block lies wholly outside the source.
-  bool CopyPixels(const Texture& source, int x, int y, int w, int h, int destX, int destY);
+  [[nodiscard]] bool CopyPixels(const Texture& source, int x, int y, int w, int h, int destX,
+                                int destY);
 
   // Replaces all pixels from rows laid out bottom row first; returns false on a size mismatch.
-  bool SetPixels(std::span<const Rgba> pixels);
+  [[nodiscard]] bool SetPixels(std::span<const Rgba> pixels);
   // Replaces all pixels and the size with `pixels` (width x height, bottom row first), taken over
   // as they are; returns false (leaving the texture alone) for an empty size or no buffer.
-  bool Replace(int width, int height, PixelBuffer pixels);
+  [[nodiscard]] bool Replace(int width, int height, PixelBuffer pixels);
   // Replaces all pixels and the size, from rows laid out top row first (as image files are).
   void LoadTopDown(int width, int height, std::span<const std::uint8_t> rgba);
 
@@ -120,7 +121,7 @@ class Texture {
   bool IsReleased() const { return released_; }
   // Gets released pixels back through the reload; true when the texture holds its pixels after.
   // A reload that fails (or gives another size) logs one line and the texture stays released.
-  bool RestorePixels();
+  [[nodiscard]] bool RestorePixels();
   // While released: which pixels are drawn (alpha at or above AlphaMask's default threshold), of
   // the whole picture; null otherwise.
   const std::shared_ptr<const AlphaMask>& ReleasedMask() const { return releasedMask_; }

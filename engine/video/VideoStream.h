@@ -48,7 +48,7 @@ class VideoStream {
   double EndTime() const;
 
   // Goes back to the first picture; false (logged) when the file cannot seek.
-  bool Rewind();
+  [[nodiscard]] bool Rewind();
 
  private:
   struct State;

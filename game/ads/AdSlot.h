@@ -41,7 +41,7 @@ class AdSlot : public engine::Tracked {
 
   // Asks the SDK for an ad; false when there is no SDK. An answer that arrives after the slot is
   // gone is dropped.
-  bool Load(const std::string& placementId);
+  [[nodiscard]] bool Load(const std::string& placementId);
   // Keeps a loaded ad, releasing the one held before, and listens to its events.
   void Hold(std::shared_ptr<engine::FullScreenAd> ad);
   // The SDK says the held ad may be shown now.

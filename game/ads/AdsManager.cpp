@@ -82,7 +82,8 @@ void AdsManager::Update() {
 
 void AdsManager::LoadSad() {
   sad_.Destroy();
-  sad_.Load(sadPlacementId);
+  if (!sad_.Load(sadPlacementId))
+    engine::Log::Info("AdsManager: no ad service; no app-open ad is asked for");
 }
 
 void AdsManager::ShowSad() {
@@ -123,7 +124,8 @@ void AdsManager::SadOnAdFullScreenContentClosed() {
 void AdsManager::LoadIad() {
   if (iad_.isLoading() || iad_.ad())
     return;
-  iad_.Load(iadPlacementId);
+  if (!iad_.Load(iadPlacementId))
+    engine::Log::Info("AdsManager: no ad service; no interstitial is asked for");
 }
 
 bool AdsManager::IsTimeToIad(int time) const {
@@ -160,7 +162,8 @@ void AdsManager::LoadRad() {
   if (rad_.isLoading() || RadPlacement().empty())
     return;
   rad_.Destroy();
-  rad_.Load(RadPlacement());
+  if (!rad_.Load(RadPlacement()))
+    engine::Log::Info("AdsManager: no ad service; no rewarded ad is asked for");
 }
 
 void AdsManager::RadLoadCallback() {

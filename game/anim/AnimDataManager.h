@@ -76,8 +76,8 @@ class AnimDataManager {
   // sheetHeight pixels, with arithmetic that cannot overflow whatever the numbers. False, with
   // the reason in `error`, for text that is not a description (only the JSON reader's own line is
   // logged then). Depends on nothing but its arguments, so it can be fed any bytes.
-  static bool ParseDescription(std::string_view text, int sheetWidth, int sheetHeight,
-                               Description& out, std::string* error = nullptr);
+  [[nodiscard]] static bool ParseDescription(std::string_view text, int sheetWidth, int sheetHeight,
+                                             Description& out, std::string* error = nullptr);
 
   // The frames of the atlas, in the JSON's order. A missing atlas, a missing or broken JSON text
   // gives an empty list and a log line naming the atlas; an empty text gives an empty list.

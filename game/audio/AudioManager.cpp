@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/render/Camera.h"
 #include "game/audio/AudioClipList.h"
@@ -18,8 +19,10 @@ bool ReadSwitch(const char* key) {
 }
 
 void WriteSwitch(const char* key, bool value) {
-  if (engine::SettingsStore* store = SaveUtil::Store())
-    store->SetInt(key, value ? 1 : 0);
+  engine::SettingsStore* store = SaveUtil::Store();
+  // The switch holds for this run either way; the store says why the file did not take it.
+  if (store && !store->SetInt(key, value ? 1 : 0))
+    engine::Log::Info(std::string("AudioManager: ") + key + " is not in the settings file yet");
 }
 
 }  // namespace

@@ -106,7 +106,10 @@ void Level2::TimerToAddBall() {
       player->SetState(Level2Player::States::dance);
     if (auto* store = GetEngine().Find<engine::SettingsStore>()) {
       if (store->GetInt(BACK_TIP_KEY, 0) == 0) {
-        store->SetInt(BACK_TIP_KEY, 1);
+        if (!store->SetInt(BACK_TIP_KEY, 1))
+          engine::Log::Info(
+              "Level2: that the back-mode tip was shown is not in the settings "
+              "file yet");
         StartTask(DelayShowTip());
       }
     }

@@ -27,7 +27,7 @@ struct MoreGamesData {
 
   // The catalogue in `text`, or none (logged) when the text is not a catalogue with a list.
   // Entries without an id or an icon address are dropped, each with a log line.
-  static std::optional<MoreGamesData> Parse(std::string_view text);
+  [[nodiscard]] static std::optional<MoreGamesData> Parse(std::string_view text);
 };
 
 }  // namespace game

@@ -19,6 +19,13 @@
 namespace game {
 namespace {
 
+// The cache is kept as well as the data directory allows: a folder, file or key it does not take
+// is said here (the store and the files say why), and a later start fetches what is missing.
+void NoteUnless(bool done, const std::string& what) {
+  if (!done)
+    engine::Log::Info("MoreGamesSever: " + what);
+}
+
 constexpr std::string_view LOADED_JSON_TIME = "loadedJsonTime";
 constexpr std::string_view UPDATED = "updated";
 
@@ -122,8 +129,8 @@ void MoreGamesSever::OnCreate() {
 void MoreGamesSever::OnBegin() {
   engine::Files& files = GetFiles();
   savePath_ = files.Root().string();
-  files.CreateDirectory(IMGS_FOLDER);
-  files.CreateDirectory(VIDEOS_FOLDER);
+  NoteUnless(files.CreateDirectory(IMGS_FOLDER), "no icon folder");
+  NoteUnless(files.CreateDirectory(VIDEOS_FOLDER), "no video folder");
   CheckLoadLocalOrNet();
 }
 
@@ -236,16 +243,16 @@ void MoreGamesSever::LoadJsonComplete(MoreGamesData catalogue) {
     loadAllImgsCompletedEvent.Invoke();
   } else {
     engine::Files& files = GetFiles();
-    files.DeleteRecursive(IMGS_FOLDER);
-    files.DeleteRecursive(VIDEOS_FOLDER);
-    files.CreateDirectory(IMGS_FOLDER);
-    files.CreateDirectory(VIDEOS_FOLDER);
+    NoteUnless(files.DeleteRecursive(IMGS_FOLDER), "the old icons are not all removed");
+    NoteUnless(files.DeleteRecursive(VIDEOS_FOLDER), "the old videos are not all removed");
+    NoteUnless(files.CreateDirectory(IMGS_FOLDER), "no icon folder");
+    NoteUnless(files.CreateDirectory(VIDEOS_FOLDER), "no video folder");
     std::set<std::string> videoKeys;
     for (const GameItem& item : *data_->moreGamesList) {
       if (!item.videoURL)
         continue;
       if (const auto key = VideoFileName(*item.videoURL)) {
-        settings.SetInt(*key, 0);
+        NoteUnless(settings.SetInt(*key, 0), "the video " + *key + " is not marked as missing");
         videoKeys.insert(*key);
       }
     }
@@ -253,7 +260,7 @@ void MoreGamesSever::LoadJsonComplete(MoreGamesData catalogue) {
     // name with a video ending, which no other setting has, so those not listed now go.
     for (const engine::SettingsEntry& entry : settings.Entries()) {
       if (VideoFileName(entry.key) == entry.key && !videoKeys.contains(entry.key))
-        settings.DeleteKey(entry.key);
+        NoteUnless(settings.DeleteKey(entry.key), "the old video key " + entry.key + " stays");
     }
     LoadAllMoreGamesImgsFromNet();
   }
@@ -261,7 +268,9 @@ void MoreGamesSever::LoadJsonComplete(MoreGamesData catalogue) {
 }
 
 void MoreGamesSever::StoreConfirmedNow() {
-  GetSettings().SetString(LOADED_JSON_TIME, GetEngine().GetWallClock().UtcNow().ToString());
+  NoteUnless(
+      GetSettings().SetString(LOADED_JSON_TIME, GetEngine().GetWallClock().UtcNow().ToString()),
+      "the catalogue's time is not in the settings file yet");
 }
 
 void MoreGamesSever::LoadAllMoreGamesImgsFromNet() {
@@ -323,7 +332,8 @@ void MoreGamesSever::LoadAllImgsCompleteCallback(std::shared_ptr<engine::Texture
   if (index != static_cast<int>(moreGamesList().size()) - 1)
     return;
   StoreConfirmedNow();
-  GetSettings().SetInt(UPDATED, data_->updated);
+  NoteUnless(GetSettings().SetInt(UPDATED, data_->updated),
+             "the icons' stamp is not in the settings file yet");
   loadAllImgsCompletedEvent.Invoke();
 }
 
@@ -379,8 +389,9 @@ void MoreGamesSever::ForgetVideo(const std::string& path) {
     return;
   engine::Log::Warning("MoreGamesSever: the video " + *videoName +
                        " does not play; it will be fetched again");
-  GetSettings().SetInt(*videoName, 0);
-  GetFiles().DeleteFile(std::filesystem::path(VIDEOS_FOLDER) / *videoName);
+  NoteUnless(GetSettings().SetInt(*videoName, 0), "the video " + *videoName + " is not unmarked");
+  NoteUnless(GetFiles().DeleteFile(std::filesystem::path(VIDEOS_FOLDER) / *videoName),
+             "the video " + *videoName + " is not removed");
 }
 
 void MoreGamesSever::LoadVideo(bool isNew) {
@@ -409,12 +420,13 @@ engine::TimedTask MoreGamesSever::DownOrLoadVideo(std::string videoURL, std::str
   const std::filesystem::path relative = std::filesystem::path(VIDEOS_FOLDER) / *videoName;
   const std::string path = (files.Root() / relative).string();
   if (!files.Exists(relative)) {
-    settings.SetInt(*videoName, 0);
+    NoteUnless(settings.SetInt(*videoName, 0), "the video " + *videoName + " is not unmarked");
   } else if (settings.GetInt(*videoName, 0) == 1) {
     loadVideoCompletedEvent.Invoke(path, id);
     co_return;
   } else {
-    files.DeleteFile(relative);
+    NoteUnless(files.DeleteFile(relative),
+               "the part of the video " + *videoName + " is not removed");
   }
   // The download and its temporary file go into the folder only as the data directory's rules
   // allow: a folder that is a link out of it is refused (and logged) there, and nothing is fetched.
@@ -433,7 +445,8 @@ engine::TimedTask MoreGamesSever::DownOrLoadVideo(std::string videoURL, std::str
                          " did not download: " + request->Error());
     co_return;
   }
-  settings.SetInt(*videoName, 1);
+  NoteUnless(settings.SetInt(*videoName, 1),
+             "that the video " + *videoName + " is complete is not in the settings file yet");
   loadVideoCompletedEvent.Invoke(path, id);
 }
 

@@ -70,8 +70,8 @@ void UILevelFailed::AskForReviewOrInterstitial() {
     engine::Log::Info("UILevelFailed: no ad service; interstitial request dropped");
   }
   // Counted whatever the services did, so the review showings stay at the same failures.
-  if (n < std::numeric_limits<int>::max())
-    store->SetInt(RATE_KEY, n + 1);
+  if (n < std::numeric_limits<int>::max() && !store->SetInt(RATE_KEY, n + 1))
+    engine::Log::Info("UILevelFailed: the failure count is not in the settings file yet");
 }
 
 void UILevelFailed::Replay() {

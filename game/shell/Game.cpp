@@ -94,8 +94,11 @@ void Game::InitGame() {
     gameLevel = 0;
     // Raised to 0 rather than set: a second copy of the game starting on the same folder may have
     // stored a best meanwhile, and a write that waits for the file must not put 0 over it later.
-    for (int lv = 0; lv < 4; ++lv)
-      store->RaiseInt(ScoreKey(lv), 0);
+    for (int lv = 0; lv < 4; ++lv) {
+      if (!store->RaiseInt(ScoreKey(lv), 0))
+        engine::Log::Info("Game: the first best of game " + std::to_string(lv) +
+                          " is not in the settings file yet");
+    }
   }
   if (SceneLoader* loader = App::instance() ? App::instance()->sceneLoader() : nullptr) {
     loader->Load("UI");
@@ -142,9 +145,14 @@ int Game::GetScore(int lv) const {
   return store ? store->GetInt(ScoreKey(lv), 0) : 0;
 }
 
-void Game::SetScore(int lv, int score) {
-  if (auto* store = GetEngine().Find<engine::SettingsStore>())
-    store->SetInt(ScoreKey(lv), score);
+bool Game::SetScore(int lv, int score) {
+  auto* store = GetEngine().Find<engine::SettingsStore>();
+  if (!store) {
+    engine::Log::Warning("Game: no settings store; the best of game " + std::to_string(lv) +
+                         " is not stored");
+    return false;
+  }
+  return store->SetInt(ScoreKey(lv), score);
 }
 
 int Game::RecordBest(int lv) {
@@ -154,8 +162,9 @@ int Game::RecordBest(int lv) {
     auto* store = GetEngine().Find<engine::SettingsStore>();
     // Raised, never set: another copy of the game may have stored a higher best meanwhile. A
     // best the file cannot take now waits in the store, which shows it.
-    if (store)
-      store->RaiseInt(ScoreKey(lv), best);
+    if (store && !store->RaiseInt(ScoreKey(lv), best))
+      engine::Log::Info("Game: the best of game " + std::to_string(lv) +
+                        " is not in the settings file yet");
     ReportScore(best, GameSettings::LeaderboardFor(lv));
     // What the failed screen shows is what the store holds or is about to write, no more.
     if (store)

@@ -49,7 +49,9 @@ class Game : public engine::SceneScript {
   void GameFailed();
 
   int GetScore(int lv) const;
-  void SetScore(int lv, int score);
+  // Stores `score` as the best of game `lv`. True once the store holds it (as SettingsStore::SetInt
+  // says); false when it waits for the file or was not taken, so a caller never shows it as kept.
+  [[nodiscard]] bool SetScore(int lv, int score);
   // The end of a failed level: when levelScore beats the stored best of game `lv`, the best
   // becomes levelScore cut to a whole number, stored (never lowering a best another copy of the
   // game stored meanwhile) and posted to that game's leaderboard. Returns the best the store

@@ -12,13 +12,13 @@ engine::SettingsStore* SaveUtil::Store() {
   return app ? app->GetEngine().Find<engine::SettingsStore>() : nullptr;
 }
 
-void SaveUtil::SetInt(const std::string& key, int increment) {
+bool SaveUtil::SetInt(const std::string& key, int increment) {
   engine::SettingsStore* store = Store();
   if (!store) {
     engine::Log::Warning("no settings store: '" + key + "' was not counted");
-    return;
+    return false;
   }
-  store->SetInt(key, store->GetInt(key, 0) + increment);
+  return store->SetInt(key, store->GetInt(key, 0) + increment);
 }
 
 }  // namespace game

@@ -12,8 +12,9 @@ namespace game {
 
 class SaveUtil {
  public:
-  // Adds `increment` to the integer under `key` (0 when missing).
-  static void SetInt(const std::string& key, int increment);
+  // Adds `increment` to the integer under `key` (0 when missing). False when the store did not
+  // take it (as SettingsStore::SetInt says) or there is no store.
+  [[nodiscard]] static bool SetInt(const std::string& key, int increment);
   // The settings store of the running game; nullptr before the start-up scene is up.
   static engine::SettingsStore* Store();
 };

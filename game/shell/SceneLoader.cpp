@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Assert.h"
 #include "engine/core/ComponentFields.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -53,7 +54,8 @@ void SceneLoader::Load(const std::string& sceneName) {
   if (!IsKnown(sceneName))
     return;
   Unload();
-  GetEngine().Scenes().LoadScene(sceneName, engine::LoadMode::Additive);
+  const bool queued = GetEngine().Scenes().LoadScene(sceneName, engine::LoadMode::Additive);
+  ENGINE_ASSERT(queued, "a scene the registry knows is always queued");
   ShowOverlay(true);
   if (UILoader* ui = loaderUI.Get())
     ui->SetProgress(1.0f);

@@ -49,7 +49,7 @@ TEST(Services, FirstLaunchInAConsentRegionShowsTheConsentDialog) {
   std::filesystem::create_directories(dir / "data");
   {
     engine::SettingsStore store(std::filesystem::path(dir / "data") / "settings.db");
-    store.SetInt("DesktopConsent_regionNeedsConsent", 1);
+    EXPECT_TRUE(store.SetInt("DesktopConsent_regionNeedsConsent", 1));
   }
   WriteFile(dir / "run.jsonl",
             "{\"at\": 40, \"do\": \"dump\", \"file\": \"" + Dump(dir, "shown") +

@@ -18,8 +18,10 @@ VideoEncoder::VideoEncoder(int width, int height, int fps)
     : width_(width), height_(height), fps_(fps) {}
 
 VideoEncoder::~VideoEncoder() {
+  // An encoding abandoned half-way: its file is never adopted, so how ffmpeg ends does not
+  // matter here.
   if (child_ > 0) {
-    Close();
+    static_cast<void>(Close());
   }
 }
 

@@ -19,11 +19,11 @@ class VideoEncoder {
   VideoEncoder& operator=(const VideoEncoder&) = delete;
 
   // Starts ffmpeg writing an MP4 to `path`; false (with a log line) when it cannot start.
-  bool Open(const std::filesystem::path& path);
+  [[nodiscard]] bool Open(const std::filesystem::path& path);
   // Sends one opaque frame of the encoder's size.
-  bool AddFrame(const Canvas& frame);
+  [[nodiscard]] bool AddFrame(const Canvas& frame);
   // Ends the stream and waits; true when ffmpeg finished without error.
-  bool Close();
+  [[nodiscard]] bool Close();
 
  private:
   int width_, height_, fps_;

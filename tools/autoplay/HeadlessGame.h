@@ -25,8 +25,8 @@ class HeadlessGame {
   engine::Engine& Engine() { return world_.Engine(); }
   game::World& World() { return world_; }
   // Draws every frame into a hidden software window from now on, for screenshots (slower).
-  bool EnablePictures();
-  bool SaveScreenshot(const std::filesystem::path& file);
+  [[nodiscard]] bool EnablePictures();
+  [[nodiscard]] bool SaveScreenshot(const std::filesystem::path& file);
   void Step(double seconds);
 
  private:

@@ -253,8 +253,13 @@ int main(int argc, char** argv) {
       if (!args->shots.empty() && shots < 12) {
         const std::string name = ShotMoment(bot, nextShot, t, bossState);
         if (!name.empty()) {
-          session.SaveScreenshot(args->shots / (std::to_string(shots++) + "-" + name + ".png"));
-          std::cerr << "picture " << shots - 1 << " at " << t << " s: " << name << "\n";
+          const std::filesystem::path file =
+              args->shots / (std::to_string(shots++) + "-" + name + ".png");
+          if (session.SaveScreenshot(file)) {
+            std::cerr << "picture " << shots - 1 << " at " << t << " s: " << name << "\n";
+          } else {
+            std::cerr << "picture " << shots - 1 << " could not be written to " << file << "\n";
+          }
         }
       }
       const autoplay::Tally& tally = bot.GetTally();

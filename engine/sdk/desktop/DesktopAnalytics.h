@@ -29,7 +29,7 @@ class DesktopAnalytics final : public EngineModule, public Analytics {
   void Update() override;
 
  private:
-  bool Append(const std::string& line);
+  [[nodiscard]] bool Append(const std::string& line);
 
   Engine& engine_;
   SdkCallLog& log_;

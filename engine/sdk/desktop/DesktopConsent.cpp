@@ -40,8 +40,11 @@ int DesktopConsent::GetInt(const char* key, int fallback) const {
 }
 
 void DesktopConsent::SetInt(const char* key, int value) {
-  if (auto* store = engine_.Find<SettingsStore>())
-    store->SetInt(key, value);
+  auto* store = engine_.Find<SettingsStore>();
+  // Reads show a change that waits for the file; one the store refused is asked for again at the
+  // next start.
+  if (store && !store->SetInt(key, value))
+    Log::Info(std::string("DesktopConsent: ") + key + " is not in the settings file yet");
 }
 
 DesktopConsent::Status DesktopConsent::StoredStatus() const {
@@ -160,9 +163,11 @@ void DesktopConsent::AnswerDialog(Answer answer) {
 void DesktopConsent::Reset() {
   log_.Record("consent", "Reset");
   if (auto* store = engine_.Find<SettingsStore>()) {
-    store->DeleteKey(STATUS_KEY);
-    store->DeleteKey(CHOICE_KEY);
-    store->DeleteKey(PRIVACY_KEY);
+    for (const char* key : {STATUS_KEY, CHOICE_KEY, PRIVACY_KEY}) {
+      if (!store->DeleteKey(key))
+        Log::Info(std::string("DesktopConsent: ") + key +
+                  " is not cleared from the settings file yet");
+    }
   }
 }
 

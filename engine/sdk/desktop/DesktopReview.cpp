@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/sdk/SdkCallLog.h"
@@ -121,8 +122,9 @@ void DesktopReview::SetStars(int stars) {
 
 void DesktopReview::Submit() {
   if (stars_ > 0) {
-    if (auto* store = engine_.Find<SettingsStore>())
-      store->SetInt(STARS_KEY, stars_);
+    auto* store = engine_.Find<SettingsStore>();
+    if (store && !store->SetInt(STARS_KEY, stars_))
+      Log::Info("DesktopReview: the stars given are not in the settings file yet");
     log_.Record("review", "Submitted", {std::to_string(stars_)});
   }
   Close();

@@ -111,7 +111,7 @@ TEST_F(SceneManagerTest, ReloadingTheSameSceneGivesAFreshCopy) {
   Scene* first = engine.Scenes().FindSceneByName("A");
   SceneHandle old(&engine.Scenes(), first->Id());
   engine.Scenes().UnloadSceneAsync(old);
-  engine.Scenes().LoadScene("A");
+  EXPECT_TRUE(engine.Scenes().LoadScene("A"));
   engine.Step(kFrame);
   Scene* second = engine.Scenes().FindSceneByName("A");
   ASSERT_NE(second, nullptr);

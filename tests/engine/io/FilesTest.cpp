@@ -257,8 +257,11 @@ TEST_F(FilesTest, AKilledWriterNeverLeavesAPartialFile) {
     if (child == 0) {
       Log::SetConsoleEnabled(false);
       Files files(files_.Root());
+      // Killed at any moment: what the file holds then is what the parent checks, so a write
+      // cut short here has nothing to say.
       for (int i = 0;; ++i) {
-        files.WriteText("catalogue.json", std::string(kSize, static_cast<char>('a' + i % 26)));
+        static_cast<void>(
+            files.WriteText("catalogue.json", std::string(kSize, static_cast<char>('a' + i % 26))));
       }
     }
     ::usleep(static_cast<useconds_t>(2000 + round * 3000));

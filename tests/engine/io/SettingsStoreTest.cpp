@@ -206,7 +206,8 @@ std::string MakeValidDatabase(const fs::path& file) {
   {
     SettingsStore store(file);
     for (int i = 0; i < 400; ++i) {
-      store.SetString("key" + std::to_string(i), std::string(64, static_cast<char>('a' + i % 26)));
+      EXPECT_TRUE(store.SetString("key" + std::to_string(i),
+                                  std::string(64, static_cast<char>('a' + i % 26))));
     }
   }
   return ReadAll(file);
@@ -549,7 +550,7 @@ TEST_F(SettingsStoreTest, ARollbackJournaledFileIsRecoveredFromDamageAsAWalOne) 
   {
     SettingsStore store(File(), SettingsJournal::Rollback);
     for (int i = 0; i < 400; ++i) {
-      store.SetString("key" + std::to_string(i), std::string(64, 'k'));
+      EXPECT_TRUE(store.SetString("key" + std::to_string(i), std::string(64, 'k')));
     }
   }
   std::string bytes = ReadAll(File());

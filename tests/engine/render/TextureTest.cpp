@@ -176,19 +176,19 @@ TEST(Texture, ChangesInCodeKeepThePixelsForGoodAndBringReleasedOnesBackFirst) {
          t.SetPixel(0, 0, {7, 7, 7, 7});
        },
        {2, 1, 0, 255}},
-      {"SetPixels", [&](Texture& t) { t.SetPixels(one); }, {1, 1, 1, 255}},
+      {"SetPixels", [&](Texture& t) { EXPECT_TRUE(t.SetPixels(one)); }, {1, 1, 1, 255}},
       {"MutablePixels",
        [](Texture& t) {
          t.MutablePixels()[0] = {7, 7, 7, 7};
        },
        {2, 1, 0, 255}},
       {"CopyPixels into it",
-       [&](Texture& t) { t.CopyPixels(*ramp, 0, 0, 1, 1, 5, 3); },
+       [&](Texture& t) { EXPECT_TRUE(t.CopyPixels(*ramp, 0, 0, 1, 1, 5, 3)); },
        {2, 1, 0, 255}},
       {"Replace",
        [](Texture& t) {
          Texture::PixelBuffer p(static_cast<Rgba*>(std::calloc(24, sizeof(Rgba))));
-         t.Replace(6, 4, std::move(p));
+         EXPECT_TRUE(t.Replace(6, 4, std::move(p)));
        },
        {0, 0, 0, 0}},
       {"LoadTopDown",

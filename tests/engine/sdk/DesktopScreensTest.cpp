@@ -125,7 +125,8 @@ TEST_F(DesktopScreensTest, EveryScreenSpeaksTheDeviceLanguage) {
   const std::vector<Screen> screens = {
       {"consent form",
        [](DesktopScreensTest& t) {
-         t.E().Find<engine::SettingsStore>()->SetInt(engine::DesktopConsent::REGION_KEY, 1);
+         EXPECT_TRUE(
+             t.E().Find<engine::SettingsStore>()->SetInt(engine::DesktopConsent::REGION_KEY, 1));
          auto& consent = t.E().AddAs<engine::ConsentService>(
              std::make_unique<engine::DesktopConsent>(t.E(), PRODUCT));
          consent.RequestConsentInfoUpdate({}, [](auto) {});
@@ -215,9 +216,9 @@ TEST_F(DesktopScreensTest, EveryScreenSpeaksTheDeviceLanguage) {
 
 TEST_F(DesktopScreensTest, LeaderboardShowsUnitsOnDistanceGamesAndARankOnlyWhereScored) {
   auto& store = *E().Find<engine::SettingsStore>();
-  store.SetInt("score0", 128);
-  store.SetInt("score1", 0);
-  store.SetInt("score2", 7);
+  EXPECT_TRUE(store.SetInt("score0", 128));
+  EXPECT_TRUE(store.SetInt("score1", 0));
+  EXPECT_TRUE(store.SetInt("score2", 7));
   auto& services = E().AddAs<engine::GameServices>(std::make_unique<engine::DesktopGameServices>(
       E(), std::vector<engine::DesktopGameServices::Row>{{"Spy On", "score0", "跟踪老板", "m"},
                                                          {"Escape", "score1", "逃离老板", "m"},
@@ -256,7 +257,7 @@ TEST_F(DesktopScreensTest, LeaderboardShowsUnitsOnDistanceGamesAndARankOnlyWhere
 // game is not sent to the background (no app-open ad on closing it, the level stays as it was).
 TEST_F(DesktopScreensTest, BestScoresListTheLocalBestsWithoutRanksAndKeepTheGameInFront) {
   auto& store = *E().Find<engine::SettingsStore>();
-  store.SetInt("score0", 128);
+  EXPECT_TRUE(store.SetInt("score0", 128));
   auto& services = E().AddAs<engine::GameServices>(std::make_unique<engine::DesktopGameServices>(
       E(), std::vector<engine::DesktopGameServices::Row>{{"Spy On", "score0", "跟踪老板", "m"},
                                                          {"Escape", "score1", "逃离老板", "m"}}));
@@ -398,7 +399,8 @@ TEST_F(DesktopScreensTest, ScreensNameTheProgramTheyAreHandedInTheDeviceLanguage
   const Screen screens[] = {
       {"consent form",
        [](DesktopScreensTest& t, const engine::ProductIdentity& product) {
-         t.E().Find<engine::SettingsStore>()->SetInt(engine::DesktopConsent::REGION_KEY, 1);
+         EXPECT_TRUE(
+             t.E().Find<engine::SettingsStore>()->SetInt(engine::DesktopConsent::REGION_KEY, 1));
          auto& consent = t.E().AddAs<engine::ConsentService>(
              std::make_unique<engine::DesktopConsent>(t.E(), product));
          consent.RequestConsentInfoUpdate({}, [](auto) {});

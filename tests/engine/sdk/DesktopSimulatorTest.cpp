@@ -191,8 +191,8 @@ TEST_F(DesktopSimulatorTest, LoadsFollowTheFillRateAndTheForcedErrorSettings) {
     int filledOfTen;
   };
   for (const Case& c : {Case{100, 0, 10}, Case{50, 0, 5}, Case{0, 0, 0}, Case{100, 2, 0}}) {
-    store.SetInt(engine::DesktopAdvertising::FILL_RATE_KEY, c.fillRate);
-    store.SetInt(engine::DesktopAdvertising::LOAD_ERROR_KEY, c.error);
+    EXPECT_TRUE(store.SetInt(engine::DesktopAdvertising::FILL_RATE_KEY, c.fillRate));
+    EXPECT_TRUE(store.SetInt(engine::DesktopAdvertising::LOAD_ERROR_KEY, c.error));
     int filled = 0;
     int errors = 0;
     for (int i = 0; i < 10; ++i) {
@@ -208,7 +208,7 @@ TEST_F(DesktopSimulatorTest, LoadsFollowTheFillRateAndTheForcedErrorSettings) {
 }
 
 TEST_F(DesktopSimulatorTest, ConsentDialogAppearsWhenTheRegionNeedsItAndTheAnswerIsKept) {
-  E().Find<engine::SettingsStore>()->SetInt(engine::DesktopConsent::REGION_KEY, 1);
+  EXPECT_TRUE(E().Find<engine::SettingsStore>()->SetInt(engine::DesktopConsent::REGION_KEY, 1));
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run == 0 ? "first launch" : "next launch");
     if (run == 1)

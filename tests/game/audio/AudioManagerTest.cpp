@@ -42,7 +42,7 @@ TEST_F(AudioManagerTest, NothingStoredMeansNothingMuted) {
 }
 
 TEST_F(AudioManagerTest, StoredSwitchesAreAppliedAtStart) {
-  Store().SetInt(AudioManager::EFFECTS_MUTE_KEY, 3);  // anything above 0 means muted
+  EXPECT_TRUE(Store().SetInt(AudioManager::EFFECTS_MUTE_KEY, 3));  // anything above 0 means muted
   Start();
   EXPECT_TRUE(Manager().effectsMute());
   EXPECT_FALSE(Manager().musicMute());

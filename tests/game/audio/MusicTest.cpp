@@ -122,7 +122,7 @@ TEST_F(MusicTest, TheMusicSwitchMutesTheLevelsTrack) {
 }
 
 TEST_F(MusicTest, AStoredMutedSwitchMutesTheLevelsTrackFromItsStart) {
-  Store().SetInt(game::AudioManager::MUSIC_MUTE_KEY, 1);
+  EXPECT_TRUE(Store().SetInt(game::AudioManager::MUSIC_MUTE_KEY, 1));
   Start();
   EXPECT_TRUE(Music().IsMuted());
   PlayLevel(1);
@@ -131,7 +131,7 @@ TEST_F(MusicTest, AStoredMutedSwitchMutesTheLevelsTrackFromItsStart) {
 }
 
 TEST_F(MusicTest, TheStoredSwitchMutesItAndTheSettingsButtonFlipsIt) {
-  Store().SetInt(game::AudioManager::MUSIC_MUTE_KEY, 1);
+  EXPECT_TRUE(Store().SetInt(game::AudioManager::MUSIC_MUTE_KEY, 1));
   Start();
   engine::AudioSource& music = Music();
   EXPECT_EQ(music.Clip(), Player().m_titleMusic);

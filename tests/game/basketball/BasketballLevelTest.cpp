@@ -253,7 +253,7 @@ TEST_F(BasketballLevel, NextBallComesExactlyTwoSecondsAfterAHit) {
 }
 
 TEST_F(BasketballLevel, ThirdHitSwitchesTheModeTwoSecondsLaterAndThrowsTwoSecondsAfterThat) {
-  Store().SetInt(Level2::BACK_TIP_KEY, 1);  // the back-mode tip was seen already
+  EXPECT_TRUE(Store().SetInt(Level2::BACK_TIP_KEY, 1));  // the back-mode tip was seen already
   StartLevel();
   DismissTip();
   Level().hitNum = 2;
@@ -438,7 +438,7 @@ class BasketballFailure : public BasketballLevel, public ::testing::WithParamInt
 
 TEST_P(BasketballFailure, ThirdLifeLostShowsTheBestASecondLater) {
   StartLevel();
-  Store().SetInt("score2", GetParam().storedBest);
+  EXPECT_TRUE(Store().SetInt("score2", GetParam().storedBest));
   DismissTip();
   // Nobody swats: every thrown ball hurts until the lives are gone.
   for (int i = 0; i < 40 * FRAMES_PER_SECOND && Player().life() > 0; ++i) {
@@ -563,7 +563,7 @@ INSTANTIATE_TEST_SUITE_P(States, BasketballUntouchable,
                          [](const auto& info) { return Level2Player::StateName(info.param); });
 
 TEST_F(BasketballLevel, ThreeHitsInBackModeSwitchBackToFrontTwoSecondsLater) {
-  Store().SetInt(Level2::BACK_TIP_KEY, 1);
+  EXPECT_TRUE(Store().SetInt(Level2::BACK_TIP_KEY, 1));
   StartLevel();
   DismissTip();
   Level().type = Level2::Types::back;

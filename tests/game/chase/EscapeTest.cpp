@@ -52,7 +52,7 @@ class EscapeTest : public ::testing::Test {
   // runner so the next frames catch it; the calls to the services so far are forgotten.
   void BringTheBossOntoARunOf(float score, int best) {
     game::Game& g = chase.GameController();
-    g.SetScore(1, best);
+    EXPECT_TRUE(g.SetScore(1, best));
     chase.Services().Calls().Clear();
     g.levelScore = score;
     const engine::Vec3 b = boss().GetTransform().LocalPosition();

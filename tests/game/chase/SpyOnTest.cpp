@@ -521,7 +521,7 @@ TEST_P(BestScoreTest, IsKeptTruncatedShownAndPosted) {
   ChaseWorld chase;
   ASSERT_TRUE(chase.StartGame(c.gameIndex));
   game::Game& g = chase.GameController();
-  g.SetScore(c.gameIndex, c.stored);
+  EXPECT_TRUE(g.SetScore(c.gameIndex, c.stored));
   chase.Services().Calls().Clear();
   g.levelScore = c.score;
   game::UILevelFailed* failed = nullptr;

@@ -302,7 +302,7 @@ struct FailCase {
 class MuscleFailure : public MuscleLevel, public ::testing::WithParamInterface<FailCase> {};
 
 TEST_P(MuscleFailure, ShowsTheBestTwoSecondsAfterTheArmsFall) {
-  Store().SetInt("score3", GetParam().storedBest);
+  EXPECT_TRUE(Store().SetInt("score3", GetParam().storedBest));
   Tap();
   for (int rep = 0; rep < GetParam().repetitions; ++rep) {
     Repetition();
@@ -332,7 +332,7 @@ TEST_P(MuscleFailure, ShowsTheBestTwoSecondsAfterTheArmsFall) {
 }
 
 TEST_F(MuscleLevel, ANewBestIsKeptWhenThePlayerGoesHomeBeforeTheScreen) {
-  Store().SetInt("score3", 1);
+  EXPECT_TRUE(Store().SetInt("score3", 1));
   Tap();
   for (int rep = 0; rep < 2; ++rep) {
     Repetition();

@@ -122,8 +122,8 @@ TEST_F(CatalogueClientTest, AnUnreadableStoredTimeCountsAsOldAndTheCatalogueIsFe
   ServeDemo(2);
   // A good catalogue is cached, so only reading the time as old sends the client to the server.
   std::ofstream(w.world.DataDir() / "android.json") << Catalogue(1, {{"imgs/kept.png", ""}});
-  w.Settings().SetInt("updated", 1);
-  w.Settings().SetString("loadedJsonTime", "not a date");
+  EXPECT_TRUE(w.Settings().SetInt("updated", 1));
+  EXPECT_TRUE(w.Settings().SetString("loadedJsonTime", "not a date"));
   game::MoreGamesSever& client = StartAndSettle();
   EXPECT_EQ(w.CountRequests("jsons/android.json"), 1);
   EXPECT_EQ(client.moreGamesList().size(), 3u) << "the cached catalogue was used";
@@ -162,8 +162,8 @@ TEST_F(CatalogueClientTest, ABrokenCacheOnTheSameDayGoesToTheServer) {
     HoldClock(fresh);
     ServeDemoOn(fresh, 3);
     std::ofstream(fresh.world.DataDir() / "android.json") << cached;
-    fresh.Settings().SetString("loadedJsonTime", earlier.ToString());
-    fresh.Settings().SetInt("updated", 3);
+    EXPECT_TRUE(fresh.Settings().SetString("loadedJsonTime", earlier.ToString()));
+    EXPECT_TRUE(fresh.Settings().SetInt("updated", 3));
     game::MoreGamesSever& client = fresh.Start();
     ASSERT_TRUE(fresh.RunUntil([&] { return client.data().has_value(); }));
     EXPECT_EQ(fresh.CountRequests("jsons/android.json"), 1);
@@ -189,10 +189,11 @@ TEST_F(CatalogueClientTest, AnInterruptedVideoIsFetchedAgainAndACompleteOneIsKep
     PromoWorld fresh;
     HoldClock(fresh);
     ServeDemoOn(fresh, 5);
-    fresh.Settings().SetInt("updated", 5);  // the icons are cached: no refresh empties the folders
+    EXPECT_TRUE(fresh.Settings().SetInt(
+        "updated", 5));  // the icons are cached: no refresh empties the folders
     std::filesystem::create_directories(fresh.world.DataDir() / "MoreGamesVideos");
     std::ofstream(fresh.world.DataDir() / "MoreGamesVideos" / "jellyjump.mp4") << "half";
-    fresh.Settings().SetInt("jellyjump.mp4", c.key);
+    EXPECT_TRUE(fresh.Settings().SetInt("jellyjump.mp4", c.key));
     game::MoreGamesSever& client = fresh.Start();
     ASSERT_TRUE(fresh.RunUntil([&] { return client.data() && !client.IsVideoLoading(); }));
     fresh.Frames(10);
@@ -206,11 +207,11 @@ TEST_F(CatalogueClientTest, AnInterruptedVideoIsFetchedAgainAndACompleteOneIsKep
 
 TEST_F(CatalogueClientTest, ARefreshRemovesTheKeysOfVideosNoLongerListed) {
   ServeDemo(5);
-  w.Settings().SetInt("updated", 4);
-  w.Settings().SetInt("oldgame.mp4", 1);
-  w.Settings().SetInt("retired.webm", 0);
-  w.Settings().SetInt("score0", 77);
-  w.Settings().SetString("loadedJsonTime", "not a date");
+  EXPECT_TRUE(w.Settings().SetInt("updated", 4));
+  EXPECT_TRUE(w.Settings().SetInt("oldgame.mp4", 1));
+  EXPECT_TRUE(w.Settings().SetInt("retired.webm", 0));
+  EXPECT_TRUE(w.Settings().SetInt("score0", 77));
+  EXPECT_TRUE(w.Settings().SetString("loadedJsonTime", "not a date"));
   StartAndSettle();
   ASSERT_TRUE(w.RunUntil([&] { return w.Settings().GetInt("updated", -1) == 5; }));
   EXPECT_FALSE(w.Settings().HasKey("oldgame.mp4"));
@@ -222,7 +223,7 @@ TEST_F(CatalogueClientTest, ARefreshRemovesTheKeysOfVideosNoLongerListed) {
 
 TEST_F(CatalogueClientTest, AnUnchangedStampDownloadsNoIcon) {
   ServeDemo(7);
-  w.Settings().SetInt("updated", 7);
+  EXPECT_TRUE(w.Settings().SetInt("updated", 7));
   game::MoreGamesSever& client = StartAndSettle();
   EXPECT_EQ(client.moreGamesList().size(), 3u);
   for (const auto& r : w.Requests())
@@ -273,8 +274,8 @@ TEST_F(CatalogueClientTest, VideoNamesThatAreSettingsKeysNeverTouchTheSettings) 
     w.Serve(icon, PngBytes(4));
   w.Serve("videos/score0", "bytes");
   w.Serve("rate", "bytes");
-  w.Settings().SetInt("score0", 1234);
-  w.Settings().SetInt("rate", 5);
+  EXPECT_TRUE(w.Settings().SetInt("score0", 1234));
+  EXPECT_TRUE(w.Settings().SetInt("rate", 5));
   engine::LogCapture log;
   game::MoreGamesSever& client = StartAndSettle();
   ASSERT_TRUE(w.RunUntil([&] { return w.Settings().GetInt("updated", -1) == 4; }));
@@ -401,7 +402,7 @@ TEST_F(CatalogueClientTest, IconsAreKeptScaledToThePanelAndOnlyOnesPastTheMemory
 // the download's temporary file.
 TEST_F(CatalogueClientTest, ACacheFolderThatLinksOutOfTheDataDirectoryReceivesNothing) {
   ServeDemo(5);
-  w.Settings().SetInt("updated", 5);
+  EXPECT_TRUE(w.Settings().SetInt("updated", 5));
   testsupport::TempFolder outside;
   std::filesystem::create_symlink(outside.Path(), w.Data("MoreGamesVideos"));
   engine::LogCapture log;

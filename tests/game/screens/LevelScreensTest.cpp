@@ -331,7 +331,7 @@ TEST_F(LevelScreens, RateAsksForAReviewOnTheFirstEighthAndSixteenthFailure) {
 }
 
 TEST_F(LevelScreens, RateIsSharedAcrossGamesAndCountedWithoutTheServices) {
-  Store().SetInt("rate", 7);
+  EXPECT_TRUE(Store().SetInt("rate", 7));
   Start(Services::AsBuilt);
   EnterLevel(0);
   ShowFailed(3);
@@ -425,7 +425,7 @@ TEST_P(FailedResult, ShowsThisRunBesideTheBestAndMarksOnlyANewBest) {
   Start();
   EnterLevel(0);
   DismissTips();
-  Store().SetInt("score0", c.storedBest);
+  EXPECT_TRUE(Store().SetInt("score0", c.storedBest));
   TheGame().levelScore = c.levelScore;
   TheGame().GameFailed();
   game::UILevelFailed::ShowLevelEnd(0, TheGame().RecordResult(0), &Failed());

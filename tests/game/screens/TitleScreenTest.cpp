@@ -41,17 +41,17 @@ TEST_F(TitleScreen, FreshInstallShowsZeroScoresWithUnitsOnlyForTheChaseGames) {
 }
 
 TEST_F(TitleScreen, StoredScoresShowOnTheirOwnCardsAndFollowUpdateMessages) {
-  Store().SetInt("score0", 42);
-  Store().SetInt("score1", 5);
-  Store().SetInt("score2", 3);
-  Store().SetInt("score3", 17);
+  EXPECT_TRUE(Store().SetInt("score0", 42));
+  EXPECT_TRUE(Store().SetInt("score1", 5));
+  EXPECT_TRUE(Store().SetInt("score2", 3));
+  EXPECT_TRUE(Store().SetInt("score3", 17));
   Start();
   EXPECT_EQ(ScoreText(0), "42m");
   EXPECT_EQ(ScoreText(1), "5m");
   EXPECT_EQ(ScoreText(2), "3");
   EXPECT_EQ(ScoreText(3), "17");
 
-  TheGame().SetScore(2, 9);
+  EXPECT_TRUE(TheGame().SetScore(2, 9));
   EXPECT_EQ(ScoreText(2), "3") << "texts change only on an update";
   TheGame().msgManager.Send(GameMsg(GameMsg::UPDATE_INFO_TEXT));
   EXPECT_EQ(ScoreText(2), "9");
@@ -159,7 +159,7 @@ class SoundButton : public TitleScreen, public ::testing::WithParamInterface<boo
 
 TEST_P(SoundButton, PictureFollowsTheStoredSwitchAndTheSwitchIsStored) {
   const bool storedMute = GetParam();
-  Store().SetInt(AudioManager::EFFECTS_MUTE_KEY, storedMute ? 1 : 0);
+  EXPECT_TRUE(Store().SetInt(AudioManager::EFFECTS_MUTE_KEY, storedMute ? 1 : 0));
   Start();
   AudioManager& audio = *game::App::instance()->audioManager();
   ASSERT_EQ(audio.effectsMute(), storedMute);

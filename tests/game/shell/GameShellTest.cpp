@@ -77,8 +77,8 @@ TEST_F(GameShell, FirstLaunchWritesTheFourScoresAndShowsTheTitle) {
 }
 
 TEST_F(GameShell, LaterLaunchLeavesStoredScoresAlone) {
-  Store().SetInt("score0", 42);
-  Store().SetInt("score2", 7);
+  EXPECT_TRUE(Store().SetInt("score0", 42));
+  EXPECT_TRUE(Store().SetInt("score2", 7));
   Start();
   TheGame().gameLevel = 3;
   world.Frames(2);
@@ -95,11 +95,12 @@ TEST_F(GameShell, AMissingOrDamagedFirstScoreIsNoFirstLaunch) {
     SCOPED_TRACE(damaged ? "score0 holds a text" : "score0 is missing");
     TestWorld fresh;
     engine::SettingsStore& store = *fresh.Engine().Find<engine::SettingsStore>();
-    if (damaged)
-      store.SetString("score0", "not a number");
-    store.SetInt("score1", 11);
-    store.SetInt("score2", 22);
-    store.SetInt("score3", 33);
+    if (damaged) {
+      EXPECT_TRUE(store.SetString("score0", "not a number"));
+    }
+    EXPECT_TRUE(store.SetInt("score1", 11));
+    EXPECT_TRUE(store.SetInt("score2", 22));
+    EXPECT_TRUE(store.SetInt("score3", 33));
     game::RegisterGameScenes(fresh.Engine().Scenes().Registry());
     fresh.Engine().Scenes().LoadSceneNow("Boot");
     fresh.Frames(2);
@@ -292,11 +293,27 @@ TEST_F(GameShell, RecordBestKeepsTheHigherScoreCutToAWholeNumber) {
   };
   for (const Case& c : {Case{12.9f, 12, 12}, Case{13.2f, 12, 13}, Case{11.5f, 12, 12},
                         Case{7.99f, 0, 7}, Case{0.0f, 0, 0}, Case{3e9f, 5, 2147483647}}) {
-    TheGame().SetScore(1, c.stored);
+    EXPECT_TRUE(TheGame().SetScore(1, c.stored));
     TheGame().levelScore = c.levelScore;
     EXPECT_EQ(TheGame().RecordBest(1), c.best) << c.levelScore;
     EXPECT_EQ(TheGame().GetScore(1), c.best) << c.levelScore;
   }
+}
+
+TEST_F(GameShell, SetScoreSaysTrueOnlyOnceTheFileHoldsTheBest) {
+  Start();
+  world.Frames(2);
+  EXPECT_TRUE(TheGame().SetScore(2, 4));
+  // Another program holds the write lock: the best waits in the store, shown but not kept yet.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(Store().File().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_FALSE(TheGame().SetScore(2, 6)) << "a best that waits is not reported as stored";
+  EXPECT_EQ(TheGame().GetScore(2), 6);
+  ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  EXPECT_TRUE(TheGame().SetScore(2, 8));
+  EXPECT_EQ(TheGame().GetScore(2), 8);
 }
 
 TEST_F(GameShell, ABestTheLockedFileCannotTakeIsShownAndWrittenOnALaterFrame) {
