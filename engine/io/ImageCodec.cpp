@@ -161,7 +161,10 @@ bool ImageCodec::TryDecode(Texture& texture, std::span<const std::uint8_t> bytes
     Texture::PixelBuffer pixels;
     if (!QoiCodec::Decode(bytes, MAX_SIDE, width, height, pixels, failure))
       return false;
-    texture.Replace(width, height, std::move(pixels));
+    if (!texture.Replace(width, height, std::move(pixels))) {
+      failure = "no pixels decoded";
+      return false;
+    }
     texture.Apply();
     return true;
   }
