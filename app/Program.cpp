@@ -249,21 +249,11 @@ int RunFrames(game::World& world, const Options& options, const RunPlan& plan, S
   return 0;
 }
 
-}  // namespace
-
-int Run(const Options& options) {
-  // Ctrl-C and SIGTERM end a headless run as a window's close does (SDL turns them into a quit
-  // event for a window), so its dump, screenshot and recording's end are still written.
-  StopSignals stopSignals(options.headless ? StopSignals::Catch::Yes : StopSignals::Catch::No);
-  // The terminal is for what the player can act on (warnings and errors); the rest of the log goes
-  // to --log and the dump's ring, or to the terminal as well with --verbose.
-  engine::Log::SetConsoleLevel(options.verbose ? engine::LogLevel::Info
-                                               : engine::LogLevel::Warning);
-  const std::filesystem::path dataDir =
-      options.dataDir.empty() ? engine::DefaultDataDirectory(game::GameSettings::DATA_FOLDER)
-                              : std::filesystem::path(options.dataDir);
-  // Checked before anything is opened: opening a recording already empties the file.
-  const engine::ProtectedFiles ownFiles = GameOwnFiles(dataDir);
+// The files the player named: none may be one of the game's own, checked before anything is
+// opened (opening a recording already empties the file); then the log file opens. The exit code
+// (2) of a run that cannot start.
+std::optional<int> CheckPlayerFiles(const Options& options,
+                                    const engine::ProtectedFiles& ownFiles) {
   for (const auto& [option, file] :
        {std::pair{"--log", &options.logFile}, std::pair{"--record", &options.recordFile},
         std::pair{"--dump-state", &options.dumpStateFile},
@@ -279,98 +269,71 @@ int Run(const Options& options) {
     std::cerr << "bossdash: cannot write the log file " << options.logFile << "\n";
     return 2;
   }
-  RunPlan plan;
-  if (const std::optional<int> refused = ReadPlan(options, plan))
-    return *refused;
-  std::error_code ec;
-  std::filesystem::create_directories(dataDir, ec);
-  if (ec) {
-    std::cerr << "bossdash: cannot create the data directory " << dataDir << ": " << ec.message()
-              << "\n";
-    return 1;
-  }
+  return std::nullopt;
+}
 
-  game::World world(WorldOptionsFor(options, plan, dataDir));
+// A state dump goes where the player said unless that has become one of the game's own files
+// since the start (a link made meanwhile).
+bool WriteStateUnlessRefused(engine::Engine& engine, const engine::ProtectedFiles& ownFiles,
+                             const std::string& file) {
+  if (const std::string why = ownFiles.Refusal(file); !why.empty()) {
+    engine::Log::Error("bossdash: the state dump " + file + " is refused: " + why);
+    return false;
+  }
+  return WriteStateFile(engine, file);
+}
+
+// The script's player, which acts in the frames and resizes the world's window; nullptr when the
+// run has no script.
+ScriptPlayer* AddScriptPlayer(game::World& world, const Options& options, RunPlan& plan,
+                              const engine::ProtectedFiles& ownFiles) {
+  if (plan.actions.empty())
+    return nullptr;
   engine::Engine& engine = world.Engine();
-  engine::SdlWindow* window = world.Window();
-  if (!window && !options.headless) {
-    // A window nobody can see would run forever off screen: say what to do instead.
-    std::cerr << "bossdash: cannot open a window: " << world.WhyNoWindow()
-              << "; set DISPLAY or use --headless\n";
-    return 1;
+  ScriptPlayer::Resizer resize;
+  if (engine::SdlWindow* window = world.Window()) {
+    const bool headlessPicture = options.headless;
+    resize = [window, headlessPicture](engine::Vec2 size) -> std::string {
+      const long long pixels = static_cast<long long>(size.x) * static_cast<long long>(size.y);
+      if (headlessPicture && pixels > MAX_HEADLESS_PICTURE_PIXELS) {
+        return "a headless picture may have at most " +
+               std::to_string(MAX_HEADLESS_PICTURE_PIXELS) + " pixels";
+      }
+      window->SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
+      return {};
+    };
   }
-  if (!window && !options.screenshotFile.empty()) {
-    engine::Log::Warning("no picture can be drawn (" + world.WhyNoWindow() +
-                         "); --screenshot stays unwritten");
-  }
-#ifdef __EMSCRIPTEN__
-  // A page: the keys named only where the browser has a keyboard, store pages in a new tab, the
-  // data folder copied to IndexedDB after every change, and the page's hooks (window.bossdash).
-  engine.Service<engine::Device>().SetKeyboard(engine::PageInput::HasKeyboard());
-  engine.Provide<game::StoreLauncher>(std::make_unique<game::WebStoreLauncher>());
-  engine.Add(std::make_unique<engine::BrowserStorage>(engine));
-  engine.Add(std::make_unique<PageHooks>(engine));
-#endif
-
-  // A state dump goes where the player said unless that has become one of the game's own files
-  // since the start (a link made meanwhile).
-  auto writeState = [&engine, &ownFiles](const std::string& file) {
-    if (const std::string why = ownFiles.Refusal(file); !why.empty()) {
-      engine::Log::Error("bossdash: the state dump " + file + " is refused: " + why);
-      return false;
-    }
-    return WriteStateFile(engine, file);
+  // The player outlives this call: it holds the engine and Run's list of the game's files.
+  auto writeState = [world = &engine, files = &ownFiles](const std::string& file) {
+    return WriteStateUnlessRefused(*world, *files, file);
   };
-  ScriptPlayer* player = nullptr;
-  if (!plan.actions.empty()) {
-    ScriptPlayer::Resizer resize;
-    if (window) {
-      const bool headlessPicture = options.headless;
-      resize = [window, headlessPicture](engine::Vec2 size) -> std::string {
-        const long long pixels = static_cast<long long>(size.x) * static_cast<long long>(size.y);
-        if (headlessPicture && pixels > MAX_HEADLESS_PICTURE_PIXELS) {
-          return "a headless picture may have at most " +
-                 std::to_string(MAX_HEADLESS_PICTURE_PIXELS) + " pixels";
-        }
-        window->SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
-        return {};
-      };
-    }
-    player = &engine.Add(std::make_unique<ScriptPlayer>(engine, std::move(plan.actions), writeState,
-                                                        std::move(resize)));
-  }
+  return &engine.Add(std::make_unique<ScriptPlayer>(engine, std::move(plan.actions), writeState,
+                                                    std::move(resize)));
+}
 
-  std::unique_ptr<SessionRecorder> recorder;
-  if (!options.recordFile.empty()) {
-    const auto& clockStart = world.Options().frameClockStart;
-    std::string whyNot;
-    recorder = SessionRecorder::Open(
-        engine, options.recordFile,
-        {.seed = plan.seed,
-         .clockStartMs = clockStart ? std::chrono::duration_cast<std::chrono::milliseconds>(
-                                          clockStart->time_since_epoch())
-                                          .count()
-                                    : 0,
-         .device = plan.deviceName,
-         .lang = plan.language,
-         .windowWidth = plan.windowWidth,
-         .windowHeight = plan.windowHeight},
-        whyNot);
-    if (!recorder) {
-      std::cerr << "bossdash: " << whyNot << "\n";
-      return 2;
-    }
-  }
+// The recording of this run: what a replay needs to start as it did (the seed, the frame clock's
+// start, the device profile, the language and the window's size), then every frame's input.
+std::unique_ptr<SessionRecorder> OpenRecorder(game::World& world, const Options& options,
+                                              const RunPlan& plan, std::string& whyNot) {
+  const auto& clockStart = world.Options().frameClockStart;
+  return SessionRecorder::Open(
+      world.Engine(), options.recordFile,
+      {.seed = plan.seed,
+       .clockStartMs = clockStart ? std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        clockStart->time_since_epoch())
+                                        .count()
+                                  : 0,
+       .device = plan.deviceName,
+       .lang = plan.language,
+       .windowWidth = plan.windowWidth,
+       .windowHeight = plan.windowHeight},
+      whyNot);
+}
 
-  if (options.headless && !options.frames && !plan.scriptQuits) {
-    std::cerr << "bossdash: running headless until stopped (Ctrl-C); --frames N or a script's "
-                 "quit ends it by itself\n";
-  }
-
-  world.Start();
-  long long frame = 0;
-  int exitCode = RunFrames(world, options, plan, player, recorder.get(), stopSignals, frame);
-
+// After the frames: the recording's end, the screenshot and the state dump. The exit code: the
+// frames' own, else 1 when one of these could not be written.
+int WriteOutputs(game::World& world, const Options& options, const engine::ProtectedFiles& ownFiles,
+                 SessionRecorder* recorder, long long frame, int exitCode) {
   if (recorder) {
     recorder->Finish(static_cast<std::uint64_t>(frame));
     // A recording that stopped short would not replay the session: the run failed.
@@ -390,17 +353,89 @@ int Run(const Options& options) {
                        " is refused: " + screenshotRefusal);
   if (!options.screenshotFile.empty() &&
       (!screenshotRefusal.empty() ||
-       !engine.Get<engine::Renderer>().SaveScreenshot(options.screenshotFile))) {
+       !world.Engine().Get<engine::Renderer>().SaveScreenshot(options.screenshotFile))) {
     std::cerr << "bossdash: cannot write the screenshot " << options.screenshotFile << "\n";
     if (exitCode == 0)
       exitCode = 1;
   }
-  if (!options.dumpStateFile.empty() && !writeState(options.dumpStateFile)) {
+  if (!options.dumpStateFile.empty() &&
+      !WriteStateUnlessRefused(world.Engine(), ownFiles, options.dumpStateFile)) {
     std::cerr << "bossdash: cannot write the state dump " << options.dumpStateFile << "\n";
     if (exitCode == 0)
       exitCode = 1;
   }
   return exitCode;
+}
+
+}  // namespace
+
+int Run(const Options& options) {
+  // Ctrl-C and SIGTERM end a headless run as a window's close does (SDL turns them into a quit
+  // event for a window), so its dump, screenshot and recording's end are still written.
+  StopSignals stopSignals(options.headless ? StopSignals::Catch::Yes : StopSignals::Catch::No);
+  // The terminal is for what the player can act on (warnings and errors); the rest of the log goes
+  // to --log and the dump's ring, or to the terminal as well with --verbose.
+  engine::Log::SetConsoleLevel(options.verbose ? engine::LogLevel::Info
+                                               : engine::LogLevel::Warning);
+  const std::filesystem::path dataDir =
+      options.dataDir.empty() ? engine::DefaultDataDirectory(game::GameSettings::DATA_FOLDER)
+                              : std::filesystem::path(options.dataDir);
+  const engine::ProtectedFiles ownFiles = GameOwnFiles(dataDir);
+  if (const std::optional<int> refused = CheckPlayerFiles(options, ownFiles))
+    return *refused;
+  RunPlan plan;
+  if (const std::optional<int> refused = ReadPlan(options, plan))
+    return *refused;
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  if (ec) {
+    std::cerr << "bossdash: cannot create the data directory " << dataDir << ": " << ec.message()
+              << "\n";
+    return 1;
+  }
+
+  game::World world(WorldOptionsFor(options, plan, dataDir));
+  engine::SdlWindow* window = world.Window();
+  if (!window && !options.headless) {
+    // A window nobody can see would run forever off screen: say what to do instead.
+    std::cerr << "bossdash: cannot open a window: " << world.WhyNoWindow()
+              << "; set DISPLAY or use --headless\n";
+    return 1;
+  }
+  if (!window && !options.screenshotFile.empty()) {
+    engine::Log::Warning("no picture can be drawn (" + world.WhyNoWindow() +
+                         "); --screenshot stays unwritten");
+  }
+#ifdef __EMSCRIPTEN__
+  // A page: the keys named only where the browser has a keyboard, store pages in a new tab, the
+  // data folder copied to IndexedDB after every change, and the page's hooks (window.bossdash).
+  engine::Engine& engine = world.Engine();
+  engine.Service<engine::Device>().SetKeyboard(engine::PageInput::HasKeyboard());
+  engine.Provide<game::StoreLauncher>(std::make_unique<game::WebStoreLauncher>());
+  engine.Add(std::make_unique<engine::BrowserStorage>(engine));
+  engine.Add(std::make_unique<PageHooks>(engine));
+#endif
+
+  ScriptPlayer* player = AddScriptPlayer(world, options, plan, ownFiles);
+  std::unique_ptr<SessionRecorder> recorder;
+  if (!options.recordFile.empty()) {
+    std::string whyNot;
+    recorder = OpenRecorder(world, options, plan, whyNot);
+    if (!recorder) {
+      std::cerr << "bossdash: " << whyNot << "\n";
+      return 2;
+    }
+  }
+
+  if (options.headless && !options.frames && !plan.scriptQuits) {
+    std::cerr << "bossdash: running headless until stopped (Ctrl-C); --frames N or a script's "
+                 "quit ends it by itself\n";
+  }
+
+  world.Start();
+  long long frame = 0;
+  const int exitCode = RunFrames(world, options, plan, player, recorder.get(), stopSignals, frame);
+  return WriteOutputs(world, options, ownFiles, recorder.get(), frame, exitCode);
 }
 
 }  // namespace app
