@@ -15,13 +15,28 @@
 // an open file) are released at once.
 
 #include <concepts>
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <type_traits>
 #include <utility>
+
+// The coroutine library. The web build's libc++ (emscripten's) still has it only as the
+// experimental one, which its compiler drives the same way.
+#if __has_include(<coroutine>)
+#include <coroutine>
+namespace engine::coroutines {
+using std::coroutine_handle;
+using std::suspend_always;
+}  // namespace engine::coroutines
+#else
+#include <experimental/coroutine>
+namespace engine::coroutines {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+}  // namespace engine::coroutines
+#endif
 
 namespace engine {
 
@@ -46,14 +61,14 @@ concept PointerToDoneQueryable = requires(const T& t) {
 class TimedTask {
  public:
   struct promise_type;
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coroutines::coroutine_handle<promise_type>;
 
   struct promise_type {
     TaskEntry* entry = nullptr;
 
     TimedTask get_return_object() { return TimedTask(Handle::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    coroutines::suspend_always initial_suspend() noexcept { return {}; }
+    coroutines::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
 

@@ -34,7 +34,13 @@ long long MemoryCounters::PeakResidentBytes() {
 }
 
 long long MemoryCounters::HeapInUseBytes() {
+#ifdef __GLIBC__
   const struct mallinfo2 info = ::mallinfo2();
+#else
+  // Other C libraries (the web build's) have only the older call, whose int counts hold a page's
+  // heap, which stays below 2 GiB.
+  const struct mallinfo info = ::mallinfo();
+#endif
   return static_cast<long long>(info.uordblks + info.hblkhd);
 }
 

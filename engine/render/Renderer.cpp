@@ -102,7 +102,8 @@ void Renderer::CollectSprites(const SceneObject& object) {
     return;
   for (const auto& component : object.Components()) {
     // SpriteRenderer is final, so comparing the exact type is enough and cheaper than a cast.
-    if (typeid(*component) != typeid(SpriteRenderer))
+    const Component& each = *component;
+    if (typeid(each) != typeid(SpriteRenderer))
       continue;
     auto* sprite = static_cast<SpriteRenderer*>(component.get());
     if (!sprite->IsEnabled() || !sprite->IsCreated() || !sprite->HasPicture())

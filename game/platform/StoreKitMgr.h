@@ -5,11 +5,11 @@
 // named StoreKitMgr, is made on first access and kept across scene loads, because the native side
 // finds it by that name.
 
-#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/AtomicShared.h"
 #include "engine/core/Callback.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneScript.h"
@@ -50,7 +50,7 @@ class StoreKitMgr : public engine::SceneScript, public engine::NativeMessageRece
   using HandlerList = std::vector<AppTrackingTransparencyDelegate>;
   bool IsIos() const;
 
-  std::atomic<std::shared_ptr<const HandlerList>> OnAuthorizationRequestDone{
+  engine::AtomicShared<const HandlerList> OnAuthorizationRequestDone{
       std::make_shared<const HandlerList>()};
 };
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/ComponentFields.h"
 #include "engine/core/Log.h"
@@ -20,11 +22,23 @@ constexpr float SMOOTHING = 0.1f;
 // The shortest decimal that reads back as `value`, never in exponent form ("60", "16.7").
 std::string Decimal(float value) {
   std::array<char, 64> buffer{};
+#ifdef __cpp_lib_to_chars
   const auto [end, error] =
       std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
   if (error != std::errc())
     return "?";
   return std::string(buffer.data(), end);
+#else
+  // The web build's libc++ has no floating-point to_chars: the fewest decimals that read back.
+  for (int decimals = 0; decimals <= 9; ++decimals) {
+    const int length = std::snprintf(buffer.data(), buffer.size(), "%.*f", decimals, value);
+    if (length < 0 || length >= static_cast<int>(buffer.size()))
+      return "?";
+    if (std::strtof(buffer.data(), nullptr) == value)
+      return std::string(buffer.data(), static_cast<std::size_t>(length));
+  }
+  return std::string(buffer.data());
+#endif
 }
 
 // Bytes as megabytes rounded up to one decimal.
