@@ -53,7 +53,6 @@ class AudioDeviceOpener {
   OpenFunction open_;
   OpenedDevice outcome_;
   std::atomic<bool> done_{false};
-  // Last, so that everything the thread uses exists before it starts.
   std::thread thread_;
 };
 

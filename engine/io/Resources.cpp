@@ -39,6 +39,10 @@ Resources::Resources() : Resources(DefaultRoot()) {}
 Resources::Resources(std::filesystem::path root) : root_(std::move(root)) {}
 
 std::filesystem::path Resources::DefaultRoot() {
+#ifdef __EMSCRIPTEN__
+  // A page's assets are put in its file system before it starts, at the program's folder, the top.
+  return "/assets";
+#else
   std::error_code ec;
   const fs::path program = fs::read_symlink("/proc/self/exe", ec);
   if (!ec && program.has_parent_path()) {
@@ -47,6 +51,7 @@ std::filesystem::path Resources::DefaultRoot() {
   Log::Warning("Resources: cannot find the running program (" + ec.message() +
                "); looking for assets in the working folder");
   return fs::current_path(ec) / "assets";
+#endif
 }
 
 std::optional<std::filesystem::path> Resources::Find(std::string_view path, Missing missing) const {

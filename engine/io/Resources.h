@@ -24,7 +24,8 @@ class Resources {
   explicit Resources(std::filesystem::path root);
 
   // The running program's folder (from /proc/self/exe) joined with "assets"; the working folder's
-  // "assets" when the program's location cannot be read.
+  // "assets" when the program's location cannot be read. In a page: /assets, where the page's
+  // file system holds them.
   static std::filesystem::path DefaultRoot();
 
   const std::filesystem::path& Root() const { return root_; }

@@ -3,12 +3,27 @@
 #include <algorithm>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
 
 constexpr double VSYNC_FLOOR_SECONDS = 1.0 / 250.0;
+
+#ifdef __EMSCRIPTEN__
+// A page shows nothing while its code runs: the frame loop hands control back to the browser until
+// its next animation frame, which comes at the display's pace and stops while the tab is hidden.
+// (The body is JavaScript, which the formatter would break.)
+// clang-format off
+EM_ASYNC_JS(void, WaitForBrowserFrame, (), {
+  await new Promise(resolve => requestAnimationFrame(resolve));
+});
+// clang-format on
+#endif
 
 }  // namespace
 
@@ -32,6 +47,9 @@ void FramePacer::Reset() {
 }
 
 double FramePacer::Pace(bool presented) {
+#ifdef __EMSCRIPTEN__
+  WaitForBrowserFrame();
+#endif
   const auto step = std::chrono::duration_cast<Clock::duration>(
       mode_ == PacingMode::Sleep || !presented
           ? period_

@@ -2,7 +2,8 @@
 // FramePacer: keeps the application's frame loop at the display's pace. With vsync the present
 // call already waits, so the pacer only guards against a driver that ignores vsync (at most 250
 // frames a second); without it (software renderer, dummy driver) it sleeps to hold 60 frames a
-// second. Pace() returns the real seconds the frame lasted, for Engine::Step.
+// second. In a page it first waits for the browser's next frame. Pace() returns the real seconds
+// the frame lasted, for Engine::Step.
 
 #include <chrono>
 #include <functional>

@@ -1,6 +1,7 @@
 #pragma once
-// FontLocator: finds the installed font that can show Chinese as well as Latin text, through
-// fontconfig (never a fixed path). The answer is looked up once per process and then reused.
+// FontLocator: finds the font that can show Chinese as well as Latin text: on the desktop the
+// installed one, through fontconfig (never a fixed path); in a page the one its assets carry
+// (web/FontLocator.cpp). The answer is looked up once per process and then reused.
 
 #include <optional>
 #include <string>
@@ -8,13 +9,13 @@
 namespace engine {
 
 struct FontFace {
-  std::string file;  // the font file fontconfig chose
+  std::string file;  // the font file
   int index = 0;     // the face within a collection (.ttc)
 };
 
 class FontLocator {
  public:
-  // A sans-serif face holding CJK characters, or nullopt (logged once) when none is installed.
+  // A sans-serif face holding CJK characters, or nullopt (logged once) when there is none.
   static std::optional<FontFace> CjkFace();
 };
 

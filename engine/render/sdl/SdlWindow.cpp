@@ -174,7 +174,12 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(Engine& engine, const WindowConfig&
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", config.appId.c_str(), 0);
   }
   const char* chosen = std::getenv("SDL_VIDEODRIVER");
+#ifdef __EMSCRIPTEN__
+  // A page has one video driver, its canvas: there is no display to look for or choose.
+  const bool driverChosen = true;
+#else
   const bool driverChosen = chosen && *chosen;
+#endif
   bool dummy = chosen && std::string_view(chosen) == "dummy";
   if (config.driver == VideoDriver::Dummy) {
     ForceDummyDriver();
