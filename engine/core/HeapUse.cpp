@@ -9,6 +9,7 @@
 
 namespace engine {
 
+#ifdef __GLIBC__
 namespace {
 
 // Blocks from this size up get their own mapping. Below it lie the scenes' many small objects,
@@ -16,6 +17,7 @@ namespace {
 constexpr int MAPPED_FROM_BYTES = 128 * 1024;
 
 }  // namespace
+#endif
 
 void KeepLargeBlocksMapped() {
 #ifdef __GLIBC__
