@@ -8,7 +8,6 @@
 #include <mutex>
 
 #include "engine/core/Log.h"
-#include "engine/io/Resources.h"
 
 namespace engine {
 
@@ -16,7 +15,8 @@ std::optional<FontFace> FontLocator::CjkFace() {
   static std::once_flag once;
   static std::optional<FontFace> face;
   std::call_once(once, [] {
-    const std::filesystem::path file = Resources::DefaultRoot() / "fonts" / "text.ttf";
+    // Where the page's file system holds its assets (Resources::DefaultRoot in a page).
+    const std::filesystem::path file = "/assets/fonts/text.ttf";
     std::error_code ec;
     if (std::filesystem::is_regular_file(file, ec))
       face = FontFace{file.string(), 0};
