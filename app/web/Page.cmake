@@ -9,11 +9,7 @@ target_link_options(bossdash PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sENVIRONMENT=web,worker
-  -sEXIT_RUNTIME=0
-  # SDL's sound calls the functions this file names from its JavaScript (emscripten's own SDL
-  # port asks for them the same way): autoResumeAudioContext starts the sound with the player's
-  # first tap or key. A file, because their names start with a $ that build tools would expand.
-  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/sdl-library-functions.json)
+  -sEXIT_RUNTIME=0)
 if(BOSSDASH_WEB_THREADS)
   # The decode workers, the image decoder and the sound device opener, started before the program so
   # that none waits for a worker to load.
