@@ -17,6 +17,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/CurlLibrary.h"
+#include "engine/io/HttpAddress.h"
 #include "engine/io/HttpFileUrl.h"
 #include "engine/io/ImageCodec.h"
 
@@ -104,11 +105,6 @@ bool MayRedirect(const Origin& from, const Origin& to) {
          (to.port == "443" || to.port == from.port);
 }
 
-// True when the path of `url`, as written, has a ".." segment, also a percent-encoded one (the
-// server would decode it). Such a path climbs out of the folder it names on the server, and
-// servers differ in how they take it, so it is never sent.
-bool HasClimbingSegment(const std::string& path);
-
 bool ClimbsUp(const CurlLibrary& curl, const std::string& url) {
   CURLU* parsed = curl.curl_url();
   std::string path;
@@ -123,24 +119,6 @@ bool ClimbsUp(const CurlLibrary& curl, const std::string& url) {
   }
   curl.curl_url_cleanup(parsed);
   return HasClimbingSegment(path);
-}
-
-bool HasClimbingSegment(const std::string& path) {
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    std::size_t end = path.find_first_of("/\\", start);
-    if (end == std::string::npos)
-      end = path.size();
-    if (path.compare(start, end - start, "..") == 0)
-      return true;
-    start = end + 1;
-  }
-  return false;
-}
-
-bool IsPlainFileName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." &&
-         name.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos;
 }
 
 // One transfer in flight: the curl handle (none for a local file, read in the next Update), where
@@ -336,37 +314,9 @@ std::size_t Http::ActiveCount() const {
   return impl_->transfers.size();
 }
 
-std::shared_ptr<HttpRequest> Http::GetText(std::string url, const HttpOptions& options) {
-  return Start(
-      std::shared_ptr<HttpRequest>(new HttpRequest(*this, HttpResponseKind::Text, std::move(url))),
-      options);
-}
-
-std::shared_ptr<HttpRequest> Http::GetImage(std::string url, const HttpOptions& options) {
-  return Start(
-      std::shared_ptr<HttpRequest>(new HttpRequest(*this, HttpResponseKind::Image, std::move(url))),
-      options);
-}
-
-std::shared_ptr<HttpRequest> Http::GetFile(std::string url, const std::filesystem::path& folder,
-                                           const std::string& fileName,
-                                           const HttpOptions& options) {
-  auto request =
-      std::shared_ptr<HttpRequest>(new HttpRequest(*this, HttpResponseKind::File, std::move(url)));
-  if (!HttpFileUrl::Is(request->url_) && !Ready(*request))
-    return request;
-  if (!IsPlainFileName(fileName)) {
-    request->done_ = true;
-    request->error_ = "refused: \"" + fileName + "\" is not a plain file name";
-    Log::Warning("HTTP GET " + LoggableUrl(impl_->curl, request->url_) + " " + request->error_);
-    return request;
-  }
-  request->filePath_ = folder / fileName;
-  return Start(std::move(request), options);
-}
-
 bool Http::Ready(HttpRequest& request) {
-  if (impl_->Client())
+  // A local file is read without curl (HttpFileUrl), so only other addresses need the library.
+  if (HttpFileUrl::Is(request.url_) || impl_->Client())
     return true;
   // The module said why when it found no client; every request repeating it would drown the log.
   request.done_ = true;
@@ -374,13 +324,16 @@ bool Http::Ready(HttpRequest& request) {
   return false;
 }
 
+std::string Http::Loggable(const std::string& url) const {
+  return LoggableUrl(impl_->curl, url);
+}
+
 std::shared_ptr<HttpRequest> Http::Start(std::shared_ptr<HttpRequest> request,
                                          const HttpOptions& options) {
   HttpRequest& r = *request;
-  // A local file is read without curl (HttpFileUrl), so only other addresses need the library.
-  const bool local = HttpFileUrl::Is(r.url_);
-  if (!local && !Ready(r))
+  if (!Ready(r))
     return request;
+  const bool local = HttpFileUrl::Is(r.url_);
   const CurlLibrary* library = local ? nullptr : impl_->curl;
   auto fail = [library, &r](std::string why) {
     r.done_ = true;

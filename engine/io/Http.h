@@ -58,9 +58,11 @@ class Http : public EngineModule {
   friend class HttpRequest;
   struct Impl;
 
-  // True when the client is there (libcurl is loaded with the first request); otherwise ends
-  // `request` as failed with the reason.
+  // True when `request` can be made (on the desktop libcurl is loaded with the first request to a
+  // server; a local file needs none); otherwise ends `request` as failed with the reason.
   bool Ready(HttpRequest& request);
+  // `url` as it may appear in the log: without what may carry credentials or tokens.
+  std::string Loggable(const std::string& url) const;
   std::shared_ptr<HttpRequest> Start(std::shared_ptr<HttpRequest> request,
                                      const HttpOptions& options);
   void Cancel(HttpRequest& request);

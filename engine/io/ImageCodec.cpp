@@ -77,6 +77,36 @@ std::vector<std::uint8_t> BoxScaled(const stbi_uc* source, int sourceWidth, int 
   return out;
 }
 
+// Reads a picture stb knows (PNG above all) into bottom-up RGBA `pixels`; false with `failure`
+// said when the data is not one, names an absurd size or is damaged.
+bool DecodeWithStb(std::span<const std::uint8_t> bytes, int& width, int& height,
+                   Texture::PixelBuffer& pixels, std::string& failure) {
+  const int length = static_cast<int>(bytes.size());
+  int channels = 0;
+  // The header alone tells the size; checking it first keeps absurd sizes from being allocated.
+  if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels)) {
+    failure = std::string("not a readable image (") + stbi_failure_reason() + ")";
+    return false;
+  }
+  if (width <= 0 || height <= 0 || width > ImageCodec::MAX_SIDE || height > ImageCodec::MAX_SIDE) {
+    failure = "size " + std::to_string(width) + " x " + std::to_string(height) + " is outside 1.." +
+              std::to_string(ImageCodec::MAX_SIDE);
+    return false;
+  }
+  // stb allocates with malloc, so its buffer becomes the texture's pixels without another copy.
+  static_assert(sizeof(Rgba) == 4, "Rgba must be four packed bytes");
+  {
+    FlipRows flip;
+    pixels.reset(reinterpret_cast<Rgba*>(
+        stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4)));
+  }
+  if (!pixels) {
+    failure = std::string("damaged or truncated data (") + stbi_failure_reason() + ")";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::shared_ptr<Texture> ImageCodec::DecodeToFit(std::span<const std::uint8_t> bytes,
@@ -156,40 +186,12 @@ bool ImageCodec::TryDecode(Texture& texture, std::span<const std::uint8_t> bytes
     failure = std::to_string(bytes.size()) + " bytes is too large";
     return false;
   }
+  int width = 0, height = 0;
+  Texture::PixelBuffer pixels;
   if (QoiCodec::IsQoi(bytes)) {
-    int width = 0, height = 0;
-    Texture::PixelBuffer pixels;
     if (!QoiCodec::Decode(bytes, MAX_SIDE, width, height, pixels, failure))
       return false;
-    if (!texture.Replace(width, height, std::move(pixels))) {
-      failure = "no pixels decoded";
-      return false;
-    }
-    texture.Apply();
-    return true;
-  }
-  const int length = static_cast<int>(bytes.size());
-  int width = 0, height = 0, channels = 0;
-  // The header alone tells the size; checking it first keeps absurd sizes from being allocated.
-  if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels)) {
-    failure = std::string("not a readable image (") + stbi_failure_reason() + ")";
-    return false;
-  }
-  if (width <= 0 || height <= 0 || width > MAX_SIDE || height > MAX_SIDE) {
-    failure = "size " + std::to_string(width) + " x " + std::to_string(height) + " is outside 1.." +
-              std::to_string(MAX_SIDE);
-    return false;
-  }
-  // stb allocates with malloc, so its buffer becomes the texture's pixels without another copy.
-  static_assert(sizeof(Rgba) == 4, "Rgba must be four packed bytes");
-  Texture::PixelBuffer pixels;
-  {
-    FlipRows flip;
-    pixels.reset(reinterpret_cast<Rgba*>(
-        stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4)));
-  }
-  if (!pixels) {
-    failure = std::string("damaged or truncated data (") + stbi_failure_reason() + ")";
+  } else if (!DecodeWithStb(bytes, width, height, pixels, failure)) {
     return false;
   }
   if (!texture.Replace(width, height, std::move(pixels))) {

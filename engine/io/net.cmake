@@ -4,6 +4,8 @@
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 
 target_sources(engine PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/HttpAddress.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HttpClient.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HttpRequest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ImageCodec.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ImageDecoder.cpp

@@ -19,6 +19,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/Http.h"
+#include "engine/io/HttpAddress.h"
 #include "engine/io/ImageCodec.h"
 
 namespace engine {
@@ -137,16 +138,7 @@ bool ClimbsUp(const std::string& url) {
       decoded += path[i];
     }
   }
-  std::size_t start = 0;
-  while (start <= decoded.size()) {
-    std::size_t end = decoded.find_first_of("/\\", start);
-    if (end == std::string::npos)
-      end = decoded.size();
-    if (decoded.compare(start, end - start, "..") == 0)
-      return true;
-    start = end + 1;
-  }
-  return false;
+  return HasClimbingSegment(decoded);
 }
 
 // http and https addresses, and addresses relative to the page (no scheme at all).
@@ -160,13 +152,8 @@ bool IsWebAddress(const std::string& url) {
 }
 
 // The address without its query string, which may carry a key or a token.
-std::string Loggable(const std::string& url) {
+std::string LoggableAddress(const std::string& url) {
   return url.substr(0, url.find_first_of("?#"));
-}
-
-bool IsPlainFileName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." &&
-         name.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos;
 }
 
 struct Transfer {
@@ -208,31 +195,8 @@ std::size_t Http::ActiveCount() const {
   return impl_->transfers.size();
 }
 
-std::shared_ptr<HttpRequest> Http::GetText(std::string url, const HttpOptions& options) {
-  return Start(
-      std::shared_ptr<HttpRequest>(new HttpRequest(*this, HttpResponseKind::Text, std::move(url))),
-      options);
-}
-
-std::shared_ptr<HttpRequest> Http::GetImage(std::string url, const HttpOptions& options) {
-  return Start(
-      std::shared_ptr<HttpRequest>(new HttpRequest(*this, HttpResponseKind::Image, std::move(url))),
-      options);
-}
-
-std::shared_ptr<HttpRequest> Http::GetFile(std::string url, const std::filesystem::path& folder,
-                                           const std::string& fileName,
-                                           const HttpOptions& options) {
-  auto request =
-      std::shared_ptr<HttpRequest>(new HttpRequest(*this, HttpResponseKind::File, std::move(url)));
-  if (!IsPlainFileName(fileName)) {
-    request->done_ = true;
-    request->error_ = "refused: \"" + fileName + "\" is not a plain file name";
-    Log::Warning("HTTP GET " + Loggable(request->url_) + " " + request->error_);
-    return request;
-  }
-  request->filePath_ = folder / fileName;
-  return Start(std::move(request), options);
+std::string Http::Loggable(const std::string& url) const {
+  return LoggableAddress(url);
 }
 
 bool Http::Ready(HttpRequest& request) {
@@ -246,7 +210,7 @@ std::shared_ptr<HttpRequest> Http::Start(std::shared_ptr<HttpRequest> request,
   auto fail = [&r](std::string why) {
     r.done_ = true;
     r.error_ = std::move(why);
-    Log::Warning("HTTP GET " + Loggable(r.url_) + " failed: " + r.error_);
+    Log::Warning("HTTP GET " + LoggableAddress(r.url_) + " failed: " + r.error_);
   };
   if (!IsWebAddress(r.url_)) {
     fail("refused: a page reads only http and https addresses");
@@ -346,7 +310,7 @@ void Http::Update() {
     r.error_ = std::move(error);
     r.done_ = true;
     if (!r.error_.empty())
-      Log::Warning("HTTP GET " + Loggable(r.url_) + " failed: " + r.error_);
+      Log::Warning("HTTP GET " + LoggableAddress(r.url_) + " failed: " + r.error_);
     impl_->transfers.erase(&r);
   }
 }
@@ -362,7 +326,7 @@ void Http::Cancel(HttpRequest& request) {
     std::error_code ec;
     std::filesystem::remove(t.tempPath, ec);
   }
-  Log::Info("HTTP GET " + Loggable(request.url_) + " cancelled");
+  Log::Info("HTTP GET " + LoggableAddress(request.url_) + " cancelled");
   impl_->transfers.erase(it);
 }
 
