@@ -1,7 +1,9 @@
 #include "game/platform/DesktopStoreLauncher.h"
 
+#ifndef __EMSCRIPTEN__
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <array>
 #include <string>
@@ -10,7 +12,9 @@
 #include "engine/core/Log.h"
 #include "game/platform/AndroidTool.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace game {
 
@@ -31,6 +35,12 @@ bool DesktopStoreLauncher::StartActivity(const Intent& intent) {
   // No store app is installed on a desktop: such intents fail like a missing app on a phone.
   if (!intent.packageName.empty() || !IsStoreWebPage(intent.data))
     return false;
+#ifdef __EMSCRIPTEN__
+  // A page has no system opener to start (WebStoreLauncher opens its store pages); this file is in
+  // the page only for IsStoreWebPage.
+  engine::Log::Warning("DesktopStoreLauncher: a page opens no program for " + intent.data);
+  return false;
+#else
   std::string program = "xdg-open";
   std::string address = intent.data;
   std::array<char*, 3> argv{program.data(), address.data(), nullptr};
@@ -46,6 +56,7 @@ bool DesktopStoreLauncher::StartActivity(const Intent& intent) {
     waitpid(pid, &status, 0);
   }).detach();
   return true;
+#endif
 }
 
 }  // namespace game
