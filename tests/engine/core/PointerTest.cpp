@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Pointer.h"
+#include "support/FedPointer.h"
 
 namespace enginetest {
 namespace {
@@ -15,10 +16,7 @@ namespace {
 using engine::Pointer;
 using engine::Vec2;
 
-struct Fed {
-  char kind;  // 'p' press, 'm' move, 'r' release
-  Vec2 at;
-};
+using testsupport::Fed;
 
 // One frame as a script sees it: "P" pressed, "R" released, "-" neither; "h" while held; and
 // where the pointer is.
@@ -39,14 +37,7 @@ struct Case {
 };
 
 std::vector<Seen> Play(Pointer& pointer, const std::vector<Fed>& fed, std::size_t frames) {
-  for (const Fed& f : fed) {
-    if (f.kind == 'p')
-      pointer.Press(f.at);
-    else if (f.kind == 'm')
-      pointer.Move(f.at);
-    else
-      pointer.Release(f.at);
-  }
+  testsupport::Feed(pointer, fed);
   std::vector<Seen> seen;
   for (std::size_t i = 0; i < frames; ++i) {
     pointer.BeginFrame();

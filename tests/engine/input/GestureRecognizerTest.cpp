@@ -9,6 +9,7 @@
 
 #include "engine/core/Pointer.h"
 #include "engine/input/GestureRecognizer.h"
+#include "support/FedPointer.h"
 
 namespace enginetest {
 namespace {
@@ -19,10 +20,7 @@ using engine::Vec2;
 using Axis = GestureRecognizer::Axis;
 using Thresholds = GestureRecognizer::Thresholds;
 
-struct Fed {
-  char kind;  // 'p' press, 'm' move, 'r' release
-  Vec2 at;
-};
+using testsupport::Fed;
 Fed P(float x, float y) {
   return {'p', {x, y}};
 }
@@ -73,14 +71,7 @@ std::string Play(const Case& c) {
   GestureRecognizer gestures;
   std::string seen;
   for (const std::vector<Fed>& frame : c.frames) {
-    for (const Fed& f : frame) {
-      if (f.kind == 'p')
-        pointer.Press(f.at);
-      else if (f.kind == 'm')
-        pointer.Move(f.at);
-      else
-        pointer.Release(f.at);
-    }
+    testsupport::Feed(pointer, frame);
     pointer.BeginFrame();
     pointer.ApplyQueued();
     if (!seen.empty())
