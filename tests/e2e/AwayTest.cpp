@@ -143,6 +143,12 @@ TEST(AwayWindow, FocusTakenByAnotherClientForFiveSecondsLeavesEscapeWhereItWas) 
   constexpr int kFrom = 130, kTo = 800, kEvery = 10;
   WriteFile(dir / "play.jsonl", EscapeScript(dir, kFrom, kTo, kEvery));
   const std::string game = std::string(BOSSDASH_TEST_BIN_DIR) + "/bossdash";
+  // While the focus is away the script notes the newest dump twice, a second after taking it and
+  // just before giving it back: every dump between those two was written while the game was
+  // away, however many frames a second the machine managed meanwhile.
+  const std::string newestDump =
+      "ls '" + dir.Path().string() +
+      "' | sed -n 's/^d\\([0-9]*\\)\\.json$/\\1/p' | sort -n | tail -n 1";
   WriteFile(dir / "drive.sh",
             "set -u\n"
             "'" +
@@ -159,7 +165,9 @@ TEST(AwayWindow, FocusTakenByAnotherClientForFiveSecondsLeavesEscapeWhereItWas) 
                 "xdotool windowfocus \"$win\"\n"
                 "sleep 0.2\n"
                 "xdotool windowfocus \"$root\"\n"
-                "sleep 5\n"
+                "sleep 1\n" +
+                newestDump + " > '" + (dir / "away-from") + "'\n" + "sleep 4\n" + newestDump +
+                " > '" + (dir / "away-to") + "'\n" +
                 "xdotool windowfocus \"$win\"\n"
                 "wait $game\n");
   RunResult r =
@@ -176,24 +184,28 @@ TEST(AwayWindow, FocusTakenByAnotherClientForFiveSecondsLeavesEscapeWhereItWas) 
     ASSERT_FALSE(state.is_discarded()) << "no dump at frame " << f;
     plays.push_back(PlayOf(state));
   }
-  // The longest stretch of dumps at one game time: the focus was away.
-  std::size_t start = 0, length = 1;
-  for (std::size_t i = 0; i < plays.size();) {
-    std::size_t j = i + 1;
-    while (j < plays.size() && plays[j].time == plays[i].time)
-      ++j;
-    if (j - i > length) {
+  // The dumps written while the focus was away, by the marks the script took: those after the
+  // first mark, up to the second.
+  const auto mark = [&](const char* name) {
+    return static_cast<std::uint64_t>(std::atoll(ReadFile(dir / name).c_str()));
+  };
+  const std::uint64_t awayFrom = mark("away-from"), awayTo = mark("away-to");
+  ASSERT_GE(awayFrom, static_cast<std::uint64_t>(kFrom + kEvery))
+      << "no dump before the focus went";
+  ASSERT_GT(awayTo, awayFrom) << "no frame went by in four seconds away";
+  ASSERT_LT(awayTo, static_cast<std::uint64_t>(kTo))
+      << "the script ended before the focus came back";
+  std::size_t start = 0, length = 0;
+  for (std::size_t i = 0; i < plays.size(); ++i) {
+    if (plays[i].frame <= awayFrom || plays[i].frame > awayTo)
+      continue;
+    if (length++ == 0)
       start = i;
-      length = j - i;
-    }
-    i = j;
   }
-  // Five seconds away are about 300 frames at the window's 60 per second; at least half of that
-  // even on a slow machine.
-  ASSERT_GE(length * kEvery, 150u) << "game time never stood still for long";
   const Play& held = plays[start];
   for (std::size_t i = start; i < start + length; ++i) {
     SCOPED_TRACE("frame " + std::to_string(plays[i].frame));
+    EXPECT_EQ(plays[i].time, held.time) << "game time went on while the focus was away";
     EXPECT_EQ(plays[i].score, held.score);
     EXPECT_EQ(plays[i].runner, held.runner);
     EXPECT_EQ(plays[i].boss, held.boss);
