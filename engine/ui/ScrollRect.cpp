@@ -163,16 +163,23 @@ void ScrollRect::Advance(float seconds) {
       }
       if (std::abs(v) < REST_SPEED)
         v = 0.0f;
-    } else if (offset != 0.0f) {
-      x += offset;
-      v = 0.0f;
-    } else if (inertia == Inertia::On) {
-      v *= std::pow(std::clamp(decelerationRate, 0.0f, 1.0f), seconds);
-      if (std::abs(v) < REST_SPEED)
-        v = 0.0f;
-      x += v * seconds;
     } else {
-      v = 0.0f;
+      if (offset != 0.0f) {
+        // A hair past an end (a placement's rounding) or past it with no spring: back at the end
+        // at once. A speed that leads further out stops there; one back into the range (an arrow
+        // pressed at the end) carries on from it.
+        x += offset;
+        if (v * offset <= 0.0f)
+          v = 0.0f;
+      }
+      if (inertia == Inertia::On) {
+        v *= std::pow(std::clamp(decelerationRate, 0.0f, 1.0f), seconds);
+        if (std::abs(v) < REST_SPEED)
+          v = 0.0f;
+        x += v * seconds;
+      } else {
+        v = 0.0f;
+      }
     }
   }
   velocity_ = {v, 0.0f};

@@ -152,6 +152,40 @@ TEST_F(ScrollRectTest, AThrowPastTheRightEndReadsOneAndSpringsBack) {
   EXPECT_EQ(scroll->Velocity().x, 0.0f);
 }
 
+// Content a hair past an end, as placing it at an end may leave it by rounding: it is put back at
+// the end; a speed back into the range (an arrow pressed at the end) carries on, one further out
+// stops there.
+TEST_F(ScrollRectTest, AHairPastAnEndKeepsASpeedBackIntoTheRangeAndStopsOneOutward) {
+  struct Case {
+    const char* name;
+    float position;  // the end
+    float hair;      // canvas units past it
+    float speed;
+    bool moves;
+  };
+  const Case cases[] = {
+      {"RightEndBackIn", 1.0f, -0.001f, 1000.0f, true},
+      {"RightEndOutward", 1.0f, -0.001f, -1000.0f, false},
+      {"LeftEndBackIn", 0.0f, 0.001f, -1000.0f, true},
+      {"LeftEndOutward", 0.0f, 0.001f, 1000.0f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scroll->SetNormalizedPosition(c.position);
+    const Vec2 at = content->AnchoredPosition();
+    content->SetAnchoredPosition({at.x + c.hair, at.y});
+    scroll->SetVelocity({c.speed, 0});
+    Step();
+    if (c.moves) {
+      EXPECT_GT(scroll->Velocity().x * c.speed, 0.0f) << "the speed was lost at the end";
+      EXPECT_GT((content->AnchoredPosition().x - at.x) * c.speed, 1.0f);
+    } else {
+      EXPECT_EQ(scroll->Velocity().x, 0.0f);
+      EXPECT_NEAR(content->AnchoredPosition().x, at.x, 1e-3f);
+    }
+  }
+}
+
 TEST_F(ScrollRectTest, ContentIsClippedToTheViewportForDrawingAndPresses) {
   engine.SetScreenSize({1920, 1080});
   // One button inside the view, one beyond its right edge.
