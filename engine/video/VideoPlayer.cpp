@@ -2,11 +2,13 @@
 #include "engine/core/ComponentFields.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Texture.h"
+#include "engine/video/VideoDecoder.h"
 #include "engine/video/VideoStream.h"
 #include "engine/video/VideoSystem.h"
 
@@ -34,7 +36,7 @@ void VideoPlayer::Play() {
     Fail("no file to play");
     return;
   }
-  std::shared_ptr<const FfmpegLibraries> decoder = GetEngine().Get<VideoSystem>().Decoder();
+  VideoDecoder* decoder = GetEngine().Get<VideoSystem>().Decoder();
   if (!decoder) {
     // The video system has said once that there is no decoder; a line per play would add nothing.
     stream_.reset();
@@ -42,13 +44,13 @@ void VideoPlayer::Play() {
     return;
   }
   std::string error;
-  stream_ = VideoStream::Open(std::move(decoder), url_, error);
+  stream_ = decoder->Open(url_, loop_, error);
   if (!stream_) {
     Fail(error);
     return;
   }
-  if (!texture_ || texture_->Width() != stream_->Width() ||
-      texture_->Height() != stream_->Height()) {
+  if (!texture_ || (stream_->Width() > 0 && (texture_->Width() != stream_->Width() ||
+                                             texture_->Height() != stream_->Height()))) {
     texture_ = Texture::Create(stream_->Width(), stream_->Height());
     texture_->name = url_;
   }
@@ -66,10 +68,27 @@ void VideoPlayer::Fail(const std::string& reason) {
   failed_ = true;
 }
 
+bool VideoPlayer::FitTexture() {
+  const int width = stream_->Width();
+  const int height = stream_->Height();
+  if (width <= 0 || height <= 0 || (texture_->Width() == width && texture_->Height() == height))
+    return true;
+  // The same texture takes the size, so whoever shows it keeps showing it.
+  const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  Texture::PixelBuffer pixels(static_cast<Rgba*>(std::calloc(count, sizeof(Rgba))));
+  if (!pixels || !texture_->Replace(width, height, std::move(pixels))) {
+    Fail("no memory for pictures of " + std::to_string(width) + " x " + std::to_string(height));
+    return false;
+  }
+  return true;
+}
+
 void VideoPlayer::Advance(double seconds, std::uint64_t frame) {
   // A play started during this frame (before the update) has seen none of the frame's time.
   if (frame > startFrame_)
     clock_ += seconds;
+  if (!FitTexture())
+    return;
   VideoStream::Presented shown = stream_->Present(clock_, *texture_);
   if (!shown.error.empty()) {
     Fail(shown.error);

@@ -4,8 +4,9 @@
 // time has come is shown, late ones are skipped, and one frame converts one picture at most. The
 // sound of a video is not played.
 //
-// The target texture is made at the video's size when the file opens (kept for later plays of
-// the same size) and shared with whoever shows it. A file that is not a video logs one error
+// The target texture is made when the file opens and takes the video's size as soon as the
+// decoder knows it (at once on the desktop, with the first picture in a page); it is kept for
+// later plays and shared with whoever shows it. A file that is not a video logs one error
 // line; the player then reads as not playing, with HasFailed() set.
 
 #include <memory>
@@ -40,7 +41,8 @@ class VideoPlayer final : public Component {
   bool IsLooping() const { return loop_ == VideoLoop::Loop; }
 
   // Opens the file and plays it from the start; nothing happens when it is already playing. The
-  // file opens at once; its first picture appears in the texture during this frame's update.
+  // file opens at once; its first picture appears in the texture during this frame's update on
+  // the desktop, a few frames later in a page (the browser decodes beside the game).
   void Play();
   // Stops and closes the file; the texture keeps the last picture.
   void Stop();
@@ -77,6 +79,8 @@ class VideoPlayer final : public Component {
   // Called by VideoSystem once per frame while playing.
   void Advance(double seconds, std::uint64_t frame);
   void Fail(const std::string& reason);
+  // Gives the texture the stream's size once the stream knows it; false (failed) without memory.
+  bool FitTexture();
 
   std::string url_;
   VideoLoop loop_ = VideoLoop::Once;

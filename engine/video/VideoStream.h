@@ -1,20 +1,19 @@
 #pragma once
-// VideoStream: one open video file decoded with FFmpeg, picture by picture, into RGBA textures.
-// Internal to the video module (VideoPlayer owns one while it plays); FFmpeg stays in the source,
-// reached through the libraries VideoSystem loads when the first video opens.
+// VideoStream: one open video file, played picture by picture into an RGBA texture. Internal to
+// the video module: a VideoDecoder opens it and the VideoPlayer owns it while it plays. On the
+// desktop FFmpeg decodes it (FfmpegVideoStream); in a page, the browser's own video element does
+// (web/BrowserVideoStream).
 
-#include <memory>
 #include <string>
 
 namespace engine {
 
 class Texture;
-struct FfmpegLibraries;
 
 class VideoStream {
  public:
-  // Videos whose pictures are wider or taller than this are refused when they open, so a hostile
-  // file cannot make the player allocate huge textures.
+  // Videos whose pictures are wider or taller than this are refused, so a hostile file cannot
+  // make the player allocate huge textures.
   static constexpr int MAX_SIDE = 2048;
 
   // What one Present call did.
@@ -27,33 +26,28 @@ class VideoStream {
     std::string error;
   };
 
-  // Opens the file and its decoder with the FFmpeg functions given; nullptr and the reason in
-  // `error` when it is not a video.
-  static std::unique_ptr<VideoStream> Open(std::shared_ptr<const FfmpegLibraries> libraries,
-                                           const std::string& path, std::string& error);
-  ~VideoStream();
-  VideoStream(const VideoStream&) = delete;
-  VideoStream& operator=(const VideoStream&) = delete;
+  virtual ~VideoStream() = default;
 
-  int Width() const;
-  int Height() const;
+  // The pictures' size; 0 x 0 while the decoder has not read it yet (a browser reads the file
+  // after it opened). The player makes its target this size once it is known.
+  virtual int Width() const = 0;
+  virtual int Height() const = 0;
 
-  // Brings the picture up to `clock` seconds of play. Pictures whose time has come are decoded (a
-  // few at most per call, so a long stall cannot hold up a frame) and only the latest of them is
-  // converted into `target`: late pictures are dropped without conversion.
-  Presented Present(double clock, Texture& target);
+  // Brings the picture up to `clock` seconds of play and puts the latest picture whose time has
+  // come into `target`, which is Width() x Height() (late pictures are dropped unconverted).
+  virtual Presented Present(double clock, Texture& target) = 0;
 
   // Seconds from the first picture to the end of the last one decoded so far; after the stream
   // has ended, the length of one pass.
-  double EndTime() const;
+  virtual double EndTime() const = 0;
 
   // Goes back to the first picture; false (logged) when the file cannot seek.
-  [[nodiscard]] bool Rewind();
+  [[nodiscard]] virtual bool Rewind() = 0;
 
- private:
-  struct State;
-  explicit VideoStream(std::unique_ptr<State> state);
-  std::unique_ptr<State> state_;
+ protected:
+  VideoStream() = default;
+  VideoStream(const VideoStream&) = delete;
+  VideoStream& operator=(const VideoStream&) = delete;
 };
 
 }  // namespace engine

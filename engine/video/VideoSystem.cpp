@@ -4,27 +4,27 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/video/FfmpegLibraries.h"
+#include "engine/video/VideoDecoder.h"
 #include "engine/video/VideoPlayer.h"
 
 namespace engine {
 
-VideoSystem::VideoSystem(Engine& engine) : VideoSystem(engine, FfmpegLibraries::InstalledFiles()) {}
+VideoSystem::VideoSystem(Engine& engine) : VideoSystem(engine, &VideoDecoder::ForPlatform) {}
 
-VideoSystem::VideoSystem(Engine& engine, std::vector<std::string> decoderLibraries)
-    : engine_(engine), decoderLibraries_(std::move(decoderLibraries)) {}
+VideoSystem::VideoSystem(Engine& engine, DecoderLoader load)
+    : engine_(engine), load_(std::move(load)) {}
 
 VideoSystem::~VideoSystem() = default;
 
-std::shared_ptr<const FfmpegLibraries> VideoSystem::Decoder() {
+VideoDecoder* VideoSystem::Decoder() {
   if (!decoderTried_) {
     decoderTried_ = true;
     std::string error;
-    decoder_ = FfmpegLibraries::Load(decoderLibraries_, error);
+    decoder_ = load_(error);
     if (!decoder_)
       Log::Error("video: no decoder, videos are not shown: " + error);
   }
-  return decoder_;
+  return decoder_.get();
 }
 
 void VideoSystem::Track(VideoPlayer& player) {

@@ -1,9 +1,11 @@
 #pragma once
 // VideoSystem: the engine module that moves every playing VideoPlayer on once per frame, after
 // the scripts' Tick. Players register themselves when they start; engine.Get<VideoSystem>()
-// makes it on first use. It also finds the video decoder (the FFmpeg libraries) the first time a
-// player asks for it; without one, videos are not shown and one line says why.
+// makes it on first use. It also finds this platform's video decoder (VideoDecoder::ForPlatform:
+// FFmpeg on the desktop, the browser in a page) the first time a player asks for it; without
+// one, videos are not shown and one line says why.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,20 +16,23 @@
 namespace engine {
 
 class Engine;
+class VideoDecoder;
 class VideoPlayer;
-struct FfmpegLibraries;
 
 class VideoSystem final : public EngineModule {
  public:
-  // Decodes with the FFmpeg the program was built against.
+  // Finds a decoder; nullptr and the reason in `error` when there is none.
+  using DecoderLoader = std::function<std::unique_ptr<VideoDecoder>(std::string& error)>;
+
+  // Decodes with this platform's decoder.
   explicit VideoSystem(Engine& engine);
-  // Decodes with the shared libraries named (file names the dynamic linker can find).
-  VideoSystem(Engine& engine, std::vector<std::string> decoderLibraries);
+  // Decodes with the one `load` gives.
+  VideoSystem(Engine& engine, DecoderLoader load);
   ~VideoSystem() override;
 
-  // The decoder, loaded on the first call; nullptr when it cannot be loaded, which logs one error
-  // line on the first call only.
-  std::shared_ptr<const FfmpegLibraries> Decoder();
+  // The decoder, found on the first call; nullptr when there is none, which logs one error line
+  // on the first call only.
+  VideoDecoder* Decoder();
 
   // Adds a player that has just started; it is dropped once it stops or is destroyed.
   void Track(VideoPlayer& player);
@@ -38,8 +43,8 @@ class VideoSystem final : public EngineModule {
 
  private:
   Engine& engine_;
-  std::vector<std::string> decoderLibraries_;
-  std::shared_ptr<const FfmpegLibraries> decoder_;
+  DecoderLoader load_;
+  std::unique_ptr<VideoDecoder> decoder_;
   bool decoderTried_ = false;
   std::vector<Ref<VideoPlayer>> players_;
 };

@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
+#include "engine/video/FfmpegVideoDecoder.h"
 #include "engine/video/VideoPlayer.h"
 #include "engine/video/VideoSystem.h"
 
@@ -330,8 +331,9 @@ TEST_F(VideoPlayerTest, WithoutADecoderFailsWithOneLineForEveryPlay) {
   const std::string path = test::MakeVideo(dir, "clip.mp4", kTestPattern, 1.0);
   ASSERT_FALSE(path.empty());
   Engine bare;
-  bare.Add(std::make_unique<VideoSystem>(
-      bare, std::vector<std::string>{"libavutil.so.57", "libavformat-not-installed.so.59"}));
+  bare.Add(std::make_unique<VideoSystem>(bare, [](std::string& error) {
+    return FfmpegVideoDecoder::Load({"libavutil.so.57", "libavformat-not-installed.so.59"}, error);
+  }));
   bare.Scenes().Registry().Register("T", [](Scene&) {});
   Scene* bareScene = bare.Scenes().LoadSceneNow("T");
   VideoPlayer& player = bareScene->CreateObject("video").AddComponent<VideoPlayer>();

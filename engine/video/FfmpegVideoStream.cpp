@@ -1,4 +1,4 @@
-#include "engine/video/VideoStream.h"
+#include "engine/video/FfmpegVideoStream.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -25,7 +25,7 @@ constexpr double TIME_TOLERANCE = 1e-6;
 
 }  // namespace
 
-struct VideoStream::State {
+struct FfmpegVideoStream::State {
   // Held by every open stream, so the table outlives the last of them.
   std::shared_ptr<const FfmpegLibraries> av;
   AVFormatContext* format = nullptr;
@@ -63,7 +63,7 @@ struct VideoStream::State {
   void Convert(const AVFrame& frame, Texture& target);
 };
 
-VideoStream::State::Decoded VideoStream::State::DecodeOne(std::string& error) {
+FfmpegVideoStream::State::Decoded FfmpegVideoStream::State::DecodeOne(std::string& error) {
   while (true) {
     int rc = av->avcodec_receive_frame(codec, ahead);
     if (rc == 0)
@@ -98,7 +98,7 @@ VideoStream::State::Decoded VideoStream::State::DecodeOne(std::string& error) {
   }
 }
 
-double VideoStream::State::PictureTime(const AVFrame& frame) {
+double FfmpegVideoStream::State::PictureTime(const AVFrame& frame) {
   const std::int64_t pts = frame.best_effort_timestamp;
   // A picture without a time follows the one before it.
   const double time = pts == AV_NOPTS_VALUE
@@ -109,7 +109,7 @@ double VideoStream::State::PictureTime(const AVFrame& frame) {
   return time;
 }
 
-void VideoStream::State::Convert(const AVFrame& frame, Texture& target) {
+void FfmpegVideoStream::State::Convert(const AVFrame& frame, Texture& target) {
   scaler = av->sws_getCachedContext(
       scaler, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), target.Width(),
       target.Height(), AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
@@ -125,8 +125,8 @@ void VideoStream::State::Convert(const AVFrame& frame, Texture& target) {
   av->sws_scale(scaler, frame.data, frame.linesize, 0, frame.height, dest, destStride);
 }
 
-std::unique_ptr<VideoStream> VideoStream::Open(std::shared_ptr<const FfmpegLibraries> libraries,
-                                               const std::string& path, std::string& error) {
+std::unique_ptr<FfmpegVideoStream> FfmpegVideoStream::Open(
+    std::shared_ptr<const FfmpegLibraries> libraries, const std::string& path, std::string& error) {
   auto s = std::make_unique<State>();
   s->av = std::move(libraries);
   const FfmpegLibraries* av = s->av.get();
@@ -197,26 +197,26 @@ std::unique_ptr<VideoStream> VideoStream::Open(std::shared_ptr<const FfmpegLibra
   const AVRational rate = av->av_guess_frame_rate(s->format, stream, nullptr);
   if (rate.num > 0 && rate.den > 0)
     s->frameDuration = av_q2d(av_inv_q(rate));
-  return std::unique_ptr<VideoStream>(new VideoStream(std::move(s)));
+  return std::unique_ptr<FfmpegVideoStream>(new FfmpegVideoStream(std::move(s)));
 }
 
-VideoStream::VideoStream(std::unique_ptr<State> state) : state_(std::move(state)) {}
+FfmpegVideoStream::FfmpegVideoStream(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
-VideoStream::~VideoStream() = default;
+FfmpegVideoStream::~FfmpegVideoStream() = default;
 
-int VideoStream::Width() const {
+int FfmpegVideoStream::Width() const {
   return state_->codec->width;
 }
 
-int VideoStream::Height() const {
+int FfmpegVideoStream::Height() const {
   return state_->codec->height;
 }
 
-double VideoStream::EndTime() const {
+double FfmpegVideoStream::EndTime() const {
   return state_->endTime;
 }
 
-VideoStream::Presented VideoStream::Present(double clock, Texture& target) {
+FfmpegVideoStream::Presented FfmpegVideoStream::Present(double clock, Texture& target) {
   State& s = *state_;
   Presented result;
   bool haveDue = false;
@@ -256,7 +256,7 @@ VideoStream::Presented VideoStream::Present(double clock, Texture& target) {
   return result;
 }
 
-bool VideoStream::Rewind() {
+bool FfmpegVideoStream::Rewind() {
   State& s = *state_;
   const int rc = s.av->av_seek_frame(s.format, s.streamIndex, s.firstPts, AVSEEK_FLAG_BACKWARD);
   if (rc < 0) {
