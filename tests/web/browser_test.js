@@ -3,11 +3,13 @@
 // Serves the page's folder on 127.0.0.1 (with the headers a page with threads needs) and checks
 // what a player would: the page loads and draws the title in its colours, a mouse click opens a
 // game and a touch tap starts it, the game is played to its failure, the best score is shown,
-// stays there after a reload once the page said it was stored, and the console shows no error.
+// stays there after a reload once the page said it was stored, the More games panel plays its
+// video, and the console shows no error.
 //
 //   node browser_test.js PAGE_DIR [--shots DIR] [--figures FILE]
 //
-// --shots writes a picture of each of the four games in play in both languages into DIR;
+// --shots writes a picture of each of the four games in play in both languages, and one of the
+// More games panel, into DIR;
 // --figures writes the page's measured figures (first title frame, frame times in escape, peak
 // memory) as JSON into FILE. CHROMIUM names the browser (default: Debian's).
 'use strict';
@@ -227,6 +229,62 @@ async function mainPath(context, base, errors, figures) {
   await page.close();
 }
 
+// The share of pixels that differ clearly between two pictures of the same size (PNG bytes).
+async function changedShare(page, first, second) {
+  return page.evaluate(async ([a, b]) => {
+    async function pixels(base64) {
+      const bitmap = await createImageBitmap(await (await fetch('data:image/png;base64,' + base64)).blob());
+      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const context = canvas.getContext('2d');
+      context.drawImage(bitmap, 0, 0);
+      return context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    }
+    const [one, two] = [await pixels(a), await pixels(b)];
+    if (one.length !== two.length) return 1;
+    let changed = 0;
+    for (let i = 0; i < one.length; i += 4) {
+      if (Math.abs(one[i] - two[i]) + Math.abs(one[i + 1] - two[i + 1]) + Math.abs(one[i + 2] - two[i + 2]) > 48) ++changed;
+    }
+    return changed / (one.length / 4);
+  }, [first.toString('base64'), second.toString('base64')]);
+}
+
+// The More games panel plays its video with the browser's own decoder: opened by a mouse click,
+// the video's rectangle shows moving pictures (two pictures of it a second apart differ).
+async function moreGamesVideo(context, base, errors, shots) {
+  const page = await openPage(context, base + '?lang=en&seed=7', errors);
+  if (!(await titleReady(page))) return;
+  const button = await pagePoint(page, 'ButtonMoreGames');
+  await page.mouse.click(button.x, button.y);
+  if (!(await waitFor(page, 'a mouse click opens the More games panel with a video', () => {
+    const video = window.bossdash.dumpState().objects.find((o) => o.path.endsWith('/MoreGamesVideo'));
+    return video && video.fields && video.fields.MoreGamesVideo.videoUrl !== '';
+  }))) return;
+  // A box inside the video's rectangle (400 x 225 of the game's 1280 x 720) around its centre.
+  const centre = await pagePoint(page, 'MoreGamesVideoScreen');
+  const scale = await page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    return canvas.getBoundingClientRect().width / 1280;
+  });
+  const clip = { x: centre.x - 150 * scale, y: centre.y - 80 * scale, width: 300 * scale, height: 160 * scale };
+  // The first pictures come when the browser has read the file: a few tries a second apart.
+  let share = 0;
+  let before = await page.screenshot({ clip });
+  for (let attempt = 0; attempt < 10 && share < 0.02; ++attempt) {
+    await page.waitForTimeout(1000);
+    const after = await page.screenshot({ clip });
+    share = await changedShare(page, before, after);
+    before = after;
+  }
+  check(share >= 0.02, 'the More games video shows moving pictures (' + (share * 100).toFixed(1) +
+        '% of its pixels changed in a second)');
+  if (shots) {
+    fs.mkdirSync(shots, { recursive: true });
+    await page.screenshot({ path: path.join(shots, 'more-games-en.png') });
+  }
+  await page.close();
+}
+
 // A picture of each game in play, in both languages: a script fed through the page opens the game,
 // starts it and lets it run a little.
 async function gamePictures(context, base, errors, folder) {
@@ -270,6 +328,7 @@ async function main() {
   try {
     const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, hasTouch: true });
     await mainPath(context, base, errors, figures);
+    await moreGamesVideo(context, base, errors, options.shots);
     if (options.shots) await gamePictures(context, base, errors, options.shots);
     await context.close();
   } finally {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -485,6 +486,37 @@ TEST_F(AssetgenTest, CatalogueIsLaidOutAsTheServerFolder) {
     EXPECT_GE(videos, 2);
     EXPECT_LT(videos, static_cast<int>(list.size())) << "some game should have no video";
   }
+}
+
+// The page plays the demo videos with the browser's own decoder: they must be H.264 of a profile
+// and picture format every browser with H.264 decodes, phones' hardware decoders too (8-bit
+// 4:2:0, at most High; Chromium alone would also take 4:4:4, which a phone's Safari refuses).
+TEST_F(AssetgenTest, DemoVideosAreH264ThatEveryBrowserPlays) {
+  if (std::system("ffprobe -version > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "the ffprobe program is not installed";
+  const nlohmann::json catalogue = ReadJson(Out() / "catalogue/app/jsons/android.json");
+  int videos = 0;
+  for (const auto& item : catalogue["moreGamesList"]) {
+    if (!item.contains("videoURL"))
+      continue;
+    ++videos;
+    const fs::path video = Out() / "catalogue/app" / item["videoURL"].get<std::string>();
+    SCOPED_TRACE(video.filename().string());
+    const std::string command =
+        "ffprobe -v error -select_streams v:0 -show_entries "
+        "stream=codec_name,profile,pix_fmt -of csv=p=0 '" +
+        video.string() + "'";
+    std::unique_ptr<FILE, int (*)(FILE*)> probe(popen(command.c_str(), "r"), pclose);
+    ASSERT_NE(probe, nullptr);
+    char line[256] = {};
+    ASSERT_NE(std::fgets(line, sizeof line, probe.get()), nullptr);
+    std::string described(line);
+    described.erase(described.find_last_not_of("\r\n") + 1);
+    EXPECT_TRUE(described == "h264,High,yuv420p" || described == "h264,Main,yuv420p" ||
+                described == "h264,Constrained Baseline,yuv420p")
+        << described;
+  }
+  EXPECT_GE(videos, 2);
 }
 
 TEST(AssetgenCommandLine, ReportsFailureWhenTheFolderCannotBeMade) {
