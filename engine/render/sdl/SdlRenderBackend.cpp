@@ -37,6 +37,11 @@ struct Upload {
   int height = 0;
   // The modulation last set on the SDL texture, so unchanged colours cost no call.
   SDL_Color mod{255, 255, 255, 255};
+  // Every pixel of this version is opaque: drawn whole and unmodulated in alpha it replaces what
+  // is under it, so it is copied without blending (the same pixels, and the software renderer
+  // copies rows instead of blending every pixel).
+  bool opaque = false;
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
 };
 
 }  // namespace
@@ -153,6 +158,7 @@ Upload* SdlRenderBackend::State::UploadFor(const std::shared_ptr<Texture>& textu
     return nullptr;
   }
   it->second.version = texture->Version();
+  it->second.opaque = std::all_of(pixels.begin(), pixels.end(), [](Rgba p) { return p.a == 255; });
   ++uploadCount;
   // The renderer holds the picture now; a picture that can be had again from its file is not
   // kept twice.
@@ -260,7 +266,15 @@ void SdlRenderBackend::State::DrawQuadItem(const DrawQuad& quad) {
     SDL_SetTextureAlphaMod(texture, color.a);
   upload->mod = color;
 
-  if (shape.rotationDegrees == 0.0f && !shape.flipX && !shape.flipY) {
+  // Turned and mirrored copies (few, and made through a turned picture of SDL's own) stay blended.
+  const bool straight = shape.rotationDegrees == 0.0f && !shape.flipX && !shape.flipY;
+  const SDL_BlendMode blend =
+      straight && upload->opaque && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  if (blend != upload->blend) {
+    SDL_SetTextureBlendMode(texture, blend);
+    upload->blend = blend;
+  }
+  if (straight) {
     SDL_RenderCopyF(renderer, texture, &src, &dst);
     return;
   }

@@ -223,6 +223,75 @@ TEST_F(SdlBackendTest, TranslucentQuadsBlendOverOpaqueFillsAndTheClearColour) {
       << "over the clear colour";
 }
 
+// A picture with no transparent pixel is copied without blending when nothing makes it see-through:
+// the same pixels as blending gives. Whatever could show what is under it still blends: a
+// transparent pixel, a translucent colour.
+TEST_F(SdlBackendTest, OpaquePicturesReplaceWhatIsUnderThemOnlyWhereBlendingWould) {
+  // A gradient, so a copy that changed any pixel would show.
+  auto opaque = engine::Texture::Create(40, 40);
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 40; ++x)
+      opaque->SetPixel(x, y,
+                       {static_cast<std::uint8_t>(x * 6), static_cast<std::uint8_t>(y * 6),
+                        static_cast<std::uint8_t>(255 - x * 3), 255});
+  }
+  opaque->Apply();
+  // The same with its lower left pixel transparent, which is drawn blended.
+  auto holed = std::make_shared<engine::Texture>(*opaque);
+  holed->SetPixel(0, 0, {0, 0, 0, 0});
+  holed->Apply();
+
+  TextSource overlay;
+  engine::DrawQuad ground;  // green under everything
+  ground.position = {640, 360};
+  ground.size = {1280, 720};
+  ground.color = engine::Color{0, 1, 0, 1};
+  overlay.items.push_back({ground, std::nullopt});
+  auto quad = [](std::shared_ptr<engine::Texture> texture, Vec2 position, float alpha) {
+    engine::DrawQuad q;
+    q.texture = std::move(texture);
+    q.position = position;
+    q.size = {200, 200};  // scaled five times: a source pixel is a 5 x 5 block
+    q.color = engine::Color{1, 1, 1, alpha};
+    return q;
+  };
+  overlay.items.push_back({quad(opaque, {200, 200}, 1.0f), std::nullopt});
+  overlay.items.push_back({quad(holed, {500, 200}, 1.0f), std::nullopt});
+  overlay.items.push_back({quad(opaque, {800, 200}, 0.5f), std::nullopt});
+  engine.Get<engine::Renderer>().AddSource(&overlay);
+  const engine::Texture picture = Frame();
+  engine.Get<engine::Renderer>().RemoveSource(&overlay);
+
+  // Pixel for pixel the same as the blended copy, but for the hole.
+  int differing = 0;
+  for (int y = 105; y < 295; ++y) {
+    for (int x = 105; x < 295; ++x)
+      differing += picture.GetPixel(x, y) != picture.GetPixel(x + 300, y);
+  }
+  EXPECT_EQ(differing, 0);
+  const engine::Rgba expected{0, 0, 255, 255};  // the gradient's lower left pixel
+  EXPECT_EQ(picture.GetPixel(102, 102), expected);
+  struct Case {
+    const char* what;
+    int x, y;
+    engine::Rgba colour;
+  };
+  const Case cases[] = {
+      {"the transparent pixel shows the ground", 402, 102, kGreen},
+      {"a translucent copy lets the ground through", 702, 102, {0, 128, 128, 255}},
+  };
+  for (const Case& c : cases)
+    EXPECT_TRUE(Near(picture.GetPixel(c.x, c.y), c.colour, 4)) << c.what;
+
+  // A picture that gains a transparent pixel is blended from its next upload on.
+  opaque->SetPixel(0, 0, {0, 0, 0, 0});
+  opaque->Apply();
+  engine.Get<engine::Renderer>().AddSource(&overlay);
+  const engine::Texture after = Frame();
+  engine.Get<engine::Renderer>().RemoveSource(&overlay);
+  EXPECT_EQ(after.GetPixel(102, 102), kGreen);
+}
+
 TEST_F(SdlBackendTest, TextDrawsLatinAndChineseGlyphsInsideItsRectangle) {
   ASSERT_TRUE(engine::FontLocator::CjkFace().has_value());
   const engine::Rect rect{200, 300, 700, 120};
