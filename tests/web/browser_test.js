@@ -4,7 +4,7 @@
 // what a player would: the page loads and draws the title in its colours, a mouse click opens a
 // game and a touch tap starts it, the game is played to its failure, the best score is shown,
 // stays there after a reload once the page said it was stored, the More games panel plays its
-// video, and the console shows no error.
+// video (and shows without one the browser cannot play), and the console shows no error.
 //
 //   node browser_test.js PAGE_DIR [--shots DIR] [--figures FILE]
 //
@@ -249,6 +249,45 @@ async function changedShare(page, first, second) {
   }, [first.toString('base64'), second.toString('base64')]);
 }
 
+// A box inside the More games video's rectangle (400 x 225 of the game's 1280 x 720), around its
+// centre, in the page's CSS pixels.
+async function videoBox(page) {
+  const centre = await pagePoint(page, 'MoreGamesVideoScreen');
+  const scale = await page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    return canvas.getBoundingClientRect().width / 1280;
+  });
+  return { x: centre.x - 150 * scale, y: centre.y - 80 * scale, width: 300 * scale, height: 160 * scale };
+}
+
+// A video the browser cannot play (the server sends other bytes under its name): one line in the
+// console says so, the panel shows without the video and the page goes on without an error.
+async function unplayableVideo(browser, base, errors) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  await context.route('**/catalogue/app/videos/*', (route) =>
+    route.fulfill({ status: 200, contentType: 'video/mp4', body: Buffer.alloc(4096, 7) }));
+  const lines = [];
+  const page = await openPage(context, base + '?lang=en&seed=7', errors);
+  page.on('console', (message) => {
+    if (message.text().includes("video '")) lines.push(message.text());
+  });
+  if (await titleReady(page)) {
+    const button = await pagePoint(page, 'ButtonMoreGames');
+    await page.mouse.click(button.x, button.y);
+    await waitFor(page, 'the More games panel opens with a video that does not play',
+                  () => window.bossdash.screenPointOf('MoreGamesVideoScreen'));
+    const clip = await videoBox(page);
+    await page.waitForTimeout(3000);
+    const before = await page.screenshot({ clip });
+    await page.waitForTimeout(1000);
+    const share = await changedShare(page, before, await page.screenshot({ clip }));
+    check(lines.length === 1, 'one console line says the video does not play (' +
+          (lines.length === 1 ? lines[0] : lines.length + ' lines') + ')');
+    check(share === 0, 'the panel shows without the video (' + (share * 100).toFixed(1) + '% changed)');
+  }
+  await context.close();
+}
+
 // The More games panel plays its video with the browser's own decoder: opened by a mouse click,
 // the video's rectangle shows moving pictures (two pictures of it a second apart differ).
 async function moreGamesVideo(context, base, errors, shots) {
@@ -260,13 +299,7 @@ async function moreGamesVideo(context, base, errors, shots) {
     const video = window.bossdash.dumpState().objects.find((o) => o.path.endsWith('/MoreGamesVideo'));
     return video && video.fields && video.fields.MoreGamesVideo.videoUrl !== '';
   }))) return;
-  // A box inside the video's rectangle (400 x 225 of the game's 1280 x 720) around its centre.
-  const centre = await pagePoint(page, 'MoreGamesVideoScreen');
-  const scale = await page.evaluate(() => {
-    const canvas = document.getElementById('canvas');
-    return canvas.getBoundingClientRect().width / 1280;
-  });
-  const clip = { x: centre.x - 150 * scale, y: centre.y - 80 * scale, width: 300 * scale, height: 160 * scale };
+  const clip = await videoBox(page);
   // The first pictures come when the browser has read the file: a few tries a second apart.
   let share = 0;
   let before = await page.screenshot({ clip });
@@ -331,6 +364,7 @@ async function main() {
     await moreGamesVideo(context, base, errors, options.shots);
     if (options.shots) await gamePictures(context, base, errors, options.shots);
     await context.close();
+    await unplayableVideo(browser, base, errors);
   } finally {
     await browser.close();
     server.close();
