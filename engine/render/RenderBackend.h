@@ -19,6 +19,10 @@ class RenderBackend {
   virtual void BeginFrame() = 0;
   // Draws the frame's list and shows it.
   virtual void Submit(const DrawList& list) = 0;
+  // Whether drawing here reads the textures' pixels. A backend that draws nothing does not, so a
+  // picture that can be had again from its file need not hold them (see Texture::ReleasePixels):
+  // a backend that does draw gets them back when it first uploads one.
+  virtual bool ReadsPixels() const { return true; }
   // Draws `frame` again without showing it and reads the pixels back into `out` (resized to the
   // drawable, bottom row first). False, with a log line, when this backend has no pixels.
   [[nodiscard]] virtual bool Capture(const DrawList& frame, Texture& out) = 0;

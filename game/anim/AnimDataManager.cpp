@@ -123,7 +123,7 @@ AnimDataManager::SpriteList AnimDataManager::ConvertSprites(
 
 AnimDataManager::SpriteList AnimDataManager::ConvertSprites(
     const engine::Resources& resources, const std::shared_ptr<engine::Texture>& atlas,
-    const std::string& jsonPath, engine::Vec2 pivotOffset) {
+    const std::string& jsonPath, engine::Vec2 pivotOffset, FramePixels framePixels) {
   std::string error;
   const std::shared_ptr<const std::vector<Frame>> frames = ParsedFrames(resources, jsonPath, error);
   if (frames && frames->empty())
@@ -160,6 +160,8 @@ AnimDataManager::SpriteList AnimDataManager::ConvertSprites(
       if (!texture)
         texture = engine::Texture::Create(0, 0);
       texture->name = atlas->name;
+      if (framePixels == FramePixels::Release)
+        texture->ReleasePixels();
     }
     sprites.push_back(engine::Sprite::Create(
         texture,

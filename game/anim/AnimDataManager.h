@@ -84,9 +84,17 @@ class AnimDataManager {
   static SpriteList ConvertSprites(const engine::Resources& resources,
                                    const std::shared_ptr<engine::Texture>& atlas,
                                    const std::string& jsonPath);
+  // What becomes of each frame's pixels once it is cut.
+  enum class FramePixels {
+    Keep,
+    // Let go at once where the atlas can be had again (nothing will read them: a run that draws
+    // nothing), keeping the mask for presses; only one frame's pixels are held beside the sheet.
+    Release,
+  };
   static SpriteList ConvertSprites(const engine::Resources& resources,
                                    const std::shared_ptr<engine::Texture>& atlas,
-                                   const std::string& jsonPath, engine::Vec2 pivotOffset);
+                                   const std::string& jsonPath, engine::Vec2 pivotOffset,
+                                   FramePixels framePixels = FramePixels::Keep);
 
   // The pivot of a frame, as fractions of the frame.
   static engine::Vec2 Pivot(const FrameSize& imgSize, const FrameSize& spriteSize,

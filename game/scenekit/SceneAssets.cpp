@@ -12,6 +12,8 @@
 #include "engine/core/WorkerPool.h"
 #include "engine/io/ImageCodec.h"
 #include "engine/io/Resources.h"
+#include "engine/render/AlphaMask.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "game/anim/AnimDataManager.h"
@@ -23,6 +25,12 @@ namespace {
 // a core of its own.
 constexpr int DECODE_THREADS = 2;
 
+// What a texture holds: its pixels, or once they went, the mask kept of them.
+std::size_t BytesOf(const engine::Texture& texture) {
+  const auto& mask = texture.ReleasedMask();
+  return texture.ByteSize() + (mask ? mask->ByteSize() : 0);
+}
+
 std::size_t BytesOf(const SceneAssets::SpriteList& frames) {
   std::size_t bytes = 0;
   const engine::Texture* last = nullptr;
@@ -30,7 +38,7 @@ std::size_t BytesOf(const SceneAssets::SpriteList& frames) {
     // Frames of one rectangle share a texture, listed one after the other.
     const engine::Texture* texture = sprite ? sprite->GetTexture().get() : nullptr;
     if (texture && texture != last)
-      bytes += texture->ByteSize();
+      bytes += BytesOf(*texture);
     last = texture;
   }
   return bytes;
@@ -81,40 +89,53 @@ std::optional<std::filesystem::path> SceneAssets::FastCopyOf(const std::string& 
   return resources->FullPath(path.substr(0, path.size() - png.size()) + ".qoi");
 }
 
-SceneAssets::Decoded SceneAssets::DecodePicture(const std::string& path) const {
+bool SceneAssets::PixelsRead() const {
+  // A window gives the renderer its backend as it opens; without a renderer yet, nothing draws.
+  const auto* renderer = engine_.Find<engine::Renderer>();
+  return renderer && renderer->Backend().ReadsPixels();
+}
+
+SceneAssets::Decoded SceneAssets::DecodePicture(const std::string& path, bool keepPixels) const {
   std::optional<std::filesystem::path> full = FastCopyOf(path);
   if (!full)
     full = FileOf(path, "picture");
   if (!full)
     return {};
   std::shared_ptr<engine::Texture> texture = engine::ImageCodec::DecodeFile(*full);
-  if (texture)
+  if (texture) {
     texture->name = path;
+    if (!keepPixels)
+      texture->ReleasePixels();
+  }
   return {texture, nullptr};
 }
 
-SceneAssets::Decoded SceneAssets::CutSheet(const std::string& stem,
-                                           engine::Vec2 pivotOffset) const {
+SceneAssets::Decoded SceneAssets::CutSheet(const std::string& stem, engine::Vec2 pivotOffset,
+                                           bool keepPixels) const {
   const auto* resources = engine_.Find<engine::Resources>();
   if (!resources) {
     engine::Log::Error("no resources to read the sheet '" + stem + "' from");
     return {nullptr, std::make_shared<const SpriteList>()};
   }
   // The decoded sheet lives only until its frames are cut.
-  const Decoded sheet = DecodePicture(stem + ".png");
+  const Decoded sheet = DecodePicture(stem + ".png", true);
   return {nullptr, std::make_shared<const SpriteList>(AnimDataManager::ConvertSprites(
-                       *resources, sheet.texture, stem + ".json", pivotOffset))};
+                       *resources, sheet.texture, stem + ".json", pivotOffset,
+                       keepPixels ? AnimDataManager::FramePixels::Keep
+                                  : AnimDataManager::FramePixels::Release))};
 }
 
 void SceneAssets::StartDecode(const std::string& key, bool sheet, const std::string& name,
                               engine::Vec2 pivotOffset) {
   if (kept_.count(key) || decoding_.count(key))
     return;
+  const bool keepPixels = PixelsRead();
   if (sheet) {
-    decoding_[key] =
-        workers_->Submit([this, name, pivotOffset] { return CutSheet(name, pivotOffset); });
+    decoding_[key] = workers_->Submit(
+        [this, name, pivotOffset, keepPixels] { return CutSheet(name, pivotOffset, keepPixels); });
   } else {
-    decoding_[key] = workers_->Submit([this, name] { return DecodePicture(name); });
+    decoding_[key] =
+        workers_->Submit([this, name, keepPixels] { return DecodePicture(name, keepPixels); });
   }
 }
 
@@ -160,7 +181,9 @@ bool SceneAssets::IsAskedFor(const ScenePictures& list) const {
 }
 
 float SceneAssets::WaitUntil(const ScenePictures& list, float share, double limitSeconds) {
-  // What no scene uses goes before the new pictures come, so the two never add up.
+  // What no scene uses goes before the new pictures come, so the two never add up; what the new
+  // scene names stays, or it would be decoded again.
+  spared_ = list;
   Trim();
   Prefetch(list);
   const auto deadline = std::chrono::steady_clock::now() +
@@ -207,7 +230,7 @@ SceneAssets::Kept& SceneAssets::Keep(const std::string& key, Decoded decoded) {
   Kept& kept = kept_[key];
   kept.texture = std::move(decoded.texture);
   kept.frames = std::move(decoded.frames);
-  kept.bytes = kept.texture ? kept.texture->ByteSize() : kept.frames ? BytesOf(*kept.frames) : 0;
+  kept.bytes = kept.texture ? BytesOf(*kept.texture) : kept.frames ? BytesOf(*kept.frames) : 0;
   kept.recent = recent_.begin();
   keptBytes_ += kept.bytes;
   Trim();
@@ -223,6 +246,15 @@ void SceneAssets::Touch(Kept& kept, const std::string& key) {
 void SceneAssets::SetBudget(std::size_t bytes) {
   budget_ = bytes;
   Trim();
+}
+
+bool SceneAssets::IsSpared(const std::string& key) const {
+  return std::find(spared_.pictures.begin(), spared_.pictures.end(), key) !=
+             spared_.pictures.end() ||
+         std::any_of(spared_.sheets.begin(), spared_.sheets.end(),
+                     [&key](const ScenePictures::Sheet& sheet) {
+                       return SheetKey(sheet.stem, sheet.pivotOffset) == key;
+                     });
 }
 
 void SceneAssets::Trim() {
@@ -243,7 +275,7 @@ void SceneAssets::Trim() {
     auto entry = kept_.find(*it);
     if (it == recent_.begin())
       break;
-    if (entry == kept_.end() || !unused(entry->second))
+    if (entry == kept_.end() || !unused(entry->second) || IsSpared(*it))
       continue;
     keptBytes_ -= entry->second.bytes;
     kept_.erase(entry);
@@ -255,7 +287,7 @@ std::shared_ptr<engine::Texture> SceneAssets::Texture(const std::string& path) {
   if (Kept* kept = Take(path))
     return kept->texture;
   frameLoopDecodes_.push_back(path);
-  std::shared_ptr<engine::Texture> texture = DecodePicture(path).texture;
+  std::shared_ptr<engine::Texture> texture = DecodePicture(path, PixelsRead()).texture;
   // Handed out before it is kept, so the budget never lets the new picture itself go.
   Keep(path, {texture, nullptr});
   return texture;
@@ -267,7 +299,7 @@ std::shared_ptr<const SceneAssets::SpriteList> SceneAssets::Sheet(const std::str
   if (Kept* kept = Take(key))
     return kept->frames ? kept->frames : std::make_shared<const SpriteList>();
   frameLoopDecodes_.push_back(key);
-  std::shared_ptr<const SpriteList> frames = CutSheet(stem, pivotOffset).frames;
+  std::shared_ptr<const SpriteList> frames = CutSheet(stem, pivotOffset, PixelsRead()).frames;
   Keep(key, {nullptr, frames});
   return frames;
 }

@@ -9,6 +9,10 @@
 // sheets are decoded and cut there too, and only their frames are kept: the decoded sheet goes as
 // soon as it is cut. Kept pictures and frames stay while a scene uses them; those no scene uses
 // are let go, the longest unused first, once the kept bytes pass the budget.
+//
+// When the drawing backend reads no pixels (a headless run without pictures), every picture and
+// frame lets its pixels go as soon as it is made, keeping its one-bit mask for presses: a backend
+// that draws gets them back from the file when it first uploads one.
 
 #include <cstddef>
 #include <filesystem>
@@ -89,7 +93,8 @@ class SceneAssets {
   // order, since the last call; a scene whose list is complete and waited for adds none.
   std::vector<std::string> TakeFrameLoopDecodes();
 
-  // Bytes of pixels kept (pictures and cut frames), and the budget past which unused ones go.
+  // Bytes kept (the pixels of pictures and cut frames, or the masks of those whose pixels went),
+  // and the budget past which unused ones go.
   std::size_t KeptBytes() const { return keptBytes_; }
   void SetBudget(std::size_t bytes);
 
@@ -112,10 +117,12 @@ class SceneAssets {
   // The QOI file the assets hold beside a PNG picture (the same pixels, decoded at about three
   // times the speed), which is read instead when it is there.
   std::optional<std::filesystem::path> FastCopyOf(const std::string& path) const;
+  // Whether the drawing backend reads the pixels of what is decoded now (asked on the frame loop).
+  bool PixelsRead() const;
   // The work that makes a picture or a sheet's frames, run on a worker or, when nothing was
-  // prefetched, on the frame loop.
-  Decoded DecodePicture(const std::string& path) const;
-  Decoded CutSheet(const std::string& stem, engine::Vec2 pivotOffset) const;
+  // prefetched, on the frame loop; without `keepPixels` what can come back lets its pixels go.
+  Decoded DecodePicture(const std::string& path, bool keepPixels) const;
+  Decoded CutSheet(const std::string& stem, engine::Vec2 pivotOffset, bool keepPixels) const;
   void StartDecode(const std::string& key, bool sheet, const std::string& name,
                    engine::Vec2 pivotOffset);
   // The kept entry for `key`, taking it from a finished or running decode first; null when
@@ -123,7 +130,11 @@ class SceneAssets {
   Kept* Take(const std::string& key);
   Kept& Keep(const std::string& key, Decoded decoded);
   void Touch(Kept& kept, const std::string& key);
+  // Lets go of what no scene uses past the budget, but never what the list waited for last names:
+  // the scene that goes may be the last to use the next one's pictures (a replay loads the same),
+  // and they must stay until the next scene has taken them.
   void Trim();
+  bool IsSpared(const std::string& key) const;
 
   engine::Engine& engine_;
   std::unique_ptr<engine::WorkerPool> workers_;
@@ -133,6 +144,7 @@ class SceneAssets {
   std::size_t keptBytes_ = 0;
   std::size_t budget_ = kDefaultBudgetBytes;
   std::vector<std::string> frameLoopDecodes_;
+  ScenePictures spared_;
   std::map<std::string, std::shared_ptr<const engine::AudioClip>> sounds_;
 };
 

@@ -15,6 +15,7 @@ class NullRenderBackend final : public RenderBackend {
   void Submit(const DrawList& list) override;
   bool Capture(const DrawList& frame, Texture& out) override;
   Vec2 Size() const override { return size_; }
+  bool ReadsPixels() const override { return false; }
   void SetSize(Vec2 size) { size_ = size; }
 
   const DrawList& LastList() const { return last_; }

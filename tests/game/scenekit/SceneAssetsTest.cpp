@@ -12,11 +12,14 @@
 #include "engine/io/ImageCodec.h"
 #include "engine/io/QoiCodec.h"
 #include "engine/io/Resources.h"
+#include "engine/render/AlphaMask.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "game/anim/AnimDataManager.h"
 #include "game/anim/SpriteClip.h"
+#include "game/boot/World.h"
 #include "game/scenekit/AssetNames.h"
 #include "game/scenekit/SceneAssets.h"
 
@@ -30,6 +33,17 @@ bool SamePixels(const engine::Texture& a, const engine::Texture& b) {
          std::equal(a.Pixels().begin(), a.Pixels().end(), b.Pixels().begin());
 }
 
+// A world that draws (into a small hidden software window): what the cache hands out there keeps
+// its pixels until the backend uploads it. A world without one draws nothing, and the pictures
+// let their pixels go as they are made.
+game::WorldOptions Drawing(std::filesystem::path assetsRoot = {}) {
+  game::WorldOptions options;
+  options.assetsDir = std::move(assetsRoot);
+  options.gameScenes = false;
+  options.platform = game::WorldOptions::Headless{.pictures = true, .width = 64, .height = 64};
+  return options;
+}
+
 // Waits (bounded) until the workers have everything of `list`.
 bool WaitReady(const SceneAssets& assets, const game::ScenePictures& list) {
   for (int i = 0; i < 2000 && assets.Progress(list) < 1.0f; ++i)
@@ -38,7 +52,7 @@ bool WaitReady(const SceneAssets& assets, const game::ScenePictures& list) {
 }
 
 TEST(SceneAssets, ASheetIsCutOnceAsTheCutterCutsItAndItsClipsLeaveItWhole) {
-  TestWorld world;
+  TestWorld world(Drawing());
   SceneAssets& assets = SceneAssets::Of(world.Engine());
   const auto frames = assets.Sheet("sprites/runner");
   ASSERT_FALSE(frames->empty());
@@ -70,7 +84,7 @@ TEST(SceneAssets, ASheetIsCutOnceAsTheCutterCutsItAndItsClipsLeaveItWhole) {
 }
 
 TEST(SceneAssets, PicturesAndSheetFramesItHandsOutComeBackFromTheirFilesOnceLetGo) {
-  TestWorld world;
+  TestWorld world(Drawing());
   SceneAssets& assets = SceneAssets::Of(world.Engine());
   std::vector<std::shared_ptr<engine::Texture>> textures = {assets.Texture("ui/button_close.png")};
   for (const auto& frame : *assets.Sheet("sprites/runner"))
@@ -93,8 +107,86 @@ TEST(SceneAssets, PicturesAndSheetFramesItHandsOutComeBackFromTheirFilesOnceLetG
   }
 }
 
-TEST(SceneAssets, PicturesNoSceneUsesGoPastTheBudgetAndUsedOnesStay) {
+// Headless, nothing reads the pixels: pictures and frames hold only the mask of their drawn
+// pixels, which answers presses as the pixels would, and they come back the same when asked.
+TEST(SceneAssets, ARunThatDrawsNothingKeepsMasksAndThePixelsComeBackTheSame) {
   TestWorld world;
+  SceneAssets& assets = SceneAssets::Of(world.Engine());
+  const auto* resources = world.Engine().Find<engine::Resources>();
+  const std::string picture = "ui/button_close.png";
+  const auto sheet = engine::ImageCodec::DecodeFile(*resources->FullPath("sprites/runner.png"));
+  const auto direct =
+      game::AnimDataManager::ConvertSprites(*resources, sheet, "sprites/runner.json");
+
+  std::vector<std::pair<std::shared_ptr<engine::Texture>, std::shared_ptr<engine::Texture>>> pairs =
+      {{assets.Texture(picture), engine::ImageCodec::DecodeFile(*resources->FullPath(picture))}};
+  const auto frames = assets.Sheet("sprites/runner");
+  ASSERT_EQ(frames->size(), direct.size());
+  for (std::size_t i = 0; i < direct.size(); ++i)
+    pairs.emplace_back((*frames)[i]->GetTexture(), direct[i]->GetTexture());
+  EXPECT_LT(assets.KeptBytes(), sheet->ByteSize() / 8) << "masks, not pixels, are kept";
+
+  const engine::Texture::ReloadBatch batch;
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    SCOPED_TRACE(i);
+    engine::Texture& kept = *pairs[i].first;
+    const engine::Texture& fresh = *pairs[i].second;
+    if (!kept.IsReleased() && kept.Pixels().empty())
+      continue;  // a frame shared by two rectangles, restored already
+    ASSERT_TRUE(kept.IsReleased());
+    EXPECT_TRUE(kept.Pixels().empty());
+    const engine::Rect whole{0.0f, 0.0f, static_cast<float>(fresh.Width()),
+                             static_cast<float>(fresh.Height())};
+    const auto keptMask = engine::AlphaMask::Cut(kept, whole);
+    const auto freshMask = engine::AlphaMask::Cut(fresh, whole);
+    ASSERT_TRUE(keptMask && freshMask);
+    for (int y = 0; y < fresh.Height(); ++y)
+      for (int x = 0; x < fresh.Width(); ++x)
+        ASSERT_EQ(keptMask->Covers(x, y), freshMask->Covers(x, y)) << x << "," << y;
+    ASSERT_TRUE(kept.RestorePixels());
+    EXPECT_TRUE(SamePixels(kept, fresh));
+  }
+}
+
+// A headless run that starts drawing later (pictures asked for midway) draws what it was handed
+// before as a run that drew from the start does.
+TEST(SceneAssets, PicturesHandedOutHeadlessAreDrawnWhenAWindowOpensLater) {
+  const auto drawnFrame = [](TestWorld& world, const std::shared_ptr<engine::Texture>& texture) {
+    world.LoadScene("Shown", [&](engine::Scene& s) {
+      s.CreateObject("picture").AddComponent<engine::SpriteRenderer>(
+          engine::Sprite::FromTexture(texture));
+    });
+    world.Frames(1);
+    auto& renderer = world.Engine().Get<engine::Renderer>();
+    engine::Texture frame(0, 0);
+    EXPECT_TRUE(renderer.Backend().Capture(renderer.LastFrame(), frame));
+    return frame;
+  };
+  const std::string picture = "ui/button_close.png";
+  TestWorld late;
+  const auto released = SceneAssets::Of(late.Engine()).Texture(picture);
+  ASSERT_TRUE(released && released->IsReleased());
+  ASSERT_NE(late.World().OpenWindow({.width = 64,
+                                     .height = 64,
+                                     .driver = engine::VideoDriver::Dummy,
+                                     .renderer = engine::RendererKind::Software,
+                                     .visibility = engine::WindowVisibility::Hidden}),
+            nullptr)
+      << late.World().WhyNoWindow();
+  TestWorld early(Drawing());
+  const auto held = SceneAssets::Of(early.Engine()).Texture(picture);
+  ASSERT_TRUE(held && !held->IsReleased());
+
+  const engine::Texture lateFrame = drawnFrame(late, released);
+  const engine::Texture earlyFrame = drawnFrame(early, held);
+  ASSERT_GT(earlyFrame.Width(), 0);
+  EXPECT_TRUE(SamePixels(lateFrame, earlyFrame));
+  const engine::Rgba middle = earlyFrame.GetPixel(32, 32);
+  EXPECT_FALSE(middle == earlyFrame.GetPixel(0, 0)) << "the picture is in the middle";
+}
+
+TEST(SceneAssets, PicturesNoSceneUsesGoPastTheBudgetAndUsedOnesStay) {
+  TestWorld world(Drawing());
   SceneAssets& assets = SceneAssets::Of(world.Engine());
   assets.SetBudget(0);
   const std::shared_ptr<engine::Texture> held = assets.Texture("ui/button_close.png");
@@ -114,8 +206,36 @@ TEST(SceneAssets, PicturesNoSceneUsesGoPastTheBudgetAndUsedOnesStay) {
   EXPECT_FALSE(spared.expired());
 }
 
+// A replay loads the list of the scene that just went: its pictures stay for it, whatever the
+// budget, until a load of another list lets them go.
+TEST(SceneAssets, WhatTheListBeingLoadedNamesOutlivesTheSceneThatUsedIt) {
+  TestWorld world(Drawing());
+  SceneAssets& assets = SceneAssets::Of(world.Engine());
+  assets.SetBudget(0);
+  const game::ScenePictures level{{"ui/button_close.png"}, {{"sprites/muscle_face"}}};
+  const game::ScenePictures other{{"ui/button_back.png"}, {}};
+  ASSERT_EQ(assets.WaitUntil(level, 1.0f, 10.0), 1.0f);
+  std::weak_ptr<engine::Texture> picture = assets.Texture("ui/button_close.png");
+  std::weak_ptr<const SceneAssets::SpriteList> frames = assets.Sheet("sprites/muscle_face");
+  ASSERT_FALSE(picture.expired() || frames.expired());
+  assets.TakeFrameLoopDecodes();
+
+  // The scene held nothing past this point; its replay waits for the same list.
+  ASSERT_EQ(assets.WaitUntil(level, 1.0f, 10.0), 1.0f);
+  EXPECT_FALSE(picture.expired());
+  EXPECT_FALSE(frames.expired());
+  EXPECT_EQ(assets.Texture("ui/button_close.png"), picture.lock());
+  EXPECT_EQ(assets.Sheet("sprites/muscle_face"), frames.lock());
+  EXPECT_TRUE(assets.TakeFrameLoopDecodes().empty()) << "nothing decoded again";
+
+  ASSERT_EQ(assets.WaitUntil(other, 1.0f, 10.0), 1.0f);
+  ASSERT_NE(assets.Texture("ui/button_back.png"), nullptr);
+  EXPECT_TRUE(picture.expired()) << "another list's load lets them go";
+  EXPECT_TRUE(frames.expired());
+}
+
 TEST(SceneAssets, PrefetchedPicturesAreTheOnesTheFrameLoopWouldDecode) {
-  TestWorld world;
+  TestWorld world(Drawing());
   SceneAssets& assets = SceneAssets::Of(world.Engine());
   assets.SetBudget(64u << 20);  // room for all: this is about what the workers give
   const game::ScenePictures list{{"props/bg_sky.png", "props/street.png", "props/nowhere.png"},
@@ -158,7 +278,7 @@ TEST(SceneAssets, APictureIsReadFromItsQoiCopyWhenThereIsOne) {
   std::ofstream(assets.Path() / "both.qoi", std::ios::binary)
       .write(reinterpret_cast<const char*>(qoi.data()), static_cast<std::streamsize>(qoi.size()));
 
-  TestWorld world(assets.Path());
+  TestWorld world(Drawing(assets.Path()));
   SceneAssets& cache = SceneAssets::Of(world.Engine());
   const auto both = cache.Texture("both.png");
   ASSERT_NE(both, nullptr);
