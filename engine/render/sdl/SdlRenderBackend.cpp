@@ -9,6 +9,7 @@
 #include "engine/core/LogOnce.h"
 #include "engine/render/QuadGeometry.h"
 #include "engine/render/ShownFrame.h"
+#include "engine/render/sdl/ScaledCopies.h"
 #include "engine/render/sdl/SdlContext.h"
 #include "engine/render/sdl/SdlTextRenderer.h"
 
@@ -42,6 +43,8 @@ struct Upload {
   // copies rows instead of blending every pixel).
   bool opaque = false;
   SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  // Blocks of this version scaled once to the sizes drawn (software renderer only).
+  ScaledCopies scaled;
 };
 
 }  // namespace
@@ -72,7 +75,8 @@ struct SdlRenderBackend::State {
   void ReleaseDead();
   void Render(const DrawList& list);
   void SetClip(const std::optional<Rect>& rect);
-  void DrawQuadItem(const DrawQuad& quad);
+  // `clipped`: the item has a clip rectangle of its own.
+  void DrawQuadItem(const DrawQuad& quad, bool clipped);
   // Fills `rect` (null: the whole viewport) with the draw colour.
   void FillRect(const SDL_FRect* rect, bool opaque);
 };
@@ -158,6 +162,7 @@ Upload* SdlRenderBackend::State::UploadFor(const std::shared_ptr<Texture>& textu
     return nullptr;
   }
   it->second.version = texture->Version();
+  it->second.scaled.Clear();
   it->second.opaque = std::all_of(pixels.begin(), pixels.end(), [](Rgba p) { return p.a == 255; });
   ++uploadCount;
   // The renderer holds the picture now; a picture that can be had again from its file is not
@@ -201,7 +206,7 @@ void SdlRenderBackend::State::FillRect(const SDL_FRect* rect, bool opaque) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
 
-void SdlRenderBackend::State::DrawQuadItem(const DrawQuad& quad) {
+void SdlRenderBackend::State::DrawQuadItem(const DrawQuad& quad, bool clipped) {
   QuadShape shape = ShapeOf(quad);
   // A negative size is read as a mirror, the way a negative scale is.
   if (shape.size.x < 0.0f) {
@@ -275,6 +280,20 @@ void SdlRenderBackend::State::DrawQuadItem(const DrawQuad& quad) {
     upload->blend = blend;
   }
   if (straight) {
+    // The software renderer sizes a copy in whole pixels, cut toward zero, as here. A copy cut by
+    // a clip rectangle is scaled from a shifted block of the source, so those stay as they were.
+    const int w = static_cast<int>(dst.w);
+    const int h = static_cast<int>(dst.h);
+    if (context && context->software && !clipped && w > 0 && h > 0 && (w != src.w || h != src.h)) {
+      if (SDL_Texture* copy = upload->scaled.For(renderer, texture, src, w, h, frames)) {
+        SDL_SetTextureBlendMode(copy, blend);
+        SDL_SetTextureColorMod(copy, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(copy, color.a);
+        const SDL_FRect at{dst.x, dst.y, static_cast<float>(w), static_cast<float>(h)};
+        SDL_RenderCopyF(renderer, copy, nullptr, &at);
+        return;
+      }
+    }
     SDL_RenderCopyF(renderer, texture, &src, &dst);
     return;
   }
@@ -312,7 +331,7 @@ void SdlRenderBackend::State::Render(const DrawList& list) {
       continue;
     SetClip(item.clip);
     if (const auto* quad = std::get_if<DrawQuad>(&item.shape)) {
-      DrawQuadItem(*quad);
+      DrawQuadItem(*quad, item.clip.has_value());
     } else if (const auto* text = std::get_if<DrawText>(&item.shape)) {
       if (!this->text)
         this->text = std::make_unique<SdlTextRenderer>(renderer, TEXT_LINE_CACHE_SIZE);
@@ -403,6 +422,13 @@ std::size_t SdlRenderBackend::CachedTextureCount() const {
   return state_->uploads.size();
 }
 
+std::size_t SdlRenderBackend::ScaledCopyCount() const {
+  std::size_t count = 0;
+  for (const auto& entry : state_->uploads)
+    count += entry.second.scaled.Count();
+  return count;
+}
+
 std::size_t SdlRenderBackend::CachedTextLineCount() const {
   return state_->text ? state_->text->CachedLineCount() : 0;
 }
@@ -432,6 +458,12 @@ void SdlRenderBackend::State::ReleaseDead() {
     const std::shared_ptr<Texture> owner = entry.second.owner.lock();
     return !owner || owner->IsDestroyed();
   });
+  // Sizes not drawn for a while (a screen left, a picture that stopped growing) let their copies
+  // go.
+  if (frames >= SWEEP_INTERVAL) {
+    for (auto& entry : uploads)
+      entry.second.scaled.DropUnusedSince(frames - SWEEP_INTERVAL);
+  }
 }
 
 void SdlRenderBackend::ReleaseDeadTextures() {

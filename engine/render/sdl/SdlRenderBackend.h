@@ -5,6 +5,8 @@
 // A texture that can be had again from its file lets its pixels go once uploaded, and gets them
 // back from the file when the upload has to be made again (the renderer lost it, another backend
 // draws it).
+// With the software renderer, a block drawn at one scaled size frame after frame is scaled once
+// (ScaledCopies) and then copied at its own size.
 // A frame whose list would draw what the window already shows is neither drawn nor presented
 // (ShownFrame); screenshots draw their frame whatever the window shows.
 // Text goes through SDL_ttf with the CJK-capable font fontconfig finds; rendered lines are cached
@@ -39,6 +41,8 @@ class SdlRenderBackend final : public RenderBackend {
   std::uint64_t UploadCount() const;
   // Uploaded textures currently held.
   std::size_t CachedTextureCount() const;
+  // Pictures' blocks held scaled to the size they are drawn at (see ScaledCopies).
+  std::size_t ScaledCopyCount() const;
   // Rendered text lines currently held, and the bound on them.
   std::size_t CachedTextLineCount() const;
   static constexpr std::size_t TEXT_LINE_CACHE_SIZE = 512;
