@@ -15,10 +15,14 @@ SDL_Texture* ScaledCopies::For(SDL_Renderer* renderer, SDL_Texture* source, cons
   });
   if (it == copies_.end()) {
     // Only noted the first time: a size seen once may be a step of a picture growing.
+    // When full, a size only noted goes before a copy made, the one drawn longest ago first.
     if (copies_.size() >= MAX_COPIES) {
       copies_.erase(
-          std::min_element(copies_.begin(), copies_.end(),
-                           [](const Copy& a, const Copy& b) { return a.lastFrame < b.lastFrame; }));
+          std::min_element(copies_.begin(), copies_.end(), [](const Copy& a, const Copy& b) {
+            const bool aMade = a.texture != nullptr;
+            const bool bMade = b.texture != nullptr;
+            return aMade != bMade ? bMade : a.lastFrame < b.lastFrame;
+          }));
     }
     Copy noted;
     noted.from = from;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -290,6 +292,91 @@ TEST_F(SdlBackendTest, OpaquePicturesReplaceWhatIsUnderThemOnlyWhereBlendingWoul
   const engine::Texture after = Frame();
   engine.Get<engine::Renderer>().RemoveSource(&overlay);
   EXPECT_EQ(after.GetPixel(102, 102), kGreen);
+}
+
+// The software renderer scales a block drawn at the same size again once, into a copy drawn at its
+// own size. The copy holds the pixels the scaled copy picks: an opaque picture, and one with
+// transparent edges running off the screen, come out the same pixel for pixel; blended wholly on
+// screen, edge pixels may round a step or two apart.
+TEST_F(SdlBackendTest, ABlockDrawnScaledAgainComesFromACopyScaledOnceWithTheSamePixels) {
+  auto gradient = engine::Texture::Create(40, 30);
+  for (int y = 0; y < 30; ++y) {
+    for (int x = 0; x < 40; ++x)
+      gradient->SetPixel(x, y,
+                         {static_cast<std::uint8_t>(x * 6), static_cast<std::uint8_t>(y * 8),
+                          static_cast<std::uint8_t>(200 - x), 255});
+  }
+  gradient->Apply();
+  // A red disc fading out at its rim, transparent around it.
+  auto disc = engine::Texture::Create(32, 32);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const float d = std::hypot(static_cast<float>(x) - 15.5f, static_cast<float>(y) - 15.5f);
+      const float alpha = std::clamp((15.0f - d) / 4.0f, 0.0f, 1.0f);
+      disc->SetPixel(x, y, {255, 40, 0, static_cast<std::uint8_t>(std::lround(alpha * 255))});
+    }
+  }
+  disc->Apply();
+
+  auto quad = [](std::shared_ptr<engine::Texture> texture, Vec2 corner, Vec2 size) {
+    engine::DrawQuad q;
+    q.texture = std::move(texture);
+    q.pivot = {0, 0};
+    q.position = corner;  // fractions where cutting the size and cutting the far edge differ
+    q.size = size;
+    return q;
+  };
+  engine::DrawList list;
+  list.clearColor = engine::Color{0.2f, 0.5f, 0.3f, 1};
+  list.items.push_back({quad(gradient, {100.7f, 100.6f}, {123.6f, 77.7f}), std::nullopt});
+  list.items.push_back({quad(disc, {-40.3f, 300.8f}, {101.4f, 99.6f}), std::nullopt});
+  engine::DrawList onScreen = list;
+  onScreen.items.push_back({quad(disc, {600.6f, 300.3f}, {77.3f, 83.8f}), std::nullopt});
+
+  engine::Texture scaled(0, 0), fromCopies(0, 0);
+  ASSERT_TRUE(backend_->Capture(list, scaled));
+  EXPECT_EQ(backend_->ScaledCopyCount(), 0u) << "a size drawn once gets no copy";
+  ASSERT_TRUE(backend_->Capture(list, fromCopies));
+  EXPECT_EQ(backend_->ScaledCopyCount(), 2u);
+  int differing = 0;
+  for (int y = 0; y < 720; ++y) {
+    for (int x = 0; x < 1280; ++x)
+      differing += scaled.GetPixel(x, y) != fromCopies.GetPixel(x, y);
+  }
+  EXPECT_EQ(differing, 0);
+
+  ASSERT_TRUE(backend_->Capture(onScreen, scaled));
+  ASSERT_TRUE(backend_->Capture(onScreen, fromCopies));
+  EXPECT_EQ(backend_->ScaledCopyCount(), 3u);
+  int largest = 0;
+  for (int y = 290; y < 400; ++y) {
+    for (int x = 590; x < 690; ++x) {
+      const engine::Rgba a = scaled.GetPixel(x, y);
+      const engine::Rgba b = fromCopies.GetPixel(x, y);
+      largest = std::max({largest, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+    }
+  }
+  EXPECT_LE(largest, 2);
+
+  // New pixels are drawn from the next upload on, not the copy of the old ones.
+  for (auto& p : gradient->MutablePixels())
+    p = kYellow;
+  gradient->Apply();
+  ASSERT_TRUE(backend_->Capture(list, fromCopies));
+  ASSERT_TRUE(backend_->Capture(list, fromCopies));
+  EXPECT_EQ(fromCopies.GetPixel(160, 140), kYellow);
+
+  // A size that changes every frame gets none; copies not drawn for a while go.
+  for (int i = 0; i < 3; ++i) {
+    engine::DrawList growing;
+    growing.items.push_back({quad(disc, {800, 300}, {50.0f + 10.0f * i, 50}), std::nullopt});
+    ASSERT_TRUE(backend_->Capture(growing, scaled));
+  }
+  EXPECT_EQ(backend_->ScaledCopyCount(), 3u);
+  for (int i = 0; i < 130; ++i)
+    backend_->BeginFrame();
+  backend_->ReleaseDeadTextures();
+  EXPECT_EQ(backend_->ScaledCopyCount(), 0u);
 }
 
 TEST_F(SdlBackendTest, TextDrawsLatinAndChineseGlyphsInsideItsRectangle) {
