@@ -26,9 +26,6 @@
 #include "game/boot/World.h"
 #ifdef __EMSCRIPTEN__
 #include "app/web/PageHooks.h"
-#include "engine/device/web/PageInput.h"
-#include "engine/io/web/BrowserStorage.h"
-#include "game/platform/WebStoreLauncher.h"
 #endif
 #include "game/shell/App.h"
 #include "game/shell/GameSettings.h"
@@ -203,8 +200,12 @@ game::WorldOptions WorldOptionsFor(const Options& options, const RunPlan& plan,
                                                   .width = plan.windowWidth,
                                                   .height = plan.windowHeight};
   else
+#ifdef __EMSCRIPTEN__
+    world.platform = game::WorldOptions::WebPage{PlayerWindow(options, plan, world.assetsDir)};
+#else
     world.platform =
         game::WorldOptions::DesktopWindow{PlayerWindow(options, plan, world.assetsDir)};
+#endif
   return world;
 }
 
@@ -407,13 +408,8 @@ int Run(const Options& options) {
                          "); --screenshot stays unwritten");
   }
 #ifdef __EMSCRIPTEN__
-  // A page: the keys named only where the browser has a keyboard, store pages in a new tab, the
-  // data folder copied to IndexedDB after every change, and the page's hooks (window.bossdash).
-  engine::Engine& engine = world.Engine();
-  engine.Service<engine::Device>().SetKeyboard(engine::PageInput::HasKeyboard());
-  engine.Provide<game::StoreLauncher>(std::make_unique<game::WebStoreLauncher>());
-  engine.Add(std::make_unique<engine::BrowserStorage>(engine));
-  engine.Add(std::make_unique<PageHooks>(engine));
+  // The page's hooks (window.bossdash): the state dump and scripts fed while the game runs.
+  world.Engine().Add(std::make_unique<PageHooks>(world.Engine()));
 #endif
 
   ScriptPlayer* player = AddScriptPlayer(world, options, plan, ownFiles);

@@ -17,6 +17,11 @@
 #include "game/platform/DesktopStoreLauncher.h"
 #include "game/platform/PlatformScreenServices.h"
 #include "game/promo/MoreGamesSever.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/device/web/PageInput.h"
+#include "engine/io/web/BrowserStorage.h"
+#include "game/platform/WebStoreLauncher.h"
+#endif
 
 namespace game {
 namespace {
@@ -50,14 +55,21 @@ World::World(WorldOptions options) : options_(std::move(options)), dataDir_(opti
   const auto* desktop = std::get_if<WorldOptions::DesktopWindow>(&options_.platform);
   if (desktop) {
     OpenWindow(desktop->window);
-  } else if (const auto& headless = std::get<WorldOptions::Headless>(options_.platform);
-             headless.pictures) {
-    OpenWindow({.width = headless.width,
-                .height = headless.height,
+  } else if (const auto* headless = std::get_if<WorldOptions::Headless>(&options_.platform);
+             headless && headless->pictures) {
+    OpenWindow({.width = headless->width,
+                .height = headless->height,
                 .driver = engine::VideoDriver::Dummy,
                 .renderer = engine::RendererKind::Software,
                 .visibility = engine::WindowVisibility::Hidden});
   }
+#ifdef __EMSCRIPTEN__
+  const auto* page = std::get_if<WorldOptions::WebPage>(&options_.platform);
+  if (page) {
+    OpenWindow(page->canvas);
+    device.SetKeyboard(engine::PageInput::HasKeyboard());
+  }
+#endif
   e.Add(std::make_unique<engine::AudioSystem>(e, options_.audio));
 
   if (options_.sdks == WorldOptions::PhoneSdks::Simulators) {
@@ -65,9 +77,15 @@ World::World(WorldOptions options) : options_(std::move(options)), dataDir_(opti
     AddDesktopSimulators(e);
     e.Provide<ScreenServices>(std::make_unique<PlatformScreenServices>(e));
   }
-  // Store pages open in the browser only when a player sees the game; elsewhere they are logged.
+  // Store pages open in the browser only when a player sees the game; headless they are logged.
   if (desktop)
     e.Provide<StoreLauncher>(std::make_unique<DesktopStoreLauncher>());
+#ifdef __EMSCRIPTEN__
+  if (page) {
+    e.Provide<StoreLauncher>(std::make_unique<WebStoreLauncher>());
+    e.Add(std::make_unique<engine::BrowserStorage>(e));
+  }
+#endif
   if (!options_.catalogueUrl.empty())
     e.Provide(std::make_unique<MoreGamesSever::SeverUrlSetting>(
         MoreGamesSever::SeverUrlSetting{options_.catalogueUrl}));

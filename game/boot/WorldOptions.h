@@ -2,7 +2,8 @@
 // WorldOptions: everything that tells one run of the game from another when its world is made:
 // where its files are, the device it believes it runs on, whether it is heard, whether the phone
 // SDKs are the desktop simulators, how its date-time moves, the tester's catalogue server and
-// rewarded placement, and the platform it shows on. The program, the autoplayer, the benchmarks
+// rewarded placement, and the platform it shows on (headless, a desktop window, or in the browser
+// build a page). The program, the autoplayer, the benchmarks
 // and the tests fill one in and hand it to World.
 
 #include <chrono>
@@ -37,7 +38,17 @@ struct WorldOptions {
   struct DesktopWindow {
     engine::WindowConfig window;
   };
+#ifdef __EMSCRIPTEN__
+  // A browser page: its canvas is the window; the keys are named only where the browser has a
+  // keyboard, store pages open in a new tab and the data folder is copied to the browser's lasting
+  // storage after every change.
+  struct WebPage {
+    engine::WindowConfig canvas;
+  };
+  using Platform = std::variant<Headless, DesktopWindow, WebPage>;
+#else
   using Platform = std::variant<Headless, DesktopWindow>;
+#endif
 
   // The phone SDKs: the desktop simulators a player sees (and the screens' services over them),
   // or none, for a caller that adds the fakes it drives.
