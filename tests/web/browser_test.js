@@ -4,7 +4,8 @@
 // what a player would: the page loads and draws the title in its colours, a mouse click opens a
 // game and a touch tap starts it, the game is played to its failure, the best score is shown,
 // stays there after a reload once the page said it was stored, the More games panel plays its
-// video (and shows without one the browser cannot play), and the console shows no error.
+// video (and shows without one the browser cannot play), and the console shows no error and none
+// of the game's warnings.
 //
 //   node browser_test.js PAGE_DIR [--shots DIR] [--figures FILE]
 //
@@ -74,6 +75,14 @@ function browserExecutable() {
 }
 
 const failures = [];
+// The console's warnings of every page opened: the game's own are faults as its errors are (its log
+// warns of what went wrong but was survived, such as a copy to the browser's storage that failed).
+const warnings = [];
+// What the browser and the toolchain say of themselves, not of the game: Chromium's notice that the
+// ScriptProcessorNode SDL's sound plays through is deprecated, and emscripten's that the page's
+// thread waited for a worker (the picture decoders, when the page runs threads).
+const FOREIGN_WARNINGS = [/^The ScriptProcessorNode is deprecated/,
+                          /^Blocking on the main thread is very dangerous/];
 function check(condition, what) {
   console.log((condition ? 'ok - ' : 'not ok - ') + what);
   if (!condition) failures.push(what);
@@ -144,6 +153,8 @@ async function openPage(context, url, errors) {
   const page = await context.newPage();
   page.on('console', (message) => {
     if (message.type() === 'error') errors.push('console: ' + message.text());
+    if (message.type() === 'warning' && !FOREIGN_WARNINGS.some((known) => known.test(message.text())))
+      warnings.push('console: ' + message.text());
   });
   page.on('pageerror', (error) => errors.push('page error: ' + error.message));
   page.on('response', (response) => {
@@ -222,6 +233,18 @@ async function mainPath(context, base, errors, figures) {
 
   // Stored once the page says so; then a reload finds it.
   await waitFor(page, 'the best reaches the browser\'s storage', () => window.bossdash.storageSettled());
+
+  // A file listed when a copy to the browser's storage begins and gone before the copy reads it
+  // (a download's partial file renamed into place, an old video deleted, in the frames between) is
+  // left out of that copy, not a failure of it.
+  const vanished = await page.evaluate(() => new Promise((resolve) => {
+    if (!window.bossdash.storageSettled()) return resolve('a copy of the game\'s own still runs');
+    const file = '/data/.probe.part-1';
+    FS.writeFile(file, new Uint8Array(4096));
+    FS.syncfs(false, (error) => resolve(error ? 'error ' + (error.errno !== undefined ? error.errno : error) : ''));
+    FS.unlink(file);
+  }));
+  check(vanished === '', 'a copy that misses a file gone meanwhile still succeeds' + (vanished ? ' (' + vanished + ')' : ''));
   await page.reload();
   if (!(await titleReady(page))) return;
   state = await dump(page);
@@ -267,6 +290,7 @@ async function unplayableVideo(browser, base, errors) {
   await context.route('**/catalogue/app/videos/*', (route) =>
     route.fulfill({ status: 200, contentType: 'video/mp4', body: Buffer.alloc(4096, 7) }));
   const lines = [];
+  const warned = warnings.length;
   const page = await openPage(context, base + '?lang=en&seed=7', errors);
   page.on('console', (message) => {
     if (message.text().includes("video '")) lines.push(message.text());
@@ -286,6 +310,8 @@ async function unplayableVideo(browser, base, errors) {
     check(share === 0, 'the panel shows without the video (' + (share * 100).toFixed(1) + '% changed)');
   }
   await context.close();
+  // The page was given a video it cannot play on purpose: what the game says of that is no fault.
+  warnings.push(...warnings.splice(warned).filter((line) => !line.includes('does not play')));
 }
 
 // The More games panel plays its video with the browser's own decoder: opened by a mouse click,
@@ -370,6 +396,7 @@ async function main() {
     server.close();
   }
   check(errors.length === 0, 'the console shows no error' + (errors.length ? ':\n  ' + errors.join('\n  ') : ''));
+  check(warnings.length === 0, 'the console shows no warning' + (warnings.length ? ':\n  ' + warnings.join('\n  ') : ''));
   console.log('figures ' + JSON.stringify(figures));
   if (options.figures) fs.writeFileSync(options.figures, JSON.stringify(figures, null, 2) + '\n');
   if (failures.length) {

@@ -29,6 +29,39 @@ EM_JS(void, PageStartCopy, (), {
 });
 // clang-format on
 
+// A copy lists the folder when it begins but reads each file only once IndexedDB has answered, a
+// frame or more later. A file may be gone by then: a download's partial file renamed into place
+// (the catalogue's videos arrive on a fresh profile's first minute, beside its first commits), an
+// old video deleted. IDBFS takes that for a failure of the whole copy (ENOENT, emscripten's errno
+// 44) and reports it at once, while the copy's other files are still being written. Such a file is
+// left out of the copy instead: it no longer exists, and the next copy, which lists the folder
+// again, removes any older copy of it from IndexedDB. Installed once, before the first copy.
+// clang-format off
+EM_JS(void, PageSkipVanishedFiles, (), {
+  if (IDBFS.engineSkipsVanished)
+    return;
+  IDBFS.engineSkipsVanished = true;
+  var ENOENT = 44;
+  var vanished = {};
+  var loadLocalEntry = IDBFS.loadLocalEntry;
+  var storeRemoteEntry = IDBFS.storeRemoteEntry;
+  IDBFS.loadLocalEntry = function(path, callback) {
+    loadLocalEntry(path, function(error, entry) {
+      if (error && error.errno === ENOENT)
+        callback(null, vanished);
+      else
+        callback(error, entry);
+    });
+  };
+  IDBFS.storeRemoteEntry = function(store, path, entry, callback) {
+    if (entry === vanished)
+      callback(null);
+    else
+      storeRemoteEntry(store, path, entry, callback);
+  };
+});
+// clang-format on
+
 // 1 while a copy runs, 2 once it has finished, 3 once it has failed.
 // clang-format off
 EM_JS(int, PageCopyState, (), { return Module.engineCopyState | 0; });
@@ -42,7 +75,10 @@ constexpr int COPY_DONE = 2;
 }  // namespace
 
 BrowserStorage::BrowserStorage(Engine& engine)
-    : engine_(engine), persistent_(PageStorageIsPersistent() != 0) {}
+    : engine_(engine), persistent_(PageStorageIsPersistent() != 0) {
+  if (persistent_)
+    PageSkipVanishedFiles();
+}
 
 void BrowserStorage::Update() {
   if (!persistent_)
@@ -50,8 +86,8 @@ void BrowserStorage::Update() {
   if (copying_ && PageCopyState() != COPY_RUNNING)
     CopyEnded(PageCopyState() == COPY_DONE);
   const auto* store = engine_.Find<SettingsStore>();
-  // After a failed copy (a download's temporary file went while it was read, the quota is
-  // reached) the next change tries again at once; without one, a retry comes a second later.
+  // After a failed copy (the quota is reached, the storage went away) the next change tries again
+  // at once; without one, a retry comes a second later.
   const std::uint64_t frame = engine_.GetTime().FrameCount();
   if (store && !copying_ && store->FileCommits() != copiedCommits_ &&
       (store->FileCommits() != failedCommits_ || frame >= retryFrame_))
