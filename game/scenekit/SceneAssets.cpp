@@ -334,8 +334,16 @@ std::shared_ptr<const engine::AudioClip> SceneAssets::Music(const std::string& p
   const std::string key = "music:" + path;
   if (auto it = sounds_.find(key); it != sounds_.end())
     return it->second;
+  const auto* resources = engine_.Find<engine::Resources>();
+  std::optional<std::filesystem::path> full =
+      resources ? resources->FullPath(path) : std::optional<std::filesystem::path>();
+  constexpr std::string_view wav = ".wav";
+  if (!full && resources && path.ends_with(wav))
+    full = resources->FullPath(path.substr(0, path.size() - wav.size()) + ".ogg");
+  if (!full)
+    full = FileOf(path, "music");
   std::shared_ptr<const engine::AudioClip> clip;
-  if (const std::optional<std::filesystem::path> full = FileOf(path, "music"))
+  if (full)
     clip = engine::AudioClip::Open(full->string());
   sounds_[key] = clip;
   return clip;

@@ -75,6 +75,7 @@ class SceneAssets {
   // otherwise only its header is read, since a silent run needs nothing of it but its length.
   std::shared_ptr<const engine::AudioClip> Sound(const std::string& path);
   // A music track, streamed from its file when a device plays it: nothing of it is decoded here.
+  // Assets that carry the track's OGG Vorbis copy instead of its WAV (the page's) play the copy.
   std::shared_ptr<const engine::AudioClip> Music(const std::string& path);
 
   // Starts decoding (and cutting) what `list` names and is neither kept nor under way.

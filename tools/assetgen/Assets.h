@@ -30,7 +30,8 @@ void GenerateRewardPieces(Output& output);
 void GenerateToyBox(Output& output);
 // The fifteen game sounds (sounds/).
 void GenerateSounds(Output& output);
-// The music: the title's track and the levels' (sounds/music_*.wav), seamless loops.
+// The music: the title's track and the levels' (sounds/music_*.wav), seamless loops, each with
+// its OGG Vorbis copy (sounds/music_*.ogg) for the page.
 void GenerateMusic(Output& output);
 // The demo cross-promotion catalogue (catalogue/app/): icons, catalogue files, videos.
 void GenerateCatalogueIcons(Output& output);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tools/assetgen/Assets.h"
+#include "tools/assetgen/OggVorbis.h"
 #include "tools/assetgen/Synth.h"
 
 namespace assetgen {
@@ -403,13 +404,27 @@ SoundBuffer LevelTrack(Rng& rng) {
   return band.Mix(1.0, 0.6, 0.55, 0.5);
 }
 
+// Each track as the WAV the desktop streams and its OGG Vorbis copy, which the page carries
+// instead (its player downloads the music before the game starts).
+void WriteTrack(Output& output, const std::string& stem, const SoundBuffer& track) {
+  if (!output.Write(stem + ".wav", track.EncodeWav(), "music"))
+    return;
+  // Quality 0.4 (about 60 kbit/s for this mono track): the synthesised parts sound as in the WAV.
+  const std::vector<std::uint8_t> copy = EncodeOggVorbis(track.Samples(), SAMPLE_RATE, 0.4f);
+  if (copy.empty()) {
+    output.Fail("cannot encode the OGG Vorbis copy of " + stem + ".wav");
+    return;
+  }
+  output.Write(stem + ".ogg", copy, "music copy");
+}
+
 }  // namespace
 
 void GenerateMusic(Output& output) {
   Rng titleRng(101);
-  output.Write("sounds/music_title.wav", TitleTrack(titleRng).EncodeWav(), "music");
+  WriteTrack(output, "sounds/music_title", TitleTrack(titleRng));
   Rng levelRng(102);
-  output.Write("sounds/music_level.wav", LevelTrack(levelRng).EncodeWav(), "music");
+  WriteTrack(output, "sounds/music_level", LevelTrack(levelRng));
 }
 
 }  // namespace assetgen

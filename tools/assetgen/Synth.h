@@ -5,6 +5,7 @@
 // computed from fixed seeds, so the same recipe always gives the same bytes.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace assetgen {
@@ -72,6 +73,8 @@ class SoundBuffer {
   void Fade(double seconds);
 
   std::vector<std::uint8_t> EncodeWav() const;
+  // The samples as they are, for another encoder (they may stray past full scale: the WAV clips).
+  std::span<const double> Samples() const { return samples_; }
 
  private:
   int Index(double seconds) const;

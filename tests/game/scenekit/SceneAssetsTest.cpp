@@ -311,5 +311,27 @@ TEST(SceneAssets, SoundsAreDecodedOnlyWhereADeviceMayPlayThem) {
   EXPECT_EQ(quiet->Channels(), heard->Channels());
 }
 
+// The desktop's assets hold both files of a track and stream the WAV; the page's carry the OGG
+// Vorbis copy alone, which is what plays there under the WAV's name.
+TEST(SceneAssets, MusicIsTheWavOrTheOggCopyWhereOnlyThatIsCarried) {
+  testsupport::TempFolder assets;
+  const std::filesystem::path real = std::filesystem::path(BOSSDASH_ASSETS_DIR) / "sounds";
+  std::filesystem::create_directories(assets.Path() / "sounds");
+  for (const char* file : {"music_title.wav", "music_title.ogg"})
+    std::filesystem::copy_file(real / file, assets.Path() / "sounds" / file);
+  std::filesystem::copy_file(real / "music_level.ogg", assets.Path() / "sounds/music_level.ogg");
+
+  TestWorld world(assets.Path());
+  SceneAssets& cache = SceneAssets::Of(world.Engine());
+  const auto both = cache.Music(game::asset::SOUND_MUSIC_TITLE);
+  ASSERT_NE(both, nullptr);
+  EXPECT_TRUE(both->Name().ends_with("music_title.wav")) << both->Name();
+  const auto copyOnly = cache.Music(game::asset::SOUND_MUSIC_LEVEL);
+  ASSERT_NE(copyOnly, nullptr);
+  EXPECT_TRUE(copyOnly->Name().ends_with("music_level.ogg")) << copyOnly->Name();
+  EXPECT_GT(copyOnly->Length(), 10.0) << "the copy's length comes from its stream";
+  EXPECT_EQ(cache.Music("sounds/none.wav"), nullptr);
+}
+
 }  // namespace
 }  // namespace gametest

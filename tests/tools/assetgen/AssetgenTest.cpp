@@ -1,11 +1,14 @@
 // Runs the real asset generator and checks its output the way the game reads it: every atlas
 // against its decoded PNG, the frame counts the character state tables need, the pivot formula
-// of the sprite-sheet clip, the sounds' WAV headers and peaks, the catalogue server layout, and
-// that two runs give the same bytes.
+// of the sprite-sheet clip, the sounds' WAV headers and peaks, the music's OGG copies, the
+// catalogue server layout, and that two runs give the same bytes.
 
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <stb_image.h>
+// The decoder is in the stb library; this is only its interface.
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -446,6 +449,30 @@ TEST_F(AssetgenTest, SoundsAreShortQuietEnoughAndDistinct) {
     EXPECT_GE(music->samples.size(), 44100u * 30);
   }
   EXPECT_NE(title.samples, level.samples);
+
+  // Each track's OGG Vorbis copy (the page's) is the same music: as long to the sample, at the
+  // same rate, and close to the WAV all through (lossy, so within a small share of its level).
+  for (const auto& [name, wav] :
+       {std::pair{"music_title", &title}, std::pair{"music_level", &level}}) {
+    SCOPED_TRACE(name);
+    const fs::path copy = Out() / "sounds" / (std::string(name) + ".ogg");
+    int channels = 0, rate = 0;
+    short* decoded = nullptr;
+    const int frames = stb_vorbis_decode_filename(copy.c_str(), &channels, &rate, &decoded);
+    std::unique_ptr<short, decltype(&std::free)> owned(decoded, &std::free);
+    ASSERT_GT(frames, 0) << "the copy does not decode";
+    EXPECT_EQ(channels, 1);
+    EXPECT_EQ(rate, 44100);
+    ASSERT_EQ(static_cast<std::size_t>(frames), wav->samples.size());
+    double signal = 0, error = 0;
+    for (int i = 0; i < frames; ++i) {
+      const double s = wav->samples[static_cast<std::size_t>(i)];
+      signal += s * s;
+      error += (decoded[i] - s) * (decoded[i] - s);
+    }
+    EXPECT_LT(std::sqrt(error / signal), 0.2) << "the copy strays from the WAV";
+    EXPECT_LT(fs::file_size(copy), wav->samples.size() * 2 / 8) << "not much smaller than the WAV";
+  }
 }
 
 TEST_F(AssetgenTest, CatalogueIsLaidOutAsTheServerFolder) {
