@@ -38,10 +38,11 @@ install(FILES ${CMAKE_BINARY_DIR}/data/bossdash.6.gz DESTINATION ${CMAKE_INSTALL
 install(FILES ${CMAKE_SOURCE_DIR}/data/copyright ${CMAKE_BINARY_DIR}/data/changelog.gz
         DESTINATION ${BOSSDASH_DOC_DIR})
 if(TARGET assets)
-  # The contact sheet is for the artists and the icons go to the icon theme below, all but the
-  # one the window shows.
+  # The contact sheet is for the artists, the music's OGG copies for the page (the desktop streams
+  # the WAVs), and the icons go to the icon theme below, all but the one the window shows.
   install(DIRECTORY ${BOSSDASH_ASSETS_DIR}/ DESTINATION ${BOSSDASH_ASSETS_INSTALL_DIR}
           PATTERN contact-sheet.png EXCLUDE
+          PATTERN music_*.ogg EXCLUDE
           PATTERN icons EXCLUDE)
   install(FILES ${BOSSDASH_ASSETS_DIR}/icons/64.png DESTINATION ${BOSSDASH_ASSETS_INSTALL_DIR}/icons)
   foreach(size IN LISTS BOSSDASH_ICON_SIZES)
