@@ -11,8 +11,9 @@
 //
 // --shots writes a picture of each of the four games in play in both languages, and one of the
 // More games panel, into DIR;
-// --figures writes the page's measured figures (first title frame, frame times in escape, peak
-// memory) as JSON into FILE. CHROMIUM names the browser (default: Debian's).
+// --figures writes the page's measured figures (first title frame, the loading of escape and spy
+// on, frame times in escape, peak memory) as JSON into FILE. CHROMIUM names the browser (default:
+// Debian's).
 'use strict';
 
 const fs = require('fs');
@@ -172,6 +173,54 @@ async function titleReady(page) {
   });
 }
 
+// Clicks a title card and times the game's loading: from the press to the first frame with the
+// game's tip up (its scene loaded and ready to play), and the longest gap between two of the
+// page's frames on the way (a frame the loading held up). Null when the tip is not up within a
+// minute (the checks that follow say what went wrong).
+async function timedLoad(page, card) {
+  const at = await pagePoint(page, card);
+  // Watching before the press is sent: the page's frames are counted from the press on.
+  await page.evaluate(() => {
+    window.bossdashTimedLoad = new Promise((resolve) => {
+      const started = performance.now();
+      let pressed = null, last = null, longest = 0;
+      window.addEventListener('pointerdown', (event) => { pressed = last = event.timeStamp; },
+                              { once: true, capture: true });
+      function frame(now) {
+        if (now - started > 60000) {
+          resolve(null);
+          return;
+        }
+        if (pressed !== null) {
+          longest = Math.max(longest, now - last);
+          last = now;
+          if (window.bossdash.screenPointOf('TipsPanel')) {
+            resolve({ loadMs: now - pressed, longestFrameMs: longest });
+            return;
+          }
+        }
+        requestAnimationFrame(frame);
+      }
+      requestAnimationFrame(frame);
+    });
+  });
+  await page.mouse.click(at.x, at.y);
+  return page.evaluate(() => window.bossdashTimedLoad);
+}
+
+// The figures of a second game's loading: spy on, from a fresh page's title.
+async function spyOnLoad(context, base, errors, figures) {
+  const page = await openPage(context, base + '?lang=en&seed=7', errors);
+  if (!(await titleReady(page))) return;
+  const load = await timedLoad(page, 'ButtonGame0');
+  if (await waitFor(page, 'a mouse click opens spy on',
+                    () => window.bossdash.dumpState().scenes.includes('Game0')) && load) {
+    figures.spyOnLoadMs = load.loadMs;
+    figures.spyOnLoadLongestFrameMs = load.longestFrameMs;
+  }
+  await page.close();
+}
+
 // Plays the main path: title, click, tap, failure, best, reload.
 async function mainPath(context, base, errors, figures) {
   const started = Date.now();
@@ -188,11 +237,14 @@ async function mainPath(context, base, errors, figures) {
         colours.orange.toFixed(2) + ', street ' + colours.grey.toFixed(2) + ')');
 
   // A mouse click on the escape card opens the game; a touch tap starts it past its tip.
-  const card = await pagePoint(page, 'ButtonGame1');
-  await page.mouse.click(card.x, card.y);
+  const escapeLoad = await timedLoad(page, 'ButtonGame1');
   if (!(await waitFor(page, 'a mouse click opens escape',
                       () => window.bossdash.dumpState().scenes.includes('Game1') &&
                             window.bossdash.screenPointOf('TipsPanel')))) return;
+  if (escapeLoad) {
+    figures.escapeLoadMs = escapeLoad.loadMs;
+    figures.escapeLoadLongestFrameMs = escapeLoad.longestFrameMs;
+  }
   const centre = await page.evaluate(() => {
     const r = document.getElementById('canvas').getBoundingClientRect();
     return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
@@ -388,6 +440,7 @@ async function main() {
     const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, hasTouch: true });
     await mainPath(context, base, errors, figures);
     await moreGamesVideo(context, base, errors, options.shots);
+    if (options.figures) await spyOnLoad(context, base, errors, figures);
     if (options.shots) await gamePictures(context, base, errors, options.shots);
     await context.close();
     await unplayableVideo(browser, base, errors);
