@@ -8,7 +8,7 @@
 namespace engine {
 
 SDL_Texture* ScaledCopies::For(SDL_Renderer* renderer, SDL_Texture* source, const SDL_Rect& from,
-                               int width, int height, std::uint64_t frame) {
+                               int width, int height, std::uint64_t frame, std::size_t maxPixels) {
   auto it = std::find_if(copies_.begin(), copies_.end(), [&](const Copy& c) {
     return c.width == width && c.height == height && c.from.x == from.x && c.from.y == from.y &&
            c.from.w == from.w && c.from.h == from.h;
@@ -34,7 +34,9 @@ SDL_Texture* ScaledCopies::For(SDL_Renderer* renderer, SDL_Texture* source, cons
   }
   const bool again = it->lastFrame + 1 >= frame;
   it->lastFrame = frame;
-  if (!it->texture && !it->failed && again) {
+  if (!it->texture && !it->failed && again &&
+      HeldPixels() + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) <=
+          maxPixels) {
     it->texture.reset(Make(renderer, source, from, width, height));
     it->failed = !it->texture;
   }
@@ -80,6 +82,15 @@ SDL_Texture* ScaledCopies::Make(SDL_Renderer* renderer, SDL_Texture* source, con
 
 void ScaledCopies::DropUnusedSince(std::uint64_t oldest) {
   std::erase_if(copies_, [oldest](const Copy& c) { return c.lastFrame < oldest; });
+}
+
+std::size_t ScaledCopies::HeldPixels() const {
+  std::size_t pixels = 0;
+  for (const Copy& c : copies_) {
+    if (c.texture)
+      pixels += static_cast<std::size_t>(c.width) * static_cast<std::size_t>(c.height);
+  }
+  return pixels;
 }
 
 std::size_t ScaledCopies::Count() const {

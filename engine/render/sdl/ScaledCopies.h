@@ -20,14 +20,15 @@ namespace engine {
 
 class ScaledCopies {
  public:
-  // Copies kept per picture: a sheet's block or a tile is seldom drawn at more sizes at once.
-  static constexpr std::size_t MAX_COPIES = 4;
+  // Sizes kept per picture: a street's tiles are one picture drawn at six sizes at once.
+  static constexpr std::size_t MAX_COPIES = 8;
 
   // The copy of `source`'s block `from` at width x height (both above 0), for the drawing of frame
-  // `frame`; null when there is none yet, or SDL could not make one (the caller then draws the
-  // block scaled, as before). `source` keeps its blend mode and modulation.
+  // `frame`; null when there is none yet, when it would take the copies held past `maxPixels`,
+  // or when SDL could not make one (the caller then draws the block scaled, as before). `source`
+  // keeps its blend mode and modulation.
   SDL_Texture* For(SDL_Renderer* renderer, SDL_Texture* source, const SDL_Rect& from, int width,
-                   int height, std::uint64_t frame);
+                   int height, std::uint64_t frame, std::size_t maxPixels);
   // Frees the copies (and the sizes noted) not asked for since frame `oldest`.
   void DropUnusedSince(std::uint64_t oldest);
   // Frees every copy: the picture they were made from changed.
@@ -50,6 +51,7 @@ class ScaledCopies {
     std::unique_ptr<SDL_Texture, TextureDeleter> texture;
   };
 
+  std::size_t HeldPixels() const;
   static SDL_Texture* Make(SDL_Renderer* renderer, SDL_Texture* source, const SDL_Rect& from,
                            int width, int height);
 

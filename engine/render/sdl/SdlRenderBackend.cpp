@@ -20,6 +20,8 @@ namespace {
 constexpr std::uint64_t SWEEP_INTERVAL = 120;
 // Pixels turned over per band of an upload (256 KB), so the buffer for it stays small.
 constexpr std::size_t UPLOAD_BAND_PIXELS = 64 * 1024;
+// Pixels a small picture's scaled copies may take whatever its own size (256 x 256, 256 KB).
+constexpr std::size_t MIN_SCALED_COPY_PIXELS = 256 * 256;
 
 Uint8 Channel(float v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -285,7 +287,11 @@ void SdlRenderBackend::State::DrawQuadItem(const DrawQuad& quad, bool clipped) {
     const int w = static_cast<int>(dst.w);
     const int h = static_cast<int>(dst.h);
     if (context && context->software && !clipped && w > 0 && h > 0 && (w != src.w || h != src.h)) {
-      if (SDL_Texture* copy = upload->scaled.For(renderer, texture, src, w, h, frames)) {
+      // The copies of a picture stay within twice its own pixels (a small one may grow more).
+      const std::size_t maxPixels = std::max<std::size_t>(
+          2 * static_cast<std::size_t>(upload->width) * static_cast<std::size_t>(upload->height),
+          MIN_SCALED_COPY_PIXELS);
+      if (SDL_Texture* copy = upload->scaled.For(renderer, texture, src, w, h, frames, maxPixels)) {
         SDL_SetTextureBlendMode(copy, blend);
         SDL_SetTextureColorMod(copy, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(copy, color.a);

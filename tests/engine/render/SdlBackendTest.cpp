@@ -379,6 +379,44 @@ TEST_F(SdlBackendTest, ABlockDrawnScaledAgainComesFromACopyScaledOnceWithTheSame
   EXPECT_EQ(backend_->ScaledCopyCount(), 0u);
 }
 
+// One picture drawn at several sizes at once (a street's tiles) keeps a copy for each from frame to
+// frame instead of making them again; the copies of a small picture stay within their bound.
+TEST_F(SdlBackendTest, ScaledCopiesOfOnePictureAreKeptPerSizeWithinABound) {
+  auto tiles = SolidTexture(320, 100, kBlue);
+  engine::DrawList street;
+  for (int i = 0; i < 6; ++i) {
+    engine::DrawQuad tile;
+    tile.texture = tiles;
+    tile.source = {static_cast<float>(i * 20), 0, 100, 100};
+    tile.position = {100.0f + 200.0f * i, 300};
+    tile.size = {72.0f + 4.0f * i, 72};
+    street.items.push_back({tile, std::nullopt});
+  }
+  engine::Texture picture(0, 0);
+  for (int frame = 0; frame < 3; ++frame) {
+    backend_->BeginFrame();
+    ASSERT_TRUE(backend_->Capture(street, picture));
+  }
+  EXPECT_EQ(backend_->ScaledCopyCount(), 6u);
+
+  // 16 x 16 pixels may have 256 x 256 of copies: one of 200 x 200, not a second of 200 x 150.
+  auto small = SolidTexture(16, 16, kRed);
+  engine::DrawList grown;
+  for (const Vec2 size : {Vec2{200, 200}, Vec2{200, 150}}) {
+    engine::DrawQuad q;
+    q.texture = small;
+    q.position = {640, 360};
+    q.size = size;
+    grown.items.push_back({q, std::nullopt});
+  }
+  for (int frame = 0; frame < 3; ++frame) {
+    backend_->BeginFrame();
+    ASSERT_TRUE(backend_->Capture(grown, picture));
+  }
+  EXPECT_EQ(backend_->ScaledCopyCount(), 6u + 1u);
+  EXPECT_EQ(picture.GetPixel(640, 360), kRed);
+}
+
 TEST_F(SdlBackendTest, TextDrawsLatinAndChineseGlyphsInsideItsRectangle) {
   ASSERT_TRUE(engine::FontLocator::CjkFace().has_value());
   const engine::Rect rect{200, 300, 700, 120};
