@@ -54,7 +54,8 @@ class VideoPlayer final : public Component {
   bool HasEnded() const { return ended_; }
   // The last Play could not open or decode the file (logged).
   bool HasFailed() const { return failed_; }
-  // Seconds of the current pass played so far.
+  // Seconds of the current pass played so far (in a page, whose browser loops a video by itself,
+  // of game time since the play started).
   double PlaybackTime() const { return clock_; }
 
   // The picture; nullptr until a video has opened.

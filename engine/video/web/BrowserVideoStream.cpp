@@ -10,16 +10,25 @@ namespace engine {
 namespace {
 
 // The page's table of open videos, Module.engineVideos.open[id]: the element, its Blob URL, what
-// its events said (size, end, failure) and whether it has shown a picture not yet copied. Every
-// event only notes its news there; the frame loop reads it in Present, so nothing calls into the
-// program from a browser callback.
+// its events said (size, end, failure), whether it has shown a picture not yet copied and the
+// copy under way. Every event only notes its news there; the frame loop reads it in Present, so
+// nothing calls into the program from a browser callback.
+//
+// Reading a picture back from the browser's decoder into memory takes milliseconds (4 to 5 for
+// 320 x 180 in a headless Chromium drawing on the CPU), too long for the frame loop 15 times a
+// second: where the browser has VideoFrame, a worker of the page's own (the copier) takes each
+// new picture and copies it to RGBA (VideoFrame.copyTo), and the frame loop only moves the
+// finished rows into the texture. A browser without it, or whose copy fails once, draws the
+// element onto a canvas on the frame loop instead.
 // clang-format off
 EM_JS(int, PageVideoOpen, (const char* path, int loop), {
-  var videos = Module.engineVideos || (Module.engineVideos = {next: 1, open: {}});
+  var videos = Module.engineVideos ||
+      (Module.engineVideos = {next: 1, open: {}, copier: null, copierFailed: false});
   var id = videos.next++;
   var name = UTF8ToString(path);
   var state = {error: "", fresh: false, ended: false, width: 0, height: 0, url: "", video: null,
-               canvas: null, context: null, shownTime: -1, held: false, frameCallbacks: false};
+               canvas: null, context: null, shownTime: -1, held: false, frameCallbacks: false,
+               copying: false, copied: null, spare: null, drawHere: false};
   videos.open[id] = state;
   var bytes;
   try {
@@ -90,11 +99,12 @@ constexpr int NEW_PICTURE = 1;
 constexpr int AT_END = 2;
 constexpr int FAILED = 4;
 
-// What the element has to tell this frame (the flags above). `moving` 0 holds the element still,
-// 1 lets it play (again).
+// What the element has to tell this frame (the flags above); hands a new picture to the copier.
+// `moving` 0 holds the element still, 1 lets it play (again).
 // clang-format off
 EM_JS(int, PageVideoPoll, (int id, int moving), {
-  var state = Module.engineVideos.open[id];
+  var videos = Module.engineVideos;
+  var state = videos.open[id];
   if (state.error)
     return 4;
   var video = state.video;
@@ -105,11 +115,82 @@ EM_JS(int, PageVideoPoll, (int id, int moving), {
     state.held = false;
     state.start();
   }
+  var useCopier = state.frameCallbacks && !state.drawHere && !videos.copierFailed &&
+                  typeof VideoFrame === 'function' && typeof Worker === 'function';
+  if (useCopier && !videos.copier) {
+    // The copier's answers only note the finished picture (or its failure) for the frame loop.
+    var source = 'onmessage = function(event) {' +
+        '  var job = event.data, frame = job.frame, rect = frame.visibleRect;' +
+        '  var bytes = rect.width * rect.height * 4;' +
+        '  var rows = job.spare && job.spare.byteLength === bytes ? job.spare : new ArrayBuffer(bytes);' +
+        '  frame.copyTo(rows, {format: "RGBA"}).then(function() {' +
+        '    frame.close();' +
+        '    postMessage({id: job.id, rows: rows, width: rect.width, height: rect.height}, [rows]);' +
+        '  }, function(error) {' +
+        '    frame.close();' +
+        '    postMessage({id: job.id, error: String(error)});' +
+        '  });' +
+        '};';
+    videos.copier = new Worker(URL.createObjectURL(new Blob([source], {type: 'text/javascript'})));
+    // A copier that does not start leaves every copy to the canvas.
+    videos.copier.onerror = function() {
+      videos.copierFailed = true;
+      Object.keys(videos.open).forEach(function(key) {
+        var waiting = videos.open[key];
+        if (waiting.copying) {
+          waiting.copying = false;
+          waiting.fresh = true;
+        }
+      });
+    };
+    videos.copier.onmessage = function(event) {
+      var answer = event.data;
+      var copied = videos.open[answer.id];
+      if (!copied)
+        return;
+      copied.copying = false;
+      if (answer.error) {
+        // The canvas draws this picture and every later one.
+        videos.copierFailed = true;
+        copied.fresh = true;
+        return;
+      }
+      copied.copied = answer;
+    };
+  }
+  if (useCopier && state.fresh && !state.copying && !state.copied && state.width > 0 &&
+      video.readyState >= 2) {
+    try {
+      var frame = new VideoFrame(video);
+      var job = {id: id, frame: frame, spare: state.spare};
+      var moved = state.spare ? [frame, state.spare] : [frame];
+      state.spare = null;
+      state.fresh = false;
+      state.copying = true;
+      videos.copier.postMessage(job, moved);
+    } catch (e) {
+      state.drawHere = true;
+    }
+  }
   var flags = 0;
-  var shown = state.frameCallbacks ? state.fresh : video.currentTime !== state.shownTime;
-  if (shown && state.width > 0 && video.readyState >= 2)
-    flags |= 1;
-  if (state.ended)
+  if (state.copied) {
+    if (state.copied.width === state.width && state.copied.height === state.height) {
+      flags |= 1;
+    } else {
+      // Pictures whose stored size is not the one shown (stretched pixels): the canvas scales
+      // them to the shown size.
+      state.copied = null;
+      state.drawHere = true;
+      state.fresh = true;
+    }
+  }
+  if (!useCopier || state.drawHere) {
+    var shown = state.frameCallbacks ? state.fresh : video.currentTime !== state.shownTime;
+    if (shown && state.width > 0 && video.readyState >= 2)
+      flags |= 1;
+  }
+  // A video played once ends after its last picture is in the texture.
+  if (state.ended && !state.copying && !state.copied)
     flags |= 2;
   return flags;
 });
@@ -124,11 +205,21 @@ EM_JS(double, PageVideoDuration, (int id), {
 });
 // clang-format on
 
-// The element's current picture, width x height, into the program's memory at `into` with its
-// bottom row first, as textures keep them (the canvas draws it turned over). 0 when it fails.
+// The newest picture, width x height, into the program's memory at `into` with its bottom row
+// first, as textures keep them: the copier's rows turned over, or else the element drawn turned
+// over onto a canvas. 0 when it fails.
 // clang-format off
 EM_JS(int, PageVideoDraw, (int id, void* into, int width, int height), {
   var state = Module.engineVideos.open[id];
+  if (state.copied) {
+    var rows = new Uint8Array(state.copied.rows);
+    var stride = width * 4;
+    for (var y = 0; y < height; ++y)
+      HEAPU8.set(rows.subarray(y * stride, (y + 1) * stride), into + (height - 1 - y) * stride);
+    state.spare = state.copied.rows;
+    state.copied = null;
+    return 1;
+  }
   try {
     if (!state.canvas || state.canvas.width !== width || state.canvas.height !== height) {
       if (typeof OffscreenCanvas === 'function') {

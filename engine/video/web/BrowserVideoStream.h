@@ -5,9 +5,12 @@
 //
 // The element plays on the browser's clock, beside the game: each Present copies its newest
 // picture into the texture, only when there is a new one (requestVideoFrameCallback tells, where
-// the browser has it; elsewhere a change of the element's time). A game that stands still
-// (its clock does not move) pauses the element until it moves again. The element's failure (a
-// format the browser does not play, a decode error) comes back from Present as the stream's error.
+// the browser has it; elsewhere a change of the element's time). Where the browser has VideoFrame,
+// a worker of the page reads each new picture back to RGBA and the frame loop only moves its rows
+// into the texture; elsewhere the frame loop draws the element onto a canvas and reads that. A game
+// that stands still (its clock does not move) pauses the element until it moves again. The
+// element's failure (a format the browser does not play, a decode error) comes back from Present as
+// the stream's error.
 //
 // Runs on the page's main thread, where the document is: the frame loop runs there.
 
