@@ -46,8 +46,10 @@ SDL_Texture* ScaledCopies::For(SDL_Renderer* renderer, SDL_Texture* source, cons
 SDL_Texture* ScaledCopies::Make(SDL_Renderer* renderer, SDL_Texture* source, const SDL_Rect& from,
                                 int width, int height) {
   static LogOnce failureLog;
-  SDL_Texture* copy =
-      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+  // In the source's own pixel format, so that the copy is a plain scaling, not a conversion too.
+  Uint32 format = SDL_PIXELFORMAT_RGBA32;
+  SDL_QueryTexture(source, &format, nullptr, nullptr, nullptr);
+  SDL_Texture* copy = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, width, height);
   if (!copy) {
     failureLog.Warning("Drawing: cannot make a " + std::to_string(width) + "x" +
                        std::to_string(height) + " copy of a picture (" + SDL_GetError() +

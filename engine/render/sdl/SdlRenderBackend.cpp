@@ -44,6 +44,7 @@ struct Upload {
   // is under it, so it is copied without blending (the same pixels, and the software renderer
   // copies rows instead of blending every pixel).
   bool opaque = false;
+  Uint32 format = SDL_PIXELFORMAT_RGBA32;
   SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
   // Blocks of this version scaled once to the sizes drawn (software renderer only).
   ScaledCopies scaled;
@@ -57,6 +58,9 @@ struct SdlRenderBackend::State {
   std::unordered_map<const Texture*, Upload> uploads;
   // One band of an upload's rows.
   std::vector<Rgba> scratch;
+  // The software renderer's window pixels, in which opaque pictures are held so that copying one
+  // unscaled is a copy of rows, not a conversion of every pixel; unknown: every picture is RGBA.
+  Uint32 windowFormat = SDL_PIXELFORMAT_UNKNOWN;
   std::unique_ptr<SdlTextRenderer> text;
   std::uint64_t uploadCount = 0;
   std::uint64_t frames = 0;
@@ -117,10 +121,14 @@ Upload* SdlRenderBackend::State::UploadFor(const std::shared_ptr<Texture>& textu
 
   const int w = texture->Width();
   const int h = texture->Height();
+  const auto pixels = texture->Pixels();
+  const bool opaque = std::all_of(pixels.begin(), pixels.end(), [](Rgba p) { return p.a == 255; });
+  const Uint32 format = opaque && windowFormat != SDL_PIXELFORMAT_UNKNOWN
+                            ? windowFormat
+                            : static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32);
   if (it == uploads.end() || !it->second.texture || it->second.width != w ||
-      it->second.height != h) {
-    SDL_Texture* created =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+      it->second.height != h || it->second.format != format) {
+    SDL_Texture* created = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!created) {
       uploadFailureLog.Error("Drawing: cannot upload texture '" + texture->name + "' (" +
                              std::to_string(w) + "x" + std::to_string(h) + "): " + SDL_GetError());
@@ -134,12 +142,12 @@ Upload* SdlRenderBackend::State::UploadFor(const std::shared_ptr<Texture>& textu
     fresh.texture.reset(created);
     fresh.width = w;
     fresh.height = h;
+    fresh.format = format;
     it = uploads.insert_or_assign(key, std::move(fresh)).first;
   }
 
   // SDL textures run top row first, ours bottom row first: the rows are turned over a band at a
   // time through a buffer of bounded size, whatever the picture's.
-  const auto pixels = texture->Pixels();
   const std::size_t rowPixels = static_cast<std::size_t>(w);
   const int bandRows = static_cast<int>(
       std::max<std::size_t>(1, UPLOAD_BAND_PIXELS / std::max<std::size_t>(rowPixels, 1)));
@@ -150,8 +158,14 @@ Upload* SdlRenderBackend::State::UploadFor(const std::shared_ptr<Texture>& textu
   for (int top = 0; top < h && uploaded; top += bandRows) {
     const int rows = std::min(bandRows, h - top);
     for (int row = 0; row < rows; ++row) {
-      std::copy_n(&pixels[static_cast<std::size_t>(h - 1 - (top + row)) * rowPixels], rowPixels,
-                  &scratch[static_cast<std::size_t>(row) * rowPixels]);
+      const Rgba* from = &pixels[static_cast<std::size_t>(h - 1 - (top + row)) * rowPixels];
+      Rgba* to = &scratch[static_cast<std::size_t>(row) * rowPixels];
+      if (format == SDL_PIXELFORMAT_RGBA32) {
+        std::copy_n(from, rowPixels, to);
+      } else {
+        SDL_ConvertPixels(w, 1, SDL_PIXELFORMAT_RGBA32, from, w * static_cast<int>(sizeof(Rgba)),
+                          format, to, w * static_cast<int>(sizeof(Rgba)));
+      }
     }
     const SDL_Rect band{0, top, w, rows};
     uploaded = SDL_UpdateTexture(it->second.texture.get(), &band, scratch.data(),
@@ -165,7 +179,7 @@ Upload* SdlRenderBackend::State::UploadFor(const std::shared_ptr<Texture>& textu
   }
   it->second.version = texture->Version();
   it->second.scaled.Clear();
-  it->second.opaque = std::all_of(pixels.begin(), pixels.end(), [](Rgba p) { return p.a == 255; });
+  it->second.opaque = opaque;
   ++uploadCount;
   // The renderer holds the picture now; a picture that can be had again from its file is not
   // kept twice.
@@ -351,6 +365,13 @@ SdlRenderBackend::SdlRenderBackend(std::shared_ptr<SdlContext> context)
     : state_(std::make_unique<State>()) {
   state_->context = std::move(context);
   state_->renderer = state_->context ? state_->context->renderer : nullptr;
+  if (state_->renderer && state_->context->software && state_->context->window) {
+    const Uint32 format = SDL_GetWindowPixelFormat(state_->context->window);
+    // Only a plain four-byte format holds an RGBA picture's colours as they are.
+    if (SDL_BYTESPERPIXEL(format) == 4 && !SDL_ISPIXELFORMAT_INDEXED(format) &&
+        SDL_PIXELLAYOUT(format) == SDL_PACKEDLAYOUT_8888)
+      state_->windowFormat = format;
+  }
 }
 
 SdlRenderBackend::~SdlRenderBackend() {

@@ -227,7 +227,7 @@ TEST_F(SdlBackendTest, TranslucentQuadsBlendOverOpaqueFillsAndTheClearColour) {
 
 // A picture with no transparent pixel is copied without blending when nothing makes it see-through:
 // the same pixels as blending gives. Whatever could show what is under it still blends: a
-// transparent pixel, a translucent colour.
+// transparent pixel, a translucent colour, the corners around a turned copy.
 TEST_F(SdlBackendTest, OpaquePicturesReplaceWhatIsUnderThemOnlyWhereBlendingWould) {
   // A gradient, so a copy that changed any pixel would show.
   auto opaque = engine::Texture::Create(40, 40);
@@ -249,17 +249,20 @@ TEST_F(SdlBackendTest, OpaquePicturesReplaceWhatIsUnderThemOnlyWhereBlendingWoul
   ground.size = {1280, 720};
   ground.color = engine::Color{0, 1, 0, 1};
   overlay.items.push_back({ground, std::nullopt});
-  auto quad = [](std::shared_ptr<engine::Texture> texture, Vec2 position, float alpha) {
+  auto quad = [](std::shared_ptr<engine::Texture> texture, Vec2 position, float alpha,
+                 float degrees = 0.0f) {
     engine::DrawQuad q;
     q.texture = std::move(texture);
     q.position = position;
     q.size = {200, 200};  // scaled five times: a source pixel is a 5 x 5 block
     q.color = engine::Color{1, 1, 1, alpha};
+    q.rotationDegrees = degrees;
     return q;
   };
   overlay.items.push_back({quad(opaque, {200, 200}, 1.0f), std::nullopt});
   overlay.items.push_back({quad(holed, {500, 200}, 1.0f), std::nullopt});
   overlay.items.push_back({quad(opaque, {800, 200}, 0.5f), std::nullopt});
+  overlay.items.push_back({quad(opaque, {1100, 200}, 1.0f, 45.0f), std::nullopt});
   engine.Get<engine::Renderer>().AddSource(&overlay);
   const engine::Texture picture = Frame();
   engine.Get<engine::Renderer>().RemoveSource(&overlay);
@@ -281,6 +284,7 @@ TEST_F(SdlBackendTest, OpaquePicturesReplaceWhatIsUnderThemOnlyWhereBlendingWoul
   const Case cases[] = {
       {"the transparent pixel shows the ground", 402, 102, kGreen},
       {"a translucent copy lets the ground through", 702, 102, {0, 128, 128, 255}},
+      {"a turned copy's corner shows the ground", 1002, 102, kGreen},
   };
   for (const Case& c : cases)
     EXPECT_TRUE(Near(picture.GetPixel(c.x, c.y), c.colour, 4)) << c.what;
