@@ -324,6 +324,23 @@ async function changedShare(page, first, second) {
   }, [first.toString('base64'), second.toString('base64')]);
 }
 
+// Whether a picture (PNG bytes) shows more than one flat colour: over a twentieth of its pixels
+// differ clearly from its top left one.
+async function showsPicture(page, png) {
+  return page.evaluate(async (base64) => {
+    const bitmap = await createImageBitmap(await (await fetch('data:image/png;base64,' + base64)).blob());
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(bitmap, 0, 0);
+    const data = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    let other = 0;
+    for (let i = 0; i < data.length; i += 4) {
+      if (Math.abs(data[i] - data[0]) + Math.abs(data[i + 1] - data[1]) + Math.abs(data[i + 2] - data[2]) > 48) ++other;
+    }
+    return other / (data.length / 4) > 0.05;
+  }, png.toString('base64'));
+}
+
 // A box inside the More games video's rectangle (400 x 225 of the game's 1280 x 720), around its
 // centre, in the page's CSS pixels.
 async function videoBox(page) {
@@ -378,14 +395,20 @@ async function moreGamesVideo(context, base, errors, shots) {
     return video && video.fields && video.fields.MoreGamesVideo.videoUrl !== '';
   }))) return;
   const clip = await videoBox(page);
-  // The first pictures come when the browser has read the file: a few tries a second apart.
+  // The first pictures come when the browser has read the file: a few tries a second apart, each
+  // comparing two pictures that both show the video (the panel's plain ink before it comes would
+  // differ from any picture, moving or not).
   let share = 0;
-  let before = await page.screenshot({ clip });
-  for (let attempt = 0; attempt < 10 && share < 0.02; ++attempt) {
-    await page.waitForTimeout(1000);
+  let before = null;
+  for (let attempt = 0; attempt < 12 && share < 0.02; ++attempt) {
     const after = await page.screenshot({ clip });
-    share = await changedShare(page, before, after);
-    before = after;
+    if (!(await showsPicture(page, after))) {
+      before = null;
+    } else {
+      if (before) share = await changedShare(page, before, after);
+      before = after;
+    }
+    if (share < 0.02) await page.waitForTimeout(1000);
   }
   check(share >= 0.02, 'the More games video shows moving pictures (' + (share * 100).toFixed(1) +
         '% of its pixels changed in a second)');
