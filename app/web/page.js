@@ -1,8 +1,9 @@
 // The page's side of the game, run before the program starts (linked with --pre-js):
 // - the program's options from the address: ?lang=zh-Hans&seed=7&script=run.jsonl (a script on the
 //   page's own site, or the JSON lines themselves);
-// - the data folder kept in IndexedDB, read back before the program starts; a browser that
-//   refuses the storage (a private window) leaves it in memory, said once in the console;
+// - the data folder kept in IndexedDB, read back before the program starts and copied back by the
+//   program between frames only; a browser that refuses the storage (a private window) leaves it
+//   in memory, said once in the console;
 // - the sound started by the player's first tap, click or key, as browsers require;
 // - window.bossdash: the state dump, a script fed while the game runs, and whether every change is
 //   in lasting storage yet.
@@ -52,12 +53,50 @@ function dynCall(signature, pointer, args) {
     });
   }
 
+  // The data folder reaches IndexedDB through the program's own copies (BrowserStorage), begun
+  // between frames after a change, when the settings store is one whole file. An fsync in the
+  // page (SQLite's, several a commit; a file written whole and its folder) would run the same copy
+  // of the whole folder while the program waits for it: the frame held up to tens of milliseconds
+  // and the store caught in the middle of its commit (its journal beside it); seventy such copies
+  // in a fresh profile's first twelve seconds against four of the program's. So an fsync returns
+  // at once; the start-up read (a populating sync) and the program's copies go through.
+  //
+  // A copy lists the folder when it begins but reads each file only once IndexedDB has answered,
+  // a frame or more later. A file may be gone by then (a download's partial file renamed into
+  // place: the catalogue's videos arrive in a fresh profile's first seconds, beside its first
+  // commits; an old video deleted), which IDBFS takes for a failure of the whole copy (ENOENT,
+  // errno 44) and reports at once, while the copy's other files are still being written. Such a
+  // file is left out of the copy instead: it no longer exists, and the next copy, which lists the
+  // folder again, drops an older copy of it from IndexedDB.
+  function copiesBetweenFramesOnly() {
+    var ENOENT = 44;
+    var vanished = {};
+    var syncfs = IDBFS.syncfs;
+    var loadLocalEntry = IDBFS.loadLocalEntry;
+    var storeRemoteEntry = IDBFS.storeRemoteEntry;
+    IDBFS.syncfs = function (mount, populate, callback) {
+      if (populate || Module.engineCopyStarting) syncfs(mount, populate, callback);
+      else callback(null);
+    };
+    IDBFS.loadLocalEntry = function (path, callback) {
+      loadLocalEntry(path, function (error, entry) {
+        if (error && error.errno === ENOENT) callback(null, vanished);
+        else callback(error, entry);
+      });
+    };
+    IDBFS.storeRemoteEntry = function (store, path, entry, callback) {
+      if (entry === vanished) callback(null);
+      else storeRemoteEntry(store, path, entry, callback);
+    };
+  }
+
   Module['preRun'] = (Module['preRun'] || []).concat(function () {
     // The page's one display is its canvas, drawn by SDL's emscripten driver: named, so the window
     // does not look for an X11 or Wayland display a page has not got.
     ENV['SDL_VIDEODRIVER'] = 'emscripten';
     FS.mkdir(DATA);
     FS.mount(IDBFS, {}, DATA);
+    copiesBetweenFramesOnly();
     addRunDependency('bossdash-data');
     FS.syncfs(true, function (error) {
       Module.engineStoragePersistent = !error;

@@ -289,11 +289,20 @@ async function mainPath(context, base, errors, figures) {
   // A file listed when a copy to the browser's storage begins and gone before the copy reads it
   // (a download's partial file renamed into place, an old video deleted, in the frames between) is
   // left out of that copy, not a failure of it.
+  // Everything the game wrote reached the browser's storage through its own copies, begun between
+  // frames: none through an fsync, which would copy the whole folder in the middle of a commit.
+  const strayWrites = await page.evaluate(() => window.strayStorageWrites);
+  check(strayWrites === 0, 'the browser\'s storage is written by the game\'s copies alone (' +
+        strayWrites + ' other writes)');
+
   const vanished = await page.evaluate(() => new Promise((resolve) => {
     if (!window.bossdash.storageSettled()) return resolve('a copy of the game\'s own still runs');
     const file = '/data/.probe.part-1';
     FS.writeFile(file, new Uint8Array(4096));
+    // Begun as the game begins its copies (the page lets only those through).
+    Module.engineCopyStarting = true;
     FS.syncfs(false, (error) => resolve(error ? 'error ' + (error.errno !== undefined ? error.errno : error) : ''));
+    Module.engineCopyStarting = false;
     FS.unlink(file);
   }));
   check(vanished === '', 'a copy that misses a file gone meanwhile still succeeds' + (vanished ? ' (' + vanished + ')' : ''));
@@ -461,6 +470,16 @@ async function main() {
   const figures = {};
   try {
     const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, hasTouch: true });
+    // Counts the writes to IndexedDB made once the game runs while none of its copies does.
+    await context.addInitScript(() => {
+      const transaction = IDBDatabase.prototype.transaction;
+      window.strayStorageWrites = 0;
+      IDBDatabase.prototype.transaction = function (names, mode) {
+        if (mode === 'readwrite' && window.bossdash && window.bossdash.started() &&
+            window.Module && Module.engineCopyState !== 1) ++window.strayStorageWrites;
+        return transaction.apply(this, arguments);
+      };
+    });
     await mainPath(context, base, errors, figures);
     await moreGamesVideo(context, base, errors, options.shots);
     if (options.figures) await spyOnLoad(context, base, errors, figures);

@@ -16,49 +16,21 @@ EM_JS(int, PageStorageIsPersistent, (), { return Module.engineStoragePersistent 
 // clang-format on
 
 // FS.syncfs(false) writes the folder's changed files to IndexedDB. Its end is left for the frame
-// loop to find (PageCopyState), so nothing calls into the program from a browser callback.
+// loop to find (PageCopyState), so nothing calls into the program from a browser callback. The
+// page's start-up script lets the folder's copies through only while engineCopyStarting says this
+// is one of them (an fsync would start one too), and leaves a file gone before a copy reads it out
+// of that copy.
 // clang-format off
 EM_JS(void, PageStartCopy, (), {
   Module.engineCopyState = 1;
+  Module.engineCopyStarting = true;
   FS.syncfs(false, function(error) {
     if (error)
       console.warn('The settings could not be saved in the browser (' +
                    (error.errno !== undefined ? 'error ' + error.errno : error) + ')');
     Module.engineCopyState = error ? 3 : 2;
   });
-});
-// clang-format on
-
-// A copy lists the folder when it begins but reads each file only once IndexedDB has answered, a
-// frame or more later. A file may be gone by then: a download's partial file renamed into place
-// (the catalogue's videos arrive on a fresh profile's first minute, beside its first commits), an
-// old video deleted. IDBFS takes that for a failure of the whole copy (ENOENT, emscripten's errno
-// 44) and reports it at once, while the copy's other files are still being written. Such a file is
-// left out of the copy instead: it no longer exists, and the next copy, which lists the folder
-// again, removes any older copy of it from IndexedDB. Installed once, before the first copy.
-// clang-format off
-EM_JS(void, PageSkipVanishedFiles, (), {
-  if (IDBFS.engineSkipsVanished)
-    return;
-  IDBFS.engineSkipsVanished = true;
-  var ENOENT = 44;
-  var vanished = {};
-  var loadLocalEntry = IDBFS.loadLocalEntry;
-  var storeRemoteEntry = IDBFS.storeRemoteEntry;
-  IDBFS.loadLocalEntry = function(path, callback) {
-    loadLocalEntry(path, function(error, entry) {
-      if (error && error.errno === ENOENT)
-        callback(null, vanished);
-      else
-        callback(error, entry);
-    });
-  };
-  IDBFS.storeRemoteEntry = function(store, path, entry, callback) {
-    if (entry === vanished)
-      callback(null);
-    else
-      storeRemoteEntry(store, path, entry, callback);
-  };
+  Module.engineCopyStarting = false;
 });
 // clang-format on
 
@@ -75,10 +47,7 @@ constexpr int COPY_DONE = 2;
 }  // namespace
 
 BrowserStorage::BrowserStorage(Engine& engine)
-    : engine_(engine), persistent_(PageStorageIsPersistent() != 0) {
-  if (persistent_)
-    PageSkipVanishedFiles();
-}
+    : engine_(engine), persistent_(PageStorageIsPersistent() != 0) {}
 
 void BrowserStorage::Update() {
   if (!persistent_)
