@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -25,6 +26,23 @@ constexpr std::size_t MIN_SCALED_COPY_PIXELS = 256 * 256;
 
 Uint8 Channel(float v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+// The block of the upload a quad draws, in SDL's rows (top first); none when it is empty.
+std::optional<SDL_Rect> SourceBlock(const DrawQuad& quad, int width, int height) {
+  // The source rectangle counts rows from the bottom; SDL's from the top. An empty source means
+  // the whole texture.
+  if (quad.source.width <= 0.0f || quad.source.height <= 0.0f)
+    return SDL_Rect{0, 0, width, height};
+  const int x0 = std::clamp(static_cast<int>(std::lround(quad.source.x)), 0, width);
+  const int x1 =
+      std::clamp(static_cast<int>(std::lround(quad.source.x + quad.source.width)), 0, width);
+  const int y0 = std::clamp(static_cast<int>(std::lround(quad.source.y)), 0, height);
+  const int y1 =
+      std::clamp(static_cast<int>(std::lround(quad.source.y + quad.source.height)), 0, height);
+  if (x1 <= x0 || y1 <= y0)
+    return std::nullopt;
+  return SDL_Rect{x0, height - y1, x1 - x0, y1 - y0};
 }
 
 struct SdlTextureDeleter {
@@ -68,6 +86,8 @@ struct SdlRenderBackend::State {
   std::uint64_t sweptFrame = ~std::uint64_t{0};
   int targetHeight = 0;
   int targetWidth = 0;
+  // The picture area in the drawable, while a list is drawn.
+  SDL_Rect viewport{};
   LogOnce uploadFailureLog;
   // The clip in effect while a list is drawn.
   bool clipping = false;
@@ -81,6 +101,8 @@ struct SdlRenderBackend::State {
   void ReleaseDead();
   void Render(const DrawList& list);
   void SetClip(const std::optional<Rect>& rect);
+  // Whether `item` replaces every pixel of the picture area (see Render).
+  bool Covers(const DrawItem& item);
   // `clipped`: the item has a clip rectangle of its own.
   void DrawQuadItem(const DrawQuad& quad, bool clipped);
   // Fills `rect` (null: the whole viewport) with the draw colour.
@@ -265,20 +287,10 @@ void SdlRenderBackend::State::DrawQuadItem(const DrawQuad& quad, bool clipped) {
   Upload* upload = UploadFor(quad.texture);
   if (!upload)
     return;
-  // The source rectangle counts rows from the bottom; SDL's from the top. An empty source means
-  // the whole texture.
-  SDL_Rect src{0, 0, upload->width, upload->height};
-  if (quad.source.width > 0.0f && quad.source.height > 0.0f) {
-    const int x0 = std::clamp(static_cast<int>(std::lround(quad.source.x)), 0, upload->width);
-    const int x1 = std::clamp(static_cast<int>(std::lround(quad.source.x + quad.source.width)), 0,
-                              upload->width);
-    const int y0 = std::clamp(static_cast<int>(std::lround(quad.source.y)), 0, upload->height);
-    const int y1 = std::clamp(static_cast<int>(std::lround(quad.source.y + quad.source.height)), 0,
-                              upload->height);
-    if (x1 <= x0 || y1 <= y0)
-      return;
-    src = {x0, upload->height - y1, x1 - x0, y1 - y0};
-  }
+  const std::optional<SDL_Rect> block = SourceBlock(quad, upload->width, upload->height);
+  if (!block)
+    return;
+  const SDL_Rect src = *block;
   SDL_Texture* texture = upload->texture.get();
   if (color.r != upload->mod.r || color.g != upload->mod.g || color.b != upload->mod.b) {
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
@@ -332,21 +344,38 @@ void SdlRenderBackend::State::Render(const DrawList& list) {
   clipping = false;
   // The bars around a boxed picture are black; the picture itself is drawn inside the viewport,
   // whose coordinates (and clip rectangles) start at its own corner.
-  SDL_RenderSetViewport(renderer, nullptr);
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
   SDL_Rect content{0, 0, outputWidth, outputHeight};
   if (context && context->content.w > 0 && context->content.h > 0)
     content = context->content;
-  SDL_RenderSetViewport(renderer, &content);
+  viewport = content;
   targetWidth = content.w;
   targetHeight = content.h;
-  const Color& c = list.clearColor;
-  SDL_SetRenderDrawColor(renderer, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
-  FillRect(nullptr, Channel(c.a) == 255);
   // Frames of one sheet that come back in this frame (a backend new to them) share its decoding.
   const Texture::ReloadBatch batch;
-  for (const DrawItem& item : list.items) {
+  // What lies under the last item that replaces the whole picture (a background) cannot show:
+  // neither it nor the fills under it are drawn, a full screen of pixels written for nothing each.
+  std::size_t first = list.items.size();
+  while (first > 0 && !Covers(list.items[first - 1]))
+    --first;
+  const bool covered = first > 0;
+  if (covered)
+    --first;
+  const Color& c = list.clearColor;
+  const bool opaqueClear = Channel(c.a) == 255;
+  const bool bars =
+      content.x != 0 || content.y != 0 || content.w != outputWidth || content.h != outputHeight;
+  SDL_RenderSetViewport(renderer, nullptr);
+  if (bars || !(covered || opaqueClear)) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+  }
+  SDL_RenderSetViewport(renderer, &content);
+  if (!covered) {
+    SDL_SetRenderDrawColor(renderer, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
+    FillRect(nullptr, opaqueClear);
+  }
+  for (std::size_t i = first; i < list.items.size(); ++i) {
+    const DrawItem& item = list.items[i];
     if (item.clip && (item.clip->width <= 0.0f || item.clip->height <= 0.0f))
       continue;
     SetClip(item.clip);
@@ -359,6 +388,30 @@ void SdlRenderBackend::State::Render(const DrawList& list) {
     }
   }
   SetClip(std::nullopt);
+}
+
+bool SdlRenderBackend::State::Covers(const DrawItem& item) {
+  const auto* quad = std::get_if<DrawQuad>(&item.shape);
+  // Only what DrawQuadItem copies or fills unblended, unturned and unmirrored, uncut.
+  if (!quad || item.clip || quad->rotationDegrees != 0.0f || quad->flipX || quad->flipY ||
+      !(quad->size.x > 0.0f) || !(quad->size.y > 0.0f) || Channel(quad->color.a) != 255) {
+    return false;
+  }
+  // The software renderer places a rectangle in whole pixels, each side cut toward zero.
+  const QuadFrame frame = FrameOf(ShapeOf(*quad));
+  const float top = static_cast<float>(targetHeight) - (frame.rect.y + frame.rect.height);
+  const int left = static_cast<int>(static_cast<float>(viewport.x) + frame.rect.x);
+  const int upper = static_cast<int>(static_cast<float>(viewport.y) + top);
+  const int right = left + static_cast<int>(frame.rect.width);
+  const int lower = upper + static_cast<int>(frame.rect.height);
+  if (left > viewport.x || upper > viewport.y || right < viewport.x + viewport.w ||
+      lower < viewport.y + viewport.h) {
+    return false;
+  }
+  if (!quad->texture)
+    return true;
+  const Upload* upload = UploadFor(quad->texture);
+  return upload && upload->opaque && SourceBlock(*quad, upload->width, upload->height);
 }
 
 SdlRenderBackend::SdlRenderBackend(std::shared_ptr<SdlContext> context)

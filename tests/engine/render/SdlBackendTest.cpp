@@ -421,6 +421,61 @@ TEST_F(SdlBackendTest, ScaledCopiesOfOnePictureAreKeptPerSizeWithinABound) {
   EXPECT_EQ(picture.GetPixel(640, 360), kRed);
 }
 
+// Under the last picture that replaces the whole screen nothing is drawn, not even the clear
+// colour. A picture that misses a column of whole pixels, lets anything through or has a hole is
+// drawn over the rest as usual. Each frame follows an all-green one, which shows wherever a frame
+// left pixels undrawn.
+TEST_F(SdlBackendTest, WhatAPictureOverTheWholeScreenHidesIsNotDrawnAndTheRestIs) {
+  auto blue = SolidTexture(64, 36, kBlue);
+  auto holed = SolidTexture(64, 36, kBlue);
+  holed->SetPixel(0, 35, {0, 0, 0, 0});  // the top left corner
+  holed->Apply();
+  const engine::Rgba sky{51, 128, 204, 255};
+  struct Case {
+    const char* what;
+    std::shared_ptr<engine::Texture> texture;  // null: a solid blue fill
+    float left, width, alpha;
+    int probeX, probeY;  // screen pixels, y up
+    engine::Rgba expected;
+  };
+  const Case cases[] = {
+      {"a picture over all of it", blue, 0.0f, 1280.0f, 1.0f, 640, 360, kBlue},
+      {"a fill over all of it", nullptr, 0.0f, 1280.0f, 1.0f, 640, 360, kBlue},
+      {"a left edge cut to the first column", blue, -0.4f, 1280.2f, 1.0f, 0, 360, kBlue},
+      {"one column short at the left", blue, 1.0f, 1279.0f, 1.0f, 0, 200, sky},
+      {"a right edge cut short of the last column", blue, 0.6f, 1279.5f, 1.0f, 1279, 360, sky},
+      {"see-through", blue, 0.0f, 1280.0f, 0.5f, 200, 200, {26, 64, 230, 255}},
+      {"a transparent pixel", holed, 0.0f, 1280.0f, 1.0f, 5, 715, kRed},
+  };
+  for (const Case& c : cases) {
+    engine::DrawList green;
+    green.clearColor = engine::Color{0, 1, 0, 1};
+    engine::Texture picture(0, 0);
+    ASSERT_TRUE(backend_->Capture(green, picture));
+
+    engine::DrawList list;
+    list.clearColor = engine::Color{0.2f, 0.5f, 0.8f, 1};
+    engine::DrawQuad red;  // the upper left quarter
+    red.position = {0, 360};
+    red.pivot = {0, 0};
+    red.size = {640, 360};
+    red.color = engine::Color{1, 0, 0, 1};
+    list.items.push_back({red, std::nullopt});
+    engine::DrawQuad cover;
+    cover.texture = c.texture;
+    cover.pivot = {0, 0};
+    cover.position = {c.left, 0};
+    cover.size = {c.width, 720};
+    cover.color = c.texture ? engine::Color{1, 1, 1, c.alpha} : engine::Color{0, 0, 1, c.alpha};
+    list.items.push_back({cover, std::nullopt});
+    ASSERT_TRUE(backend_->Capture(list, picture));
+    EXPECT_TRUE(Near(picture.GetPixel(c.probeX, c.probeY), c.expected, 3)) << c.what;
+    if (c.alpha < 1.0f) {
+      EXPECT_TRUE(Near(picture.GetPixel(200, 600), {128, 0, 128, 255}, 3)) << c.what;
+    }
+  }
+}
+
 TEST_F(SdlBackendTest, TextDrawsLatinAndChineseGlyphsInsideItsRectangle) {
   ASSERT_TRUE(engine::FontLocator::CjkFace().has_value());
   const engine::Rect rect{200, 300, 700, 120};
