@@ -9,6 +9,8 @@
 #include "game/boot/GameScenes.h"
 #include "game/scenekit/SceneAssets.h"
 #include "game/scenes/TitleScene.h"
+#include "game/shell/App.h"
+#include "game/shell/Game.h"
 
 namespace gametest {
 namespace {
@@ -66,6 +68,50 @@ TEST(ScenePictures, AScenesLoadedAtOnceHaveTheirPicturesDecodedOffTheFrameLoop) 
     const std::vector<std::string> late = assets.TakeFrameLoopDecodes();
     EXPECT_TRUE(late.empty()) << scene << " decoded on the frame loop:" << Joined(late);
   }
+}
+
+// A level asked for again (the failed screen's replay) is built from the pictures the level before
+// had: the old scene's going leaves them to the cache alone, and the cache keeps what the load
+// waits for, whatever its budget, so nothing is decoded (or, in a window, uploaded) again.
+TEST(ScenePictures, ALevelLoadedAgainKeepsThePicturesOfTheOneBefore) {
+  TestWorld world;
+  game::RegisterGameScenes(world.Engine().Scenes().Registry());
+  game::SceneAssets& assets = game::SceneAssets::Of(world.Engine());
+  engine::SceneManager& scenes = world.Engine().Scenes();
+  scenes.LoadSceneNow(game::BOOT_SCENE);
+  world.Frames(3);
+  game::Game& controller = *game::App::instance()->game();
+  controller.gameLevel = 0;
+  const auto loadLevel = [&] {
+    const engine::Scene* before = scenes.FindSceneByName("Game0");
+    const int beforeId = before ? before->Id() : -1;
+    controller.CreateLevel();
+    for (int i = 0; i < 30; ++i) {
+      world.Frames(1);
+      if (const engine::Scene* now = scenes.FindSceneByName("Game0"); now && now->Id() != beforeId)
+        return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(loadLevel());
+  const game::ScenePictures list = game::PicturesOf("Game0");
+  std::vector<std::weak_ptr<engine::Texture>> pictures;
+  for (const std::string& path : list.pictures)
+    pictures.push_back(assets.Texture(path));
+  std::vector<std::weak_ptr<const game::SceneAssets::SpriteList>> sheets;
+  for (const game::ScenePictures::Sheet& sheet : list.sheets)
+    sheets.push_back(assets.Sheet(sheet.stem, sheet.pivotOffset));
+  // No room at all: whatever no scene holds goes at the next trim, but for what a load waits for.
+  assets.SetBudget(0);
+  assets.TakeFrameLoopDecodes();
+
+  ASSERT_TRUE(loadLevel());
+  for (std::size_t i = 0; i < pictures.size(); ++i)
+    EXPECT_FALSE(pictures[i].expired()) << list.pictures[i] << " was let go and decoded again";
+  for (std::size_t i = 0; i < sheets.size(); ++i)
+    EXPECT_FALSE(sheets[i].expired()) << list.sheets[i].stem << " was let go and cut again";
+  const std::vector<std::string> late = assets.TakeFrameLoopDecodes();
+  EXPECT_TRUE(late.empty()) << "decoded on the frame loop:" << Joined(late);
 }
 
 }  // namespace
