@@ -7,6 +7,7 @@
 #include <iostream>
 #include <map>
 #include <sstream>
+#include <variant>
 
 #include "app/AutomationScript.h"
 #include "app/PlayerFiles.h"
@@ -206,6 +207,11 @@ game::WorldOptions WorldOptionsFor(const Options& options, const RunPlan& plan,
     world.platform =
         game::WorldOptions::DesktopWindow{PlayerWindow(options, plan, world.assetsDir)};
 #endif
+  // A player's window loads as its pictures come; a script or a recording counts frames, and a
+  // recording made in a window replays headless, so they keep every load's frames. (So does a
+  // page, whose browser test feeds its script while it runs.)
+  world.loadsAsReady = std::holds_alternative<game::WorldOptions::DesktopWindow>(world.platform) &&
+                       options.scriptFile.empty() && options.recordFile.empty();
   return world;
 }
 

@@ -21,6 +21,8 @@ LevelRun::LevelRun(int gameIndex, engine::Vec2 tipPress, Start start, Display di
   // timed are the game's own.
   game::WorldOptions options;
   options.assetsDir = BOSSDASH_ASSETS_DIR;
+  // A window loads as the program's loads for a player (no script counts its frames).
+  options.loadsAsReady = display == Display::Window;
   world_ = std::make_unique<game::World>(std::move(options));
   if (display == Display::Window) {
     // As the program opens its window: the same size, renderer and pacing.

@@ -4,6 +4,7 @@
 // DrawList, so all of them lay out the same frame.
 
 #include <filesystem>
+#include <memory>
 
 #include "engine/core/Vec.h"
 #include "engine/render/DrawList.h"
@@ -31,6 +32,15 @@ class RenderBackend {
   // The drawing side lost what was uploaded to it (the window's renderer was reset): everything it
   // held is uploaded again. Backends that upload nothing ignore it.
   virtual void UploadsLost() {}
+  // Uploads `texture` now, before a frame draws it (a scene's pictures while its loading bar
+  // runs), so that the frame which first shows it does not carry the upload as well. True when
+  // that took an upload now; false when the backend held the texture as it is already, uploads
+  // nothing at all, or could not upload it (one line said why: the frame that draws it tries
+  // again).
+  virtual bool UploadAhead(const std::shared_ptr<Texture>& texture) {
+    static_cast<void>(texture);
+    return false;
+  }
   // Whether the last Submit put a new picture on screen. A backend that finds a frame the same as
   // the one it shows may skip drawing and presenting it; a present that waits for the display
   // has not waited then, and the frame loop paces itself by this.

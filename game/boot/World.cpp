@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/device/Device.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/sdl/SdlRenderBackend.h"
@@ -17,6 +18,7 @@
 #include "game/platform/DesktopStoreLauncher.h"
 #include "game/platform/PlatformScreenServices.h"
 #include "game/promo/MoreGamesSever.h"
+#include "game/shell/SceneLoader.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/device/web/PageInput.h"
 #include "engine/io/web/BrowserStorage.h"
@@ -51,6 +53,11 @@ World::World(WorldOptions options) : options_(std::move(options)), dataDir_(opti
   device = options_.device;
   if (options_.gameScenes)
     RegisterGameScenes(e.Scenes().Registry());
+  if (options_.loadsAsReady) {
+    e.Provide(std::make_unique<SceneLoader::LoadsAsReady>());
+    // The loader lets a scene in when its pictures are; the scenes' own count adds nothing.
+    e.Scenes().asyncLoadFrames = 1;
+  }
 
   const auto* desktop = std::get_if<WorldOptions::DesktopWindow>(&options_.platform);
   if (desktop) {

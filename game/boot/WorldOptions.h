@@ -67,6 +67,10 @@ struct WorldOptions {
   PhoneSdks sdks = PhoneSdks::None;
   // Whether the game's scenes are registered, so that Start can load the start-up scene.
   bool gameScenes = true;
+  // Loads take the frames their pictures need rather than the same frames on every run (see
+  // SceneLoader::LoadsAsReady): for a player's window only, where no script, recording or run
+  // without a window has to see the same frames.
+  bool loadsAsReady = false;
   // Where the date-time stands at the first frame when it follows the frames (every frame moves
   // it by the frame's unscaled time, so timed rules repeat with the same frames); none: the wall
   // clock.

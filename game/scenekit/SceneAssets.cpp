@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <utility>
 
 #include "engine/audio/AudioClip.h"
@@ -201,6 +202,45 @@ float SceneAssets::WaitUntil(const ScenePictures& list, float share, double limi
   for (const std::string& path : list.pictures)
     waitFor(path);
   return Progress(list);
+}
+
+std::vector<std::shared_ptr<engine::Texture>> SceneAssets::ReadyTextures(
+    const ScenePictures& list) const {
+  std::vector<std::shared_ptr<engine::Texture>> textures;
+  std::set<const engine::Texture*> listed;
+  const auto add = [&](const std::shared_ptr<engine::Texture>& texture) {
+    if (texture && listed.insert(texture.get()).second)
+      textures.push_back(texture);
+  };
+  const auto addDecoded = [&](const std::shared_ptr<engine::Texture>& texture,
+                              const std::shared_ptr<const SpriteList>& frames) {
+    add(texture);
+    if (frames) {
+      for (const auto& sprite : *frames) {
+        if (sprite)
+          add(sprite->GetTexture());
+      }
+    }
+  };
+  const auto addKey = [&](const std::string& key) {
+    if (auto it = kept_.find(key); it != kept_.end()) {
+      addDecoded(it->second.texture, it->second.frames);
+    } else if (auto pending = decoding_.find(key);
+               pending != decoding_.end() &&
+               pending->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+      // A decode that failed is taken (and logged) by the frame loop; it has nothing to upload.
+      try {
+        const Decoded& decoded = pending->second.get();
+        addDecoded(decoded.texture, decoded.frames);
+      } catch (const std::exception&) {
+      }
+    }
+  };
+  for (const ScenePictures::Sheet& sheet : list.sheets)
+    addKey(SheetKey(sheet.stem, sheet.pivotOffset));
+  for (const std::string& path : list.pictures)
+    addKey(path);
+  return textures;
 }
 
 std::vector<std::string> SceneAssets::TakeFrameLoopDecodes() {

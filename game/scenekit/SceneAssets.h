@@ -90,6 +90,10 @@ class SceneAssets {
   // them instead of falling on the frame that builds the scene.
   float WaitUntil(const ScenePictures& list, float share, double limitSeconds);
 
+  // The textures of what `list` names that are decoded (kept, or done on a worker and not yet
+  // taken), each once, in the list's order (sheets first): what a loader may upload ahead.
+  std::vector<std::shared_ptr<engine::Texture>> ReadyTextures(const ScenePictures& list) const;
+
   // The pictures and sheets decoded on the frame loop (nothing had decoded them in advance), in
   // order, since the last call; a scene whose list is complete and waited for adds none.
   std::vector<std::string> TakeFrameLoopDecodes();

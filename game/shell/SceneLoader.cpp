@@ -1,11 +1,14 @@
 #include "game/shell/SceneLoader.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/core/Assert.h"
 #include "engine/core/ComponentFields.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Renderer.h"
 #include "game/scenekit/SceneAssets.h"
 #include "game/shell/UILoader.h"
 
@@ -53,6 +56,16 @@ bool SceneLoader::IsKnown(const std::string& sceneName) const {
 void SceneLoader::Load(const std::string& sceneName) {
   if (!IsKnown(sceneName))
     return;
+  // With nothing on screen yet (the title at start) the scene comes at once whatever it costs:
+  // there is no picture to keep moving.
+  if (GetEngine().Find<LoadsAsReady>() && curScene.IsValid()) {
+    Unload();
+    ShowOverlay(true);
+    if (UILoader* ui = loaderUI.Get())
+      ui->SetProgress(1.0f);
+    StartTask(LoadingTask(sceneName, engine::LoadMode::Additive, true));
+    return;
+  }
   Unload();
   const bool queued = GetEngine().Scenes().LoadScene(sceneName, engine::LoadMode::Additive);
   ENGINE_ASSERT(queued, "a scene the registry knows is always queued");
@@ -68,10 +81,35 @@ void SceneLoader::LoadAsync(const std::string& sceneName, engine::LoadMode mode)
   ShowOverlay(true);
   if (UILoader* ui = loaderUI.Get())
     ui->SetProgress(0.0f);
-  StartTask(LoadingTask(sceneName, mode));
+  StartTask(LoadingTask(sceneName, mode, false));
 }
 
-engine::TimedTask SceneLoader::LoadingTask(std::string sceneName, engine::LoadMode mode) {
+int SceneLoader::UploadAhead(const std::vector<std::shared_ptr<engine::Texture>>& textures,
+                             std::set<const engine::Texture*>& handed, bool& allHanded) {
+  allHanded = true;
+  auto* renderer = GetEngine().Find<engine::Renderer>();
+  if (!renderer)
+    return 0;
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  int uploaded = 0;
+  for (const auto& texture : textures) {
+    if (handed.count(texture.get()))
+      continue;
+    if (std::chrono::duration<double>(Clock::now() - start).count() >= UPLOAD_BUDGET_SECONDS) {
+      allHanded = false;
+      break;
+    }
+    // One that cannot be uploaded now is not tried again here: the frame that draws it does.
+    if (renderer->Backend().UploadAhead(texture))
+      ++uploaded;
+    handed.insert(texture.get());
+  }
+  return uploaded;
+}
+
+engine::TimedTask SceneLoader::LoadingTask(std::string sceneName, engine::LoadMode mode,
+                                           bool fullBar) {
   ao = GetEngine().Scenes().LoadSceneAsync(sceneName, mode);
   if (!ao)
     co_return;
@@ -81,27 +119,45 @@ engine::TimedTask SceneLoader::LoadingTask(std::string sceneName, engine::LoadMo
   const std::shared_ptr<engine::SceneLoadOperation> operation = ao;
   SceneAssets& assets = SceneAssets::Of(GetEngine());
   const ScenePictures pictures = picturesOf ? picturesOf(sceneName) : ScenePictures{};
-  while (!operation->IsDone()) {
-    // The load takes the same frames every time (runs with the same seed and input stay alike);
-    // each frame waits for its share of the decoding, so none carries it all, and the bar shows
-    // the pictures ready. The frame that lets the scene in waits for the rest.
-    const float frames = operation->Progress() / 0.9f;
-    const bool last = frames >= 1.0f;
+  const bool asReady = GetEngine().Find<LoadsAsReady>() != nullptr;
+  const auto asked = std::chrono::steady_clock::now();
+  std::set<const engine::Texture*> handed;
+  for (int frame = 0; !operation->IsDone(); ++frame) {
     // The bar starts empty on the frame of the request, and the decoding starts then: the
     // workers get that whole frame too, so the frame that lets the scene in seldom waits. The
-    // scene before goes at the end of this frame and its pictures with the next frame's wait.
-    if (frames <= 0.0f)
+    // scene before goes at the end of this frame and its pictures with the next frame's wait,
+    // and with them their uploads, before any of the new scene's is made.
+    float p = 0.0f;
+    bool last = false;
+    if (frame == 0) {
       assets.Prefetch(pictures);
-    float p = frames <= 0.0f
-                  ? 0.0f
-                  : 0.9f * assets.WaitUntil(pictures, std::min(frames, 1.0f),
-                                            last ? LAST_FRAME_WAIT_SECONDS : FRAME_WAIT_SECONDS);
+    } else if (asReady) {
+      // Nothing is waited for: the scene comes in on the first frame that finds all of its
+      // pictures decoded and uploaded, so that frame builds and draws it and uploads nothing.
+      const float ready = assets.WaitUntil(pictures, 1.0f, 0.0);
+      bool allHanded = false;
+      const int uploaded = UploadAhead(assets.ReadyTextures(pictures), handed, allHanded);
+      last = (ready >= 1.0f && allHanded && uploaded == 0) ||
+             std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count() >=
+                 MAX_SECONDS_AS_READY;
+      p = 0.9f * ready;
+    } else {
+      // The load takes the same frames every time (runs with the same seed and input stay
+      // alike); each frame waits for its share of the decoding, so none carries it all, and the
+      // bar shows the pictures ready. The frame that lets the scene in waits for the rest.
+      const float frames = operation->Progress() / 0.9f;
+      last = frames >= 1.0f;
+      p = 0.9f * assets.WaitUntil(pictures, std::min(frames, 1.0f),
+                                  last ? LAST_FRAME_WAIT_SECONDS : FRAME_WAIT_SECONDS);
+      bool allHanded = false;
+      UploadAhead(assets.ReadyTextures(pictures), handed, allHanded);
+    }
     if (last) {
       operation->allowSceneActivation = true;
       p = 1.0f;
     }
     if (UILoader* ui = loaderUI.Get())
-      ui->SetProgress(p);
+      ui->SetProgress(fullBar ? 1.0f : p);
     co_await engine::NextFrame();
   }
 }

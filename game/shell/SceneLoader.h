@@ -2,13 +2,23 @@
 // SceneLoader: keeps exactly one content scene over the start-up scene. Every load first unloads
 // the content scene loaded before; while a load runs, the loader's overlay with its progress bar
 // shows. The loader's object is the overlay: it is active only while a load is in progress.
+//
+// While the bar runs, the new scene's pictures are decoded on the workers and, as they are ready,
+// handed to the drawing backend within a budget a frame, so the frame that builds the scene
+// neither decodes nor uploads them all at once.
 
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneScript.h"
+
+namespace engine {
+class Texture;
+}
 
 namespace game {
 
@@ -19,6 +29,18 @@ class SceneLoader : public engine::SceneScript {
   ENGINE_COMPONENT(SceneLoader)
   ENGINE_FIELDS
  public:
+  // Provided to a world whose loads take the frames their pictures need (a player's window,
+  // where nothing counts frames): a scene comes in as soon as its pictures are decoded and
+  // uploaded, not after a fixed count of frames, and a load at once that replaces a scene on
+  // screen waits for them the same way, behind a full bar. Without it every load takes the same
+  // frames on every run, so that scripts, recordings and runs without a window stay alike.
+  struct LoadsAsReady {};
+  // How long a load as ready waits at most before it lets the scene in with whatever is missing
+  // (a slow disk, a loaded machine): the frame that builds it then finishes the rest.
+  static constexpr double MAX_SECONDS_AS_READY = 1.0;
+  // Time a loading frame spends at most handing pictures to the drawing backend.
+  static constexpr double UPLOAD_BUDGET_SECONDS = 0.008;
+
   // Both loads do nothing but log a line for a name no scene is registered under.
   // Loads `sceneName` additively and synchronously, the overlay at full progress until it is in.
   void Load(const std::string& sceneName);
@@ -51,7 +73,13 @@ class SceneLoader : public engine::SceneScript {
   bool IsKnown(const std::string& sceneName) const;
   void Unload();
   void ShowOverlay(bool shown);
-  engine::TimedTask LoadingTask(std::string sceneName, engine::LoadMode mode);
+  // `fullBar`: a load at once that waits for its pictures, which shows no progress.
+  engine::TimedTask LoadingTask(std::string sceneName, engine::LoadMode mode, bool fullBar);
+  // Hands the backend what of `textures` it was not handed this load (`handed`), until the
+  // frame's budget is spent. Returns how many of them it uploaded now; `allHanded` says whether
+  // every one of them has been handed by now.
+  int UploadAhead(const std::vector<std::shared_ptr<engine::Texture>>& textures,
+                  std::set<const engine::Texture*>& handed, bool& allHanded);
   void OnAsyncComplete(engine::AsyncOperation& operation);
   void SceneLoaded(engine::SceneHandle scene, engine::LoadMode mode);
 };

@@ -84,6 +84,8 @@ struct SdlRenderBackend::State {
   std::uint64_t frames = 0;
   // The frame whose uploads last looked for dead textures' uploads first (none yet: all ones).
   std::uint64_t sweptFrame = ~std::uint64_t{0};
+  // Whether uploads made ahead since the last Submit have looked for them.
+  bool sweptAhead = false;
   int targetHeight = 0;
   int targetWidth = 0;
   // The picture area in the drawable, while a list is drawn.
@@ -442,6 +444,7 @@ void SdlRenderBackend::Submit(const DrawList& list) {
   if (!state_->renderer)
     return;
   const Vec2 size = Size();
+  state_->sweptAhead = false;
   state_->presented = !state_->shown.Matches(list, size);
   if (!state_->presented)
     return;
@@ -531,6 +534,20 @@ void SdlRenderBackend::UploadsLost() {
   const Texture::ReloadBatch batch;
   for (const auto& texture : held)
     state_->UploadFor(texture);
+}
+
+bool SdlRenderBackend::UploadAhead(const std::shared_ptr<Texture>& texture) {
+  if (!state_->renderer || !texture)
+    return false;
+  // Ahead of a new scene, the uploads of the scene that went go first, as before a frame's
+  // first new upload: the two sets are never held at once.
+  if (!state_->sweptAhead) {
+    state_->sweptAhead = true;
+    state_->ReleaseDead();
+  }
+  const std::uint64_t before = state_->uploadCount;
+  state_->UploadFor(texture);
+  return state_->uploadCount != before;
 }
 
 void SdlRenderBackend::State::ReleaseDead() {

@@ -1,7 +1,8 @@
 #pragma once
 // SdlRenderBackend: draws DrawLists with SDL_Renderer into an SdlWindow. Each Texture is uploaded
 // once and again only when its Version() changes; the upload is freed soon after the Texture dies
-// (before the next new upload, so a new scene's pictures do not pile on the last one's).
+// (before the next new upload, so a new scene's pictures do not pile on the last one's). A loader
+// may upload a texture ahead of the frame that first draws it.
 // A texture that can be had again from its file lets its pixels go once uploaded, and gets them
 // back from the file when the upload has to be made again (the renderer lost it, another backend
 // draws it).
@@ -34,6 +35,7 @@ class SdlRenderBackend final : public RenderBackend {
   bool Capture(const DrawList& frame, Texture& out) override;
   Vec2 Size() const override;
   void UploadsLost() override;
+  bool UploadAhead(const std::shared_ptr<Texture>& texture) override;
   bool PresentedLastFrame() const override;
   void ShownPictureLost() override;
 

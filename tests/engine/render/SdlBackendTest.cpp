@@ -169,6 +169,31 @@ TEST_F(SdlBackendTest, TexturesUploadOnceAndAgainOnlyWhenTheirVersionChanges) {
   EXPECT_EQ(backend_->CachedTextureCount(), 1u);
 }
 
+// A loader uploads a scene's pictures while its bar runs: the frame that first draws one uploads
+// nothing more, and the uploads of textures gone with the scene before go first.
+TEST_F(SdlBackendTest, ATextureUploadedAheadIsDrawnWithoutAnotherUpload) {
+  auto gone = SolidTexture(8, 8, kYellow);
+  EXPECT_TRUE(backend_->UploadAhead(gone));
+  // A frame with a new upload of its own, then the old scene's texture goes.
+  AddSprite("Shown", engine::Sprite::FromTexture(SolidTexture(4, 4, kBlue)), {-3, 0, 0});
+  Frame();
+  gone.reset();
+  auto texture = SolidTexture(16, 16, kRed);
+  EXPECT_TRUE(backend_->UploadAhead(texture));
+  EXPECT_EQ(backend_->CachedTextureCount(), 2u) << "the dead texture's upload stayed";
+  EXPECT_FALSE(backend_->UploadAhead(texture)) << "held as it is: nothing to upload";
+  AddSprite("S", engine::Sprite::FromTexture(texture), {0, 0, 0});
+  EXPECT_TRUE(Near(Frame().GetPixel(640, 360), kRed));
+  EXPECT_EQ(backend_->UploadCount(), 3u);
+
+  for (auto& px : texture->MutablePixels())
+    px = kGreen;
+  texture->Apply();
+  EXPECT_TRUE(backend_->UploadAhead(texture)) << "a new version is uploaded again";
+  EXPECT_TRUE(Near(Frame().GetPixel(640, 360), kGreen));
+  EXPECT_EQ(backend_->UploadCount(), 4u);
+}
+
 TEST_F(SdlBackendTest, ColourModulatesAndClipRectsCut) {
   TextSource overlay;
   engine::DrawQuad quad;  // solid: no texture
