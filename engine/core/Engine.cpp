@@ -14,6 +14,8 @@
 namespace engine {
 namespace {
 constexpr int MAX_FIXED_STEPS_PER_FRAME = 8;
+// Heap memory freed in pieces (pictures let go) past which a frame hands it back to the system.
+constexpr std::size_t RETURN_FREED_PAST_BYTES = 1u << 20;
 
 // The engines alive, oldest first, and the running one among them.
 struct LiveEngines {
@@ -265,6 +267,9 @@ void Engine::Step(double seconds) {
   FlushDestroys();
   for (std::size_t i = 0; i < modules_.size(); ++i)
     modules_[i]->Draw();
+  // Pictures the drawing side took over this frame (a level's first frames upload many) leave
+  // their pixels' memory free in the heaps that decoded them; it goes back in one call.
+  ReturnFreedMemoryPast(RETURN_FREED_PAST_BYTES);
 }
 
 void Engine::RunPendingBegins() {

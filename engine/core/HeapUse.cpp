@@ -1,6 +1,7 @@
 #include "engine/core/HeapUse.h"
 
 // Any C library header says which library it is (__GLIBC__).
+#include <atomic>
 #include <cstdlib>
 
 #ifdef __GLIBC__
@@ -16,6 +17,8 @@ namespace {
 // for which a mapping each would cost more than it saves.
 constexpr int MAPPED_FROM_BYTES = 128 * 1024;
 
+std::atomic<std::size_t> freedInHeap{0};
+
 }  // namespace
 #endif
 
@@ -29,7 +32,26 @@ void KeepLargeBlocksMapped() {
 
 void ReturnFreedMemory() {
 #ifdef __GLIBC__
+  freedInHeap.store(0, std::memory_order_relaxed);
   malloc_trim(0);
+#endif
+}
+
+void NoteFreedInHeap(std::size_t bytes) {
+#ifdef __GLIBC__
+  if (bytes < static_cast<std::size_t>(MAPPED_FROM_BYTES))
+    freedInHeap.fetch_add(bytes, std::memory_order_relaxed);
+#else
+  static_cast<void>(bytes);
+#endif
+}
+
+void ReturnFreedMemoryPast(std::size_t bytes) {
+#ifdef __GLIBC__
+  if (freedInHeap.load(std::memory_order_relaxed) > bytes)
+    ReturnFreedMemory();
+#else
+  static_cast<void>(bytes);
 #endif
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <exception>
 
+#include "engine/core/HeapUse.h"
 #include "engine/core/Log.h"
 #include "engine/render/AlphaMask.h"
 
@@ -282,6 +283,7 @@ void Texture::ReleasePixels() {
     return;
   releasedMask_ =
       AlphaMask::Cut(*this, {0.0f, 0.0f, static_cast<float>(width_), static_cast<float>(height_)});
+  NoteFreedInHeap(ByteSize());
   pixels_.reset();
   released_ = true;
 }
