@@ -455,6 +455,31 @@ async function gamePictures(context, base, errors, folder) {
   }
 }
 
+// The tips name the keys where the page has a keyboard (a computer's, with its mouse) and only the
+// gestures on a phone's touch screen.
+async function tipKeys(browser, base, errors) {
+  for (const phone of [false, true]) {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, hasTouch: phone, isMobile: phone });
+    const page = await openPage(context, base + '?lang=en&seed=7', errors);
+    const kind = phone ? 'a phone\'s page' : 'a computer\'s page';
+    if (await titleReady(page)) {
+      await page.evaluate(() => window.bossdash.feedScript('{"at": 2, "do": "click", "object": "ButtonGame1"}'));
+      if (await waitFor(page, 'escape shows its tip in ' + kind, () => window.bossdash.screenPointOf('TipsPanel'))) {
+        // The keys' band is laid out a few frames after the panel shows: ten frames on, read it.
+        const keys = await page.evaluate(() => new Promise((resolve) => {
+          let frames = 10;
+          (function next() {
+            if (--frames > 0) requestAnimationFrame(next);
+            else resolve(window.bossdash.screenPointOf('TipKeysBand') !== null);
+          })();
+        }));
+        check(keys === !phone, 'the tip in ' + kind + (phone ? ' names no keys' : ' names the keys'));
+      }
+    }
+    await context.close();
+  }
+}
+
 async function main() {
   const options = parseArgs(process.argv.slice(2));
   const root = path.resolve(options.page);
@@ -486,6 +511,7 @@ async function main() {
     if (options.shots) await gamePictures(context, base, errors, options.shots);
     await context.close();
     await unplayableVideo(browser, base, errors);
+    await tipKeys(browser, base, errors);
   } finally {
     await browser.close();
     server.close();
