@@ -73,13 +73,11 @@ bool BrowserStorage::Settled() const {
 void BrowserStorage::Copy() {
   copying_ = true;
   copyingCommits_ = engine_.Find<SettingsStore>()->FileCommits();
-  ++started_;
   PageStartCopy();
 }
 
 void BrowserStorage::CopyEnded(bool succeeded) {
   copying_ = false;
-  ++finished_;
   if (succeeded) {
     copiedCommits_ = copyingCommits_;
     return;

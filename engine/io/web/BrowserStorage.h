@@ -25,9 +25,6 @@ class BrowserStorage : public EngineModule {
 
   // True when IndexedDB holds every change committed so far: no copy running and none due.
   bool Settled() const;
-  // Copies begun and finished since the start, for the state dump.
-  std::uint64_t CopiesStarted() const { return started_; }
-  std::uint64_t CopiesFinished() const { return finished_; }
 
  private:
   // Begins a copy of the commits counted so far, unless one runs (the next Update starts it then).
@@ -43,8 +40,6 @@ class BrowserStorage : public EngineModule {
   // The count a copy failed at: no new copy until a change moves it on.
   std::uint64_t failedCommits_ = 0;
   std::uint64_t retryFrame_ = 0;
-  std::uint64_t started_ = 0;
-  std::uint64_t finished_ = 0;
   bool failureLogged_ = false;
 };
 
