@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/core/LogOnce.h"
 #include "engine/render/QuadGeometry.h"
 #include "engine/render/ShownFrame.h"
+#include "engine/render/sdl/FontLocator.h"
 #include "engine/render/sdl/ScaledCopies.h"
 #include "engine/render/sdl/SdlContext.h"
 #include "engine/render/sdl/SdlTextRenderer.h"
@@ -94,6 +96,8 @@ struct SdlRenderBackend::State {
   // The clip in effect while a list is drawn.
   bool clipping = false;
   SDL_Rect clip{};
+  // The font's lookup, under way on a thread of its own from the backend's making.
+  std::future<void> fontLookup;
   // What the window shows, and whether the last Submit changed it.
   ShownFrame shown;
   bool presented = true;
@@ -427,6 +431,10 @@ SdlRenderBackend::SdlRenderBackend(std::shared_ptr<SdlContext> context)
         SDL_PIXELLAYOUT(format) == SDL_PACKEDLAYOUT_8888)
       state_->windowFormat = format;
   }
+  // The first frame's text needs the font fontconfig finds, which takes it a few milliseconds to
+  // look up: looked up beside the start-up's other work, it is there when the title first draws.
+  if (state_->renderer)
+    state_->fontLookup = std::async(std::launch::async, [] { FontLocator::CjkFace(); });
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
