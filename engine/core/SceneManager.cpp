@@ -200,6 +200,7 @@ void SceneManager::FinishPending() {
     u.operation->Complete();
   }
 
+  bool built = false;
   std::vector<std::shared_ptr<SceneLoadOperation>> loads = asyncLoads_;
   for (const auto& op : loads) {
     if (op->framesLeft_ > 0)
@@ -214,6 +215,7 @@ void SceneManager::FinishPending() {
     asyncLoads_.erase(std::find(asyncLoads_.begin(), asyncLoads_.end(), op));
     if (Scene* scene = Build(op->sceneName_, op->mode_))
       op->handle_ = SceneHandle(this, scene->Id());
+    built = true;
     op->Complete();
   }
 
@@ -221,10 +223,16 @@ void SceneManager::FinishPending() {
   pending.swap(pendingLoads_);
   for (const auto& p : pending)
     Build(p.name, p.mode);
+  built = built || !pending.empty();
   // What the old scene held is free now and the new one has taken what it needs: the rest goes
-  // back to the system instead of waiting in the heap for a load that may never want it.
-  if (unloaded)
+  // back to the system instead of waiting in the heap for a load that may never want it. Not on
+  // the frame of a scene change, though, which has the most to do already (the walk through the
+  // heap can take ten milliseconds): on the next frame that changes none.
+  returnFreedMemoryDue_ = returnFreedMemoryDue_ || unloaded;
+  if (returnFreedMemoryDue_ && !unloaded && !built) {
+    returnFreedMemoryDue_ = false;
     ReturnFreedMemory();
+  }
 }
 
 void SceneManager::UnloadAll() {

@@ -126,6 +126,8 @@ class SceneManager {
     std::shared_ptr<AsyncOperation> operation;
   };
   std::vector<PendingUnload> pendingUnloads_;
+  // An unload's freed memory waits for a frame without scene changes to go back to the system.
+  bool returnFreedMemoryDue_ = false;
 };
 
 }  // namespace engine
