@@ -52,8 +52,10 @@ class SceneAssets {
   using SpriteList = std::vector<std::shared_ptr<engine::Sprite>>;
 
   // Pictures and frames no scene uses are let go past this many bytes: a few of the small ones
-  // stay for the next visit, the large ones go (a level in play then keeps within its memory).
-  static constexpr std::size_t kDefaultBudgetBytes = 4u << 20;
+  // stay for the next visit, the large ones go (a level in play then keeps within its memory). In
+  // a window each one kept holds its copy on the drawing side too: the title's background alone
+  // would take 3.7 MB through every level.
+  static constexpr std::size_t kDefaultBudgetBytes = 1u << 20;
 
   // The cache of `engine`, made on first use.
   static SceneAssets& Of(engine::Engine& engine);
