@@ -60,6 +60,12 @@ struct SdlAudioBackend::State {
   // The streamed clip playing on the mixer's one music stream, and its voice.
   Mix_Music* music = nullptr;
   VoiceId streamOwner = VoiceId::None;
+  // A stream stopped this frame: it sounds on until the next stream takes the mixer's music over
+  // from it in one step (Mix_PlayMusic replaces what plays under the mixer's lock), or until the
+  // frame's Update. A track giving way to the next (the title's music to a level's) thus leaves
+  // no moment in which the mixer has no music, however long the frame loop is held between the
+  // stop and the start; a stop alone is heard at the end of its frame.
+  Mix_Music* outgoing = nullptr;
   std::uint64_t nextId = 1;
   bool paused = false;
   Uint64 pausedAtTicks = 0;
@@ -69,6 +75,8 @@ struct SdlAudioBackend::State {
   VoiceId StartChannel(const VoiceRequest& request);
   VoiceId StartStream(const VoiceRequest& request);
   void ReleaseStream();
+  void LetStreamGo();
+  void EndOutgoing();
 };
 
 void SdlAudioBackend::State::ReleaseStream() {
@@ -78,6 +86,22 @@ void SdlAudioBackend::State::ReleaseStream() {
   }
   music = nullptr;
   streamOwner = VoiceId::None;
+}
+
+void SdlAudioBackend::State::LetStreamGo() {
+  EndOutgoing();
+  outgoing = music;
+  music = nullptr;
+  streamOwner = VoiceId::None;
+}
+
+void SdlAudioBackend::State::EndOutgoing() {
+  if (!outgoing)
+    return;
+  // Nothing else plays on the stream while a stopped one is outgoing.
+  mix->Mix_HaltMusic();
+  mix->Mix_FreeMusic(outgoing);
+  outgoing = nullptr;
 }
 
 Mix_Chunk* SdlAudioBackend::State::ChunkFor(const std::shared_ptr<const AudioClip>& clip) {
@@ -176,6 +200,7 @@ SdlAudioBackend::SdlAudioBackend(std::unique_ptr<State> state) : state_(std::mov
 
 SdlAudioBackend::~SdlAudioBackend() {
   state_->mix->Mix_HaltChannel(-1);
+  state_->EndOutgoing();
   state_->ReleaseStream();
   for (auto& [clip, entry] : state_->chunks)
     state_->mix->Mix_FreeChunk(entry.chunk);
@@ -235,6 +260,7 @@ VoiceId SdlAudioBackend::State::StartStream(const VoiceRequest& request) {
   if (!opened) {
     Log::Warning("sound: clip '" + request.clip->Name() + "' cannot be streamed (" +
                  Mix_GetError() + ")");
+    EndOutgoing();
     return VoiceId::None;
   }
   // As for a channel: the volume first, and 0 until the stream is held when paused.
@@ -243,7 +269,13 @@ VoiceId SdlAudioBackend::State::StartStream(const VoiceRequest& request) {
     Log::Warning("sound: clip '" + request.clip->Name() + "' does not play (" + Mix_GetError() +
                  ")");
     mix->Mix_FreeMusic(opened);
+    EndOutgoing();
     return VoiceId::None;
+  }
+  // Halted by the start that replaced it.
+  if (outgoing) {
+    mix->Mix_FreeMusic(outgoing);
+    outgoing = nullptr;
   }
   if (paused) {
     mix->Mix_PauseMusic();
@@ -261,7 +293,7 @@ void SdlAudioBackend::Stop(VoiceId voice) {
   if (it == state_->voices.end())
     return;
   if (it->second.channel == STREAM_CHANNEL) {
-    state_->ReleaseStream();
+    state_->LetStreamGo();
   } else {
     state_->mix->Mix_HaltChannel(it->second.channel);
     state_->channelOwners[static_cast<std::size_t>(it->second.channel)] = VoiceId::None;
@@ -322,6 +354,7 @@ double SdlAudioBackend::Position(VoiceId voice) const {
 
 void SdlAudioBackend::Update(const AudioFrame& frame) {
   (void)frame;
+  state_->EndOutgoing();
   for (auto it = state_->voices.begin(); it != state_->voices.end();) {
     const int channel = it->second.channel;
     if (channel == STREAM_CHANNEL) {

@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <thread>
+#include <vector>
 
 #include "AudioTestFiles.h"
 #include "engine/audio/AudioClip.h"
@@ -264,6 +269,73 @@ TEST_F(SdlAudioTest, TwoStreamedClipsAtOnceBothPlayOnTheirOwnGain) {
   EXPECT_TRUE(second.IsPlaying());
   EXPECT_NEAR(*second.OutputGain(), 0.25f, 1.0f / 128);
   EXPECT_EQ(audio.PlayingVoiceCount(), 1u);
+}
+
+// The title's music giving way to a level's: one track stopped and the next started in the same
+// frame hand the mixer's one stream straight on. The frame loop held between the stop and the
+// start (a loaded machine) must not be heard as silence: the disk driver's output, from the first
+// sound on, has no stretch of digital silence longer than 5 ms.
+TEST_F(SdlAudioTest, ATrackGivingWayToTheNextInOneFrameLeavesNoSilenceBetween) {
+  UseDriver("disk");
+  const std::string played = dir.File("played.raw");
+  setenv("SDL_DISKAUDIOFILE", played.c_str(), 1);
+  AudioSystem& audio = AddDevice(engine);
+  ASSERT_TRUE(audio.HasDevice());
+  std::shared_ptr<AudioClip> track = AudioClip::Open(
+      test::WriteWav(dir, "track.wav", {.seconds = 1.0, .channels = 1, .sampleRate = 22050}));
+  ASSERT_NE(track, nullptr);
+  const auto written = [&] {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(played, ec);
+    return ec ? std::uintmax_t{0} : size;
+  };
+  // Frames in real time until the driver has written `bytes` more than it had.
+  const auto playFor = [&](std::uintmax_t bytes) {
+    const std::uintmax_t until = written() + bytes;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (written() < until && std::chrono::steady_clock::now() < giveUp) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      engine.Step(kFrame);
+    }
+    EXPECT_GE(written(), until) << "the disk driver wrote too little";
+  };
+  constexpr std::uintmax_t kBytesPerSecond = 44100 * 2 * 2;
+  AudioSource& title = MakeSource("title");
+  AudioSource& level = MakeSource("level");
+  for (AudioSource* s : {&title, &level}) {
+    s->SetClip(track);
+    s->SetLoop(true);
+  }
+  title.Play();
+  playFor(kBytesPerSecond * 3 / 10);
+  title.Stop();
+  std::this_thread::sleep_for(std::chrono::milliseconds(80));
+  level.Play();
+  engine.Step(kFrame);
+  ASSERT_TRUE(level.IsPlaying());
+  playFor(kBytesPerSecond * 3 / 10);
+
+  std::ifstream in(played, std::ios::binary);
+  std::vector<std::int16_t> samples(written() / 2);
+  in.read(reinterpret_cast<char*>(samples.data()),
+          static_cast<std::streamsize>(samples.size() * 2));
+  const std::size_t frames = samples.size() / 2;
+  const auto silent = [&](std::size_t f) { return samples[2 * f] == 0 && samples[2 * f + 1] == 0; };
+  std::size_t first = 0;
+  while (first < frames && silent(first))
+    ++first;
+  std::size_t last = frames;
+  while (last > first && silent(last - 1))
+    --last;
+  ASSERT_LT(first, last) << "nothing was heard";
+  std::size_t longest = 0, run = 0;
+  for (std::size_t f = first; f < last; ++f) {
+    run = silent(f) ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  EXPECT_LE(longest, 44100u / 200)
+      << "digital silence of " << longest * 1000 / 44100 << " ms between the tracks";
+  unsetenv("SDL_DISKAUDIOFILE");
 }
 
 }  // namespace
