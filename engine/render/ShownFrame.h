@@ -9,6 +9,7 @@
 // renderer's own last list holds them as long.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Vec.h"
@@ -20,6 +21,11 @@ class ShownFrame {
  public:
   // True when `list` drawn at `size` gives the picture remembered last.
   bool Matches(const DrawList& list, Vec2 size) const;
+  // Where `list` drawn at `size` can differ from the picture remembered (screen pixels, y up, an
+  // empty rectangle when nowhere): the items that differ where they were and where they are, as
+  // far as they reach on screen. None when that is not known: nothing remembered, another size,
+  // clear colour or count of items, or a text changed (its glyphs may run past its rectangle).
+  std::optional<Rect> ChangedArea(const DrawList& list, Vec2 size) const;
   // `list`, drawn at `size`, is what the screen shows now.
   void Remember(const DrawList& list, Vec2 size);
   // What the screen shows is no longer known (the window was exposed or shown again, what was

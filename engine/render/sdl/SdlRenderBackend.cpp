@@ -111,6 +111,9 @@ struct SdlRenderBackend::State {
   bool Covers(const DrawItem& item);
   // `clipped`: the item has a clip rectangle of its own.
   void DrawQuadItem(const DrawQuad& quad, bool clipped);
+  // Shows what Render drew: of a software window only `changed` (see ShownFrame::ChangedArea),
+  // when known; otherwise all of it.
+  void Present(const std::optional<Rect>& changed);
   // Fills `rect` (null: the whole viewport) with the draw colour.
   void FillRect(const SDL_FRect* rect, bool opaque);
 };
@@ -458,10 +461,42 @@ void SdlRenderBackend::Submit(const DrawList& list) {
     return;
   // The pictures of the last frame may have gone with it: held here while this one uploads, they
   // would keep their uploads alive beside the new ones.
+  const std::optional<Rect> changed = state_->shown.ChangedArea(list, size);
   state_->shown.Forget();
   state_->Render(list);
-  SDL_RenderPresent(state_->renderer);
+  state_->Present(changed);
   state_->shown.Remember(list, size);
+}
+
+void SdlRenderBackend::State::Present(const std::optional<Rect>& changed) {
+  // A software window hands the whole window to the display on every present (the X server
+  // copies 1280 x 720 pixels and the frame waits for it); a frame that moved a few items needs
+  // only their part sent. The picture is still drawn whole, so what is sent is the frame's own.
+  if (changed && context && context->software && !context->dummyDriver && context->window) {
+    SDL_RenderFlush(renderer);
+    if (changed->width <= 0.0f || changed->height <= 0.0f)
+      return;  // what changed lies off screen
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+    // Whole pixels around it, and a margin for the renderer's cutting of rectangles.
+    constexpr int MARGIN = 2;
+    const int left = std::max(0, viewport.x + static_cast<int>(std::floor(changed->x)) - MARGIN);
+    const int right =
+        std::min(outputWidth,
+                 viewport.x + static_cast<int>(std::ceil(changed->x + changed->width)) + MARGIN);
+    const int top =
+        std::max(0, viewport.y + targetHeight -
+                        static_cast<int>(std::ceil(changed->y + changed->height)) - MARGIN);
+    const int bottom =
+        std::min(outputHeight,
+                 viewport.y + targetHeight - static_cast<int>(std::floor(changed->y)) + MARGIN);
+    if (right <= left || bottom <= top)
+      return;
+    const SDL_Rect part{left, top, right - left, bottom - top};
+    if (SDL_UpdateWindowSurfaceRects(context->window, &part, 1) == 0)
+      return;
+  }
+  SDL_RenderPresent(renderer);
 }
 
 bool SdlRenderBackend::PresentedLastFrame() const {

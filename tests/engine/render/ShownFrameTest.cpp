@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -86,6 +87,53 @@ INSTANTIATE_TEST_SUITE_P(
                [](engine::DrawList& l, engine::Vec2&) { std::swap(l.items[0], l.items[1]); }},
         Change{"Resized", [](engine::DrawList&, engine::Vec2& size) { size.x = 1024; }}),
     [](const ::testing::TestParamInfo<Change>& info) { return info.param.name; });
+
+// Where a changed list can draw other pixels than the remembered one: the changed quads' old and
+// new places as far as they show; not known for a changed text or a list of another shape.
+TEST_F(ShownFrameTest, TheChangedAreaHoldsTheChangedQuadsOldAndNewPlaces) {
+  engine::ShownFrame shown;
+  EXPECT_FALSE(shown.ChangedArea(list, kSize).has_value()) << "nothing remembered";
+  shown.Remember(list, kSize);
+  struct Case {
+    const char* what;
+    std::function<void(engine::DrawList&)> change;
+    std::optional<engine::Rect> area;
+  };
+  const Case cases[] = {
+      {"nothing", [](engine::DrawList&) {}, engine::Rect{0, 0, 0, 0}},
+      {"moved right", [](engine::DrawList& l) { Quad(l).position.x += 20; },
+       engine::Rect{96, 196, 28, 8}},
+      {"new pixels", [this](engine::DrawList&) { picture->Apply(); }, engine::Rect{96, 196, 8, 8}},
+      {"moved off the screen",
+       [](engine::DrawList& l) {
+         Quad(l).position = {-50, 200};
+       },
+       engine::Rect{96, 196, 8, 8}},
+      {"cut by a clip",
+       [](engine::DrawList& l) {
+         Quad(l).position.x += 20;
+         l.items[0].clip = engine::Rect{0, 0, 110, 720};
+       },
+       engine::Rect{96, 196, 8, 8}},
+      {"a text changed",
+       [](engine::DrawList& l) { std::get<engine::DrawText>(l.items[1].shape).text = "Best 13"; },
+       std::nullopt},
+      {"an item more", [](engine::DrawList& l) { l.items.push_back({}); }, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    engine::DrawList changed = list;
+    c.change(changed);
+    const std::optional<engine::Rect> area = shown.ChangedArea(changed, kSize);
+    ASSERT_EQ(area.has_value(), c.area.has_value()) << c.what;
+    if (!area)
+      continue;
+    EXPECT_FLOAT_EQ(area->x, c.area->x) << c.what;
+    EXPECT_FLOAT_EQ(area->y, c.area->y) << c.what;
+    EXPECT_FLOAT_EQ(area->width, c.area->width) << c.what;
+    EXPECT_FLOAT_EQ(area->height, c.area->height) << c.what;
+    shown.Remember(list, kSize);
+  }
+}
 
 }  // namespace
 }  // namespace rendertest
