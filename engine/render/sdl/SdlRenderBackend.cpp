@@ -459,9 +459,9 @@ void SdlRenderBackend::Submit(const DrawList& list) {
   state_->presented = !state_->shown.Matches(list, size);
   if (!state_->presented)
     return;
+  const std::optional<Rect> changed = state_->shown.ChangedArea(list, size);
   // The pictures of the last frame may have gone with it: held here while this one uploads, they
   // would keep their uploads alive beside the new ones.
-  const std::optional<Rect> changed = state_->shown.ChangedArea(list, size);
   state_->shown.Forget();
   state_->Render(list);
   state_->Present(changed);
