@@ -226,6 +226,11 @@ async function mainPath(context, base, errors, figures) {
   const started = Date.now();
   const page = await openPage(context, base + '?lang=en&seed=7', errors);
   if (!(await titleReady(page))) return;
+  // The page notes the title's first frame in the frame after it was made, which the dump may
+  // show first: wait for the note.
+  await page
+      .waitForFunction(() => window.bossdash.firstTitleFrameMs() !== null, null, { timeout: 10000 })
+      .catch(() => {});
   figures.firstTitleFrameMs = await page.evaluate(() => window.bossdash.firstTitleFrameMs());
   figures.pageLoadToTitleWallMs = Date.now() - started;
 
