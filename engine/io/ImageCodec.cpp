@@ -246,6 +246,25 @@ std::shared_ptr<Texture> ImageCodec::DecodeFile(const std::filesystem::path& pat
   return texture;
 }
 
+bool ImageCodec::KeepCompressed(Texture& texture) {
+  const int width = texture.Width(), height = texture.Height();
+  const std::span<const Rgba> pixels = texture.Pixels();
+  if (width <= 0 || height <= 0 || pixels.empty())
+    return false;
+  // QOI runs top row first; textures keep the bottom row first.
+  const std::size_t rowPixels = static_cast<std::size_t>(width);
+  std::vector<std::uint8_t> topDown(pixels.size() * sizeof(Rgba));
+  for (int row = 0; row < height; ++row) {
+    std::memcpy(&topDown[static_cast<std::size_t>(height - 1 - row) * rowPixels * sizeof(Rgba)],
+                &pixels[static_cast<std::size_t>(row) * rowPixels], rowPixels * sizeof(Rgba));
+  }
+  auto bytes =
+      std::make_shared<const std::vector<std::uint8_t>>(QoiCodec::Encode(topDown, width, height));
+  texture.SetReload([bytes](std::string& failure) { return Decode(*bytes, &failure); });
+  texture.ReleasePixels();
+  return true;
+}
+
 std::vector<std::uint8_t> ImageCodec::EncodePng(const Texture& texture) {
   const int width = texture.Width(), height = texture.Height();
   if (width <= 0 || height <= 0) {

@@ -42,6 +42,13 @@ class ImageCodec {
                                               std::uint64_t maxPixelBytes, int fitWidth,
                                               int fitHeight, std::string& failure);
 
+  // Keeps `texture` as QOI bytes in memory instead of its pixels (a fraction of them for drawn
+  // art), with the mask of its drawn pixels for presses: the bytes become its reload, so a backend
+  // that draws it gets the pixels back from them, without its file. For pictures made ahead that
+  // may not be drawn for a while (a sheet's frames). False, leaving it alone, when it holds no
+  // pixels.
+  static bool KeepCompressed(Texture& texture);
+
   // The texture as PNG bytes, top row first as image files are; empty for an empty texture.
   static std::vector<std::uint8_t> EncodePng(const Texture& texture);
   // Writes the PNG beside `path` first and moves it into place only when it is complete.

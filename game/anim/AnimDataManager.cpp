@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "engine/core/Log.h"
+#include "engine/io/ImageCodec.h"
 #include "engine/io/Json.h"
 #include "engine/io/Resources.h"
 #include "engine/render/Sprite.h"
@@ -162,6 +163,8 @@ AnimDataManager::SpriteList AnimDataManager::ConvertSprites(
       texture->name = atlas->name;
       if (framePixels == FramePixels::Release)
         texture->ReleasePixels();
+      else if (framePixels == FramePixels::Compress)
+        engine::ImageCodec::KeepCompressed(*texture);
     }
     sprites.push_back(engine::Sprite::Create(
         texture,

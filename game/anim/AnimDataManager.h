@@ -90,6 +90,9 @@ class AnimDataManager {
     // Let go at once where the atlas can be had again (nothing will read them: a run that draws
     // nothing), keeping the mask for presses; only one frame's pixels are held beside the sheet.
     Release,
+    // Kept compressed in memory until a backend first draws it (see ImageCodec::KeepCompressed):
+    // most frames of a sheet are off screen for long, many never shown in a given level.
+    Compress,
   };
   static SpriteList ConvertSprites(const engine::Resources& resources,
                                    const std::shared_ptr<engine::Texture>& atlas,

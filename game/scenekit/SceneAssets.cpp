@@ -122,7 +122,7 @@ SceneAssets::Decoded SceneAssets::CutSheet(const std::string& stem, engine::Vec2
   const Decoded sheet = DecodePicture(stem + ".png", true);
   return {nullptr, std::make_shared<const SpriteList>(AnimDataManager::ConvertSprites(
                        *resources, sheet.texture, stem + ".json", pivotOffset,
-                       keepPixels ? AnimDataManager::FramePixels::Keep
+                       keepPixels ? AnimDataManager::FramePixels::Compress
                                   : AnimDataManager::FramePixels::Release))};
 }
 
@@ -208,8 +208,9 @@ std::vector<std::shared_ptr<engine::Texture>> SceneAssets::ReadyTextures(
     const ScenePictures& list) const {
   std::vector<std::shared_ptr<engine::Texture>> textures;
   std::set<const engine::Texture*> listed;
+  // Frames kept compressed are uploaded by the frame that first draws them: many never are.
   const auto add = [&](const std::shared_ptr<engine::Texture>& texture) {
-    if (texture && listed.insert(texture.get()).second)
+    if (texture && !texture->IsReleased() && listed.insert(texture.get()).second)
       textures.push_back(texture);
   };
   const auto addDecoded = [&](const std::shared_ptr<engine::Texture>& texture,

@@ -12,7 +12,9 @@
 //
 // When the drawing backend reads no pixels (a headless run without pictures), every picture and
 // frame lets its pixels go as soon as it is made, keeping its one-bit mask for presses: a backend
-// that draws gets them back from the file when it first uploads one.
+// that draws gets them back from the file when it first uploads one. Where it does read them, a
+// sheet's frames are kept compressed in memory until first drawn (most are off screen for long,
+// and a level never shows some), and a loader does not upload them ahead.
 
 #include <cstddef>
 #include <filesystem>
@@ -93,7 +95,8 @@ class SceneAssets {
   float WaitUntil(const ScenePictures& list, float share, double limitSeconds);
 
   // The textures of what `list` names that are decoded (kept, or done on a worker and not yet
-  // taken), each once, in the list's order (sheets first): what a loader may upload ahead.
+  // taken) and hold their pixels, each once, in the list's order (sheets first): what a loader
+  // may upload ahead.
   std::vector<std::shared_ptr<engine::Texture>> ReadyTextures(const ScenePictures& list) const;
 
   // The pictures and sheets decoded on the frame loop (nothing had decoded them in advance), in
@@ -127,7 +130,8 @@ class SceneAssets {
   // Whether the drawing backend reads the pixels of what is decoded now (asked on the frame loop).
   bool PixelsRead() const;
   // The work that makes a picture or a sheet's frames, run on a worker or, when nothing was
-  // prefetched, on the frame loop; without `keepPixels` what can come back lets its pixels go.
+  // prefetched, on the frame loop; without `keepPixels` what can come back lets its pixels go,
+  // with it a sheet's frames are kept compressed.
   Decoded DecodePicture(const std::string& path, bool keepPixels) const;
   Decoded CutSheet(const std::string& stem, engine::Vec2 pivotOffset, bool keepPixels) const;
   void StartDecode(const std::string& key, bool sheet, const std::string& name,

@@ -30,6 +30,7 @@ using game::SceneAssets;
 
 bool SamePixels(const engine::Texture& a, const engine::Texture& b) {
   return a.Width() == b.Width() && a.Height() == b.Height() &&
+         a.Pixels().size() == b.Pixels().size() &&
          std::equal(a.Pixels().begin(), a.Pixels().end(), b.Pixels().begin());
 }
 
@@ -64,7 +65,13 @@ TEST(SceneAssets, ASheetIsCutOnceAsTheCutterCutsItAndItsClipsLeaveItWhole) {
       game::AnimDataManager::ConvertSprites(*resources, sheet, "sprites/runner.json");
   ASSERT_EQ(direct.size(), frames->size());
   for (std::size_t i = 0; i < direct.size(); ++i) {
-    ASSERT_TRUE(SamePixels(*direct[i]->GetTexture(), *(*frames)[i]->GetTexture())) << i;
+    // A window's frames wait compressed until drawn; they come back as cut.
+    engine::Texture& frame = *(*frames)[i]->GetTexture();
+    if (i == 0 || (*frames)[i - 1]->GetTexture() != (*frames)[i]->GetTexture()) {
+      EXPECT_TRUE(frame.IsReleased()) << i;
+    }
+    ASSERT_TRUE(frame.RestorePixels()) << i;
+    ASSERT_TRUE(SamePixels(*direct[i]->GetTexture(), frame)) << i;
     EXPECT_EQ(direct[i]->Pivot().x, (*frames)[i]->Pivot().x) << i;
     EXPECT_EQ(direct[i]->Pivot().y, (*frames)[i]->Pivot().y) << i;
   }
@@ -87,16 +94,19 @@ TEST(SceneAssets, PicturesAndSheetFramesItHandsOutComeBackFromTheirFilesOnceLetG
   TestWorld world(Drawing());
   SceneAssets& assets = SceneAssets::Of(world.Engine());
   std::vector<std::shared_ptr<engine::Texture>> textures = {assets.Texture("ui/button_close.png")};
-  for (const auto& frame : *assets.Sheet("sprites/runner"))
-    textures.push_back(frame->GetTexture());
+  for (const auto& frame : *assets.Sheet("sprites/runner")) {
+    // Frames of one rectangle share a texture, listed one after the other.
+    if (frame->GetTexture() != textures.back())
+      textures.push_back(frame->GetTexture());
+  }
   ASSERT_GT(textures.size(), 2u);
-  // The frames share one decoding of their sheet, as a backend's lost uploads do.
   const engine::Texture::ReloadBatch batch;
   for (std::size_t i = 0; i < textures.size(); ++i) {
     SCOPED_TRACE(i);
     engine::Texture& texture = *textures[i];
-    if (texture.IsReleased())
-      continue;  // a frame shared by two rectangles, done already
+    // The frames wait compressed until a backend first draws them.
+    EXPECT_EQ(texture.IsReleased(), i > 0);
+    ASSERT_TRUE(texture.RestorePixels());
     const engine::Texture before = texture;
     ASSERT_TRUE(texture.CanRelease()) << "a backend that holds it may let it go";
     texture.ReleasePixels();
@@ -183,6 +193,47 @@ TEST(SceneAssets, PicturesHandedOutHeadlessAreDrawnWhenAWindowOpensLater) {
   EXPECT_TRUE(SamePixels(lateFrame, earlyFrame));
   const engine::Rgba middle = earlyFrame.GetPixel(32, 32);
   EXPECT_FALSE(middle == earlyFrame.GetPixel(0, 0)) << "the picture is in the middle";
+}
+
+// In a window a sheet's frames wait compressed, not uploaded ahead with the scene's pictures, and
+// the frame that first draws one gets the pixels back from those bytes.
+TEST(SceneAssets, AWindowsFramesWaitCompressedUntilDrawnAndDrawAsCut) {
+  TestWorld world(Drawing());
+  SceneAssets& assets = SceneAssets::Of(world.Engine());
+  const game::ScenePictures list{{"ui/button_close.png"}, {{"sprites/runner"}}};
+  ASSERT_EQ(assets.WaitUntil(list, 1.0f, 10.0), 1.0f);
+  const auto ready = assets.ReadyTextures(list);
+  ASSERT_EQ(ready.size(), 1u) << "the picture, none of the frames";
+  EXPECT_EQ(ready[0]->name, "ui/button_close.png");
+
+  const auto frames = assets.Sheet("sprites/runner");
+  ASSERT_FALSE(frames->empty());
+  const auto* resources = world.Engine().Find<engine::Resources>();
+  const auto sheet = engine::ImageCodec::DecodeFile(*resources->FullPath("sprites/runner.png"));
+  const auto direct =
+      game::AnimDataManager::ConvertSprites(*resources, sheet, "sprites/runner.json");
+  TestWorld other(Drawing());
+  const auto drawnFrame = [](TestWorld& world, const std::shared_ptr<engine::Sprite>& sprite) {
+    world.LoadScene("Shown", [&](engine::Scene& s) {
+      s.CreateObject("frame").AddComponent<engine::SpriteRenderer>(sprite);
+    });
+    world.Frames(1);
+    auto& renderer = world.Engine().Get<engine::Renderer>();
+    engine::Texture frame(0, 0);
+    EXPECT_TRUE(renderer.Backend().Capture(renderer.LastFrame(), frame));
+    return frame;
+  };
+  const std::size_t last = frames->size() - 1;
+  ASSERT_TRUE((*frames)[last]->GetTexture()->IsReleased());
+  const engine::Texture kept = drawnFrame(world, (*frames)[last]);
+  const engine::Texture cut = drawnFrame(other, direct[last]);
+  ASSERT_GT(cut.Width(), 0);
+  EXPECT_TRUE(SamePixels(kept, cut));
+  bool shown = false;
+  for (int y = 0; y < cut.Height() && !shown; ++y)
+    for (int x = 0; x < cut.Width() && !shown; ++x)
+      shown = !(cut.GetPixel(x, y) == cut.GetPixel(0, 0));
+  EXPECT_TRUE(shown) << "the frame is on the picture";
 }
 
 TEST(SceneAssets, PicturesNoSceneUsesGoPastTheBudgetAndUsedOnesStay) {
