@@ -13,7 +13,9 @@ endif()
 
 set(BOSSDASH_WEB_LIBRARIES "" CACHE PATH "The libraries built for the web (scripts/lib/web-libraries)")
 set(BOSSDASH_WEB_ASSETS "" CACHE PATH "The assets folder the page carries")
-option(BOSSDASH_WEB_THREADS "Run the decode workers and the sound device opener on threads" ON)
+# Off: the page runs on one thread, the picture decodes inside the loading frames (measured faster
+# in a browser, and served without cross-origin isolation). On: the decode workers run on threads.
+option(BOSSDASH_WEB_THREADS "Run the page's decode workers on threads" OFF)
 foreach(folder BOSSDASH_WEB_LIBRARIES BOSSDASH_WEB_ASSETS)
   if(NOT IS_DIRECTORY "${${folder}}")
     message(FATAL_ERROR "${folder} must name a folder (scripts/web sets it)")

@@ -1,17 +1,20 @@
 #!/usr/bin/env python3
 """Serves the web build's folder on 127.0.0.1 for a player or a test to open.
 
-Every answer carries the cross-origin isolation headers: the page runs threads, which need
-SharedArrayBuffer, which browsers give only to an isolated page. Only loopback is listened on.
+The page as scripts/web builds it runs on one thread and needs nothing of the server but the files.
+A page built with threads (BOSSDASH_WEB_THREADS=ON, which adds bossdash.worker.js) needs
+SharedArrayBuffer, which browsers give only to a cross-origin isolated page: for that page every
+answer carries the isolation headers. Only loopback is listened on.
 
     web-serve.py FOLDER [PORT]     (PORT 0, the default, takes a free one; the address is printed)
 """
 import functools
 import http.server
+import os
 import sys
 
 
-class IsolatedHandler(http.server.SimpleHTTPRequestHandler):
+class PageHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {
         **http.server.SimpleHTTPRequestHandler.extensions_map,
         ".wasm": "application/wasm",
@@ -21,10 +24,13 @@ class IsolatedHandler(http.server.SimpleHTTPRequestHandler):
         ".webm": "video/webm",
     }
 
+    isolated = False
+
     def end_headers(self):
-        self.send_header("Cross-Origin-Opener-Policy", "same-origin")
-        self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
-        self.send_header("Cross-Origin-Resource-Policy", "same-origin")
+        if self.isolated:
+            self.send_header("Cross-Origin-Opener-Policy", "same-origin")
+            self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
+            self.send_header("Cross-Origin-Resource-Policy", "same-origin")
         # A rebuilt page is what the next load gets.
         self.send_header("Cache-Control", "no-cache")
         super().end_headers()
@@ -40,7 +46,8 @@ def main():
         sys.exit(__doc__)
     folder = args[0]
     port = int(args[1]) if len(args) > 1 else 0
-    handler = functools.partial(IsolatedHandler, directory=folder)
+    PageHandler.isolated = os.path.isfile(os.path.join(folder, "bossdash.worker.js"))
+    handler = functools.partial(PageHandler, directory=folder)
     with http.server.ThreadingHTTPServer(("127.0.0.1", port), handler) as server:
         print(f"Serving {folder} at http://127.0.0.1:{server.server_address[1]}/", flush=True)
         try:

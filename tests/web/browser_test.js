@@ -39,8 +39,11 @@ function parseArgs(argv) {
   return options;
 }
 
-// A static server for the page's folder only: a path that climbs out of it is refused.
+// A static server for the page's folder only: a path that climbs out of it is refused. The page
+// runs on one thread and asks nothing else of the server; a page built with threads (it has a
+// worker script) gets the headers that give it shared memory.
 function serve(root) {
+  const isolated = fs.existsSync(path.join(root, 'bossdash.worker.js'));
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
     const file = path.join(root, name.endsWith('/') ? name + 'index.html' : name);
@@ -53,13 +56,16 @@ function serve(root) {
         response.writeHead(404).end();
         return;
       }
-      response.writeHead(200, {
+      const headers = {
         'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-        // Shared memory (threads) is given only to a cross-origin isolated page.
-        'Cross-Origin-Opener-Policy': 'same-origin',
-        'Cross-Origin-Embedder-Policy': 'require-corp',
         'Cache-Control': 'no-store',
-      });
+      };
+      if (isolated) {
+        // Shared memory (threads) is given only to a cross-origin isolated page.
+        headers['Cross-Origin-Opener-Policy'] = 'same-origin';
+        headers['Cross-Origin-Embedder-Policy'] = 'require-corp';
+      }
+      response.writeHead(200, headers);
       response.end(body);
     });
   });
