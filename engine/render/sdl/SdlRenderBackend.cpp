@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/LogOnce.h"
+#include "engine/core/Threading.h"
 #include "engine/render/QuadGeometry.h"
 #include "engine/render/ShownFrame.h"
 #include "engine/render/sdl/FontLocator.h"
@@ -436,7 +437,8 @@ SdlRenderBackend::SdlRenderBackend(std::shared_ptr<SdlContext> context)
   }
   // The first frame's text needs the font fontconfig finds, which takes it a few milliseconds to
   // look up: looked up beside the start-up's other work, it is there when the title first draws.
-  if (state_->renderer)
+  // A build without threads (the page, whose font is a path it carries) finds it when first drawn.
+  if (state_->renderer && THREADS_AVAILABLE)
     state_->fontLookup = std::async(std::launch::async, [] { FontLocator::CjkFace(); });
 }
 
