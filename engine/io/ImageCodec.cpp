@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/io/QoiCodec.h"
@@ -258,8 +259,10 @@ bool ImageCodec::KeepCompressed(Texture& texture) {
     std::memcpy(&topDown[static_cast<std::size_t>(height - 1 - row) * rowPixels * sizeof(Rgba)],
                 &pixels[static_cast<std::size_t>(row) * rowPixels], rowPixels * sizeof(Rgba));
   }
-  auto bytes =
-      std::make_shared<const std::vector<std::uint8_t>>(QoiCodec::Encode(topDown, width, height));
+  std::vector<std::uint8_t> encoded = QoiCodec::Encode(topDown, width, height);
+  // The encoder grows its buffer as it goes; what is kept is only what it wrote.
+  encoded.shrink_to_fit();
+  auto bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(encoded));
   texture.SetReload([bytes](std::string& failure) { return Decode(*bytes, &failure); });
   texture.ReleasePixels();
   return true;
