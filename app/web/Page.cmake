@@ -11,7 +11,8 @@ target_link_options(bossdash PRIVATE
   -sENVIRONMENT=web,worker
   -sEXIT_RUNTIME=0)
 if(BOSSDASH_WEB_THREADS)
-  # The decode workers, the image decoder and the sound device opener, started before the program so
+  # Workers for the threads the program starts (the scene's decoders, the image decoder's, the
+  # font lookup; the sound device opens on the page's own thread), started before the program so
   # that none waits for a worker to load.
   target_link_options(bossdash PRIVATE -sPTHREAD_POOL_SIZE=6)
 endif()
