@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <future>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -99,6 +100,14 @@ struct SdlRenderBackend::State {
   SDL_Rect clip{};
   // The font's lookup, under way on a thread of its own from the backend's making.
   std::future<void> fontLookup;
+  // The last colour BlendedOverClear worked out, for the colours and window format it was for.
+  struct Blended {
+    SDL_Color clear{};
+    SDL_Color fill{};
+    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+    SDL_Color result{};
+  };
+  std::optional<Blended> lastBlended;
   // What the window shows, and whether the last Submit changed it.
   ShownFrame shown;
   bool presented = true;
@@ -110,6 +119,12 @@ struct SdlRenderBackend::State {
   void SetClip(const std::optional<Rect>& rect);
   // Whether `item` replaces every pixel of the picture area (see Render).
   bool Covers(const DrawItem& item);
+  // The quad of `item` when it is drawn over every pixel of the picture area, straight and uncut
+  // (whatever its colour or picture); null otherwise.
+  const DrawQuad* SpansPicture(const DrawItem& item) const;
+  // What a fill of `fill` blended over the opaque `clear` leaves, as SDL's software renderer
+  // blends it into the window's pixels; none when that cannot be worked out here.
+  std::optional<SDL_Color> BlendedOverClear(SDL_Color clear, SDL_Color fill);
   // `clipped`: the item has a clip rectangle of its own.
   void DrawQuadItem(const DrawQuad& quad, bool clipped);
   // Shows what Render drew: of a software window only `changed` (see ShownFrame::ChangedArea),
@@ -372,6 +387,20 @@ void SdlRenderBackend::State::Render(const DrawList& list) {
     --first;
   const Color& c = list.clearColor;
   const bool opaqueClear = Channel(c.a) == 255;
+  SDL_Color clear{Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+  // A translucent fill over the whole picture straight on the clear colour (the loading overlay's
+  // dim once the scene under it has gone) leaves one colour everywhere: the clear is filled with
+  // that colour instead, the very pixels, without blending a screenful of them.
+  if (!covered && opaqueClear && first < list.items.size()) {
+    if (const DrawQuad* quad = SpansPicture(list.items[first]); quad && !quad->texture) {
+      const SDL_Color fill{Channel(quad->color.r), Channel(quad->color.g), Channel(quad->color.b),
+                           Channel(quad->color.a)};
+      if (const std::optional<SDL_Color> blended = BlendedOverClear(clear, fill)) {
+        clear = *blended;
+        ++first;
+      }
+    }
+  }
   const bool bars =
       content.x != 0 || content.y != 0 || content.w != outputWidth || content.h != outputHeight;
   SDL_RenderSetViewport(renderer, nullptr);
@@ -381,7 +410,7 @@ void SdlRenderBackend::State::Render(const DrawList& list) {
   }
   SDL_RenderSetViewport(renderer, &content);
   if (!covered) {
-    SDL_SetRenderDrawColor(renderer, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
+    SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, clear.a);
     FillRect(nullptr, opaqueClear);
   }
   for (std::size_t i = first; i < list.items.size(); ++i) {
@@ -400,12 +429,12 @@ void SdlRenderBackend::State::Render(const DrawList& list) {
   SetClip(std::nullopt);
 }
 
-bool SdlRenderBackend::State::Covers(const DrawItem& item) {
+const DrawQuad* SdlRenderBackend::State::SpansPicture(const DrawItem& item) const {
   const auto* quad = std::get_if<DrawQuad>(&item.shape);
-  // Only what DrawQuadItem copies or fills unblended, unturned and unmirrored, uncut.
+  // Only what DrawQuadItem draws unturned and unmirrored, uncut.
   if (!quad || item.clip || quad->rotationDegrees != 0.0f || quad->flipX || quad->flipY ||
-      !(quad->size.x > 0.0f) || !(quad->size.y > 0.0f) || Channel(quad->color.a) != 255) {
-    return false;
+      !(quad->size.x > 0.0f) || !(quad->size.y > 0.0f) || !(quad->color.a > 0.0f)) {
+    return nullptr;
   }
   // The software renderer places a rectangle in whole pixels, each side cut toward zero.
   const QuadFrame frame = FrameOf(ShapeOf(*quad));
@@ -416,8 +445,62 @@ bool SdlRenderBackend::State::Covers(const DrawItem& item) {
   const int lower = upper + static_cast<int>(frame.rect.height);
   if (left > viewport.x || upper > viewport.y || right < viewport.x + viewport.w ||
       lower < viewport.y + viewport.h) {
-    return false;
+    return nullptr;
   }
+  return quad;
+}
+
+std::optional<SDL_Color> SdlRenderBackend::State::BlendedOverClear(SDL_Color clear,
+                                                                   SDL_Color fill) {
+  // Other renderers blend in their own arithmetic, which is not to be guessed at here.
+  if (!context || !context->software || !context->window)
+    return std::nullopt;
+  SDL_Surface* target = SDL_GetWindowSurface(context->window);
+  if (!target || !target->format)
+    return std::nullopt;
+  const Uint32 format = target->format->format;
+  if (SDL_BYTESPERPIXEL(format) != 4 || SDL_ISPIXELFORMAT_INDEXED(format))
+    return std::nullopt;
+  const auto same = [](SDL_Color a, SDL_Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+  };
+  if (lastBlended && lastBlended->format == format && same(lastBlended->clear, clear) &&
+      same(lastBlended->fill, fill)) {
+    return lastBlended->result;
+  }
+  // One pixel of the window's format, cleared and blended by a software renderer of its own: the
+  // same arithmetic as the window's, so the colour is the one the fill would have left.
+  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> pixel(
+      SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, format), SDL_FreeSurface);
+  if (!pixel)
+    return std::nullopt;
+  SDL_Renderer* blender = SDL_CreateSoftwareRenderer(pixel.get());
+  if (!blender)
+    return std::nullopt;
+  SDL_SetRenderDrawBlendMode(blender, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(blender, clear.r, clear.g, clear.b, clear.a);
+  SDL_RenderFillRect(blender, nullptr);
+  SDL_SetRenderDrawBlendMode(blender, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(blender, fill.r, fill.g, fill.b, fill.a);
+  SDL_RenderFillRect(blender, nullptr);
+  SDL_RenderFlush(blender);
+  SDL_Color result{};
+  const Uint32 value = *static_cast<const Uint32*>(pixel->pixels);
+  SDL_GetRGBA(value, pixel->format, &result.r, &result.g, &result.b, &result.a);
+  SDL_DestroyRenderer(blender);
+  // A format that keeps no alpha reads back opaque; one that keeps it must have stayed opaque for
+  // an opaque clear to stand for the two.
+  if (result.a != 255)
+    return std::nullopt;
+  lastBlended = Blended{clear, fill, format, result};
+  return result;
+}
+
+bool SdlRenderBackend::State::Covers(const DrawItem& item) {
+  const DrawQuad* quad = SpansPicture(item);
+  // Only what DrawQuadItem copies or fills unblended.
+  if (!quad || Channel(quad->color.a) != 255)
+    return false;
   if (!quad->texture)
     return true;
   const Upload* upload = UploadFor(quad->texture);

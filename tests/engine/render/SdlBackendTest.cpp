@@ -501,6 +501,60 @@ TEST_F(SdlBackendTest, WhatAPictureOverTheWholeScreenHidesIsNotDrawnAndTheRestIs
   }
 }
 
+// A translucent fill over the whole picture straight on the clear colour (the loading overlay once
+// the scene under it has gone) is drawn as one opaque colour: the very pixels blending it over the
+// clear colour gives, and what is drawn over it still blends over the dim.
+TEST_F(SdlBackendTest, ADimStraightOnTheClearColourGivesThePixelsBlendingItWould) {
+  struct Case {
+    const char* what;
+    engine::Color clear, dim;
+  };
+  const Case cases[] = {
+      {"the loading overlay's dim", engine::Color::Hex(0xBFE6FF),
+       engine::Color::Hex(0x1E1E28, 0.6f)},
+      {"almost clear", engine::Color{0.2f, 0.5f, 0.8f, 1}, engine::Color{1, 0, 0, 0.01f}},
+      {"almost opaque", engine::Color{0.9f, 0.1f, 0.3f, 1}, engine::Color{0, 0.7f, 1, 0.99f}},
+      {"half over black", engine::Color{0, 0, 0, 1}, engine::Color{1, 1, 1, 0.5f}},
+  };
+  for (const Case& c : cases) {
+    engine::DrawQuad dim;
+    dim.pivot = {0, 0};
+    dim.position = {-0.3f, 0};
+    dim.size = {1280.6f, 720};
+    dim.color = c.dim;
+    engine::DrawQuad veil;  // translucent, over part of the dim
+    veil.position = {640, 360};
+    veil.size = {300, 100};
+    veil.color = engine::Color{0, 1, 0, 0.5f};
+
+    engine::DrawList straight;
+    straight.clearColor = c.clear;
+    straight.items.push_back({dim, std::nullopt});
+    straight.items.push_back({veil, std::nullopt});
+    engine::Texture folded(0, 0);
+    ASSERT_TRUE(backend_->Capture(straight, folded));
+
+    // The same picture with the clear colour drawn as an opaque fill first, so the dim is blended
+    // over it pixel by pixel.
+    engine::DrawList blended = straight;
+    blended.clearColor = engine::Color{1, 0, 1, 1};
+    engine::DrawQuad ground = dim;
+    ground.color = c.clear;
+    blended.items.insert(blended.items.begin(), {ground, std::nullopt});
+    engine::Texture reference(0, 0);
+    ASSERT_TRUE(backend_->Capture(blended, reference));
+
+    ASSERT_EQ(folded.Width(), reference.Width());
+    int differing = 0;
+    for (int y = 0; y < reference.Height(); y += 7) {
+      for (int x = 0; x < reference.Width(); x += 7)
+        differing += folded.GetPixel(x, y) != reference.GetPixel(x, y);
+    }
+    EXPECT_EQ(differing, 0) << c.what;
+    EXPECT_NE(folded.GetPixel(640, 360), folded.GetPixel(100, 100)) << c.what << ": the veil shows";
+  }
+}
+
 TEST_F(SdlBackendTest, TextDrawsLatinAndChineseGlyphsInsideItsRectangle) {
   ASSERT_TRUE(engine::FontLocator::CjkFace().has_value());
   const engine::Rect rect{200, 300, 700, 120};
