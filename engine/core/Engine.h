@@ -188,6 +188,10 @@ class Engine {
   // next (a window polled between frames, while minimised).
   std::uint64_t InputFrame() const { return time_.FrameCount() + (polling_ ? 0 : 1); }
 
+  // Whether a frame's update or task phase is under way: what is shown now is drawn at the end
+  // of this frame; outside, at the end of the next.
+  bool InFrame() const { return inFrame_; }
+
   void RequestQuit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
 

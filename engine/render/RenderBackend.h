@@ -41,6 +41,12 @@ class RenderBackend {
     static_cast<void>(texture);
     return false;
   }
+  // True when drawing `texture` as it is now would upload nothing: the backend holds its upload
+  // (or tried this version and could not), or uploads nothing at all.
+  virtual bool IsUploaded(const Texture& texture) const {
+    static_cast<void>(texture);
+    return true;
+  }
   // Whether the last Submit put a new picture on screen. A backend that finds a frame the same as
   // the one it shows may skip drawing and presenting it; a present that waits for the display
   // has not waited then, and the frame loop paces itself by this.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 
 #include "engine/core/Assert.h"
 #include "engine/core/ComponentFields.h"
@@ -85,7 +86,8 @@ void SceneLoader::LoadAsync(const std::string& sceneName, engine::LoadMode mode)
 }
 
 int SceneLoader::UploadAhead(const std::vector<std::shared_ptr<engine::Texture>>& textures,
-                             std::set<const engine::Texture*>& handed, bool& allHanded) {
+                             std::set<const engine::Texture*>& handed, double budgetSeconds,
+                             bool& allHanded) {
   allHanded = true;
   auto* renderer = GetEngine().Find<engine::Renderer>();
   if (!renderer)
@@ -96,7 +98,7 @@ int SceneLoader::UploadAhead(const std::vector<std::shared_ptr<engine::Texture>>
   for (const auto& texture : textures) {
     if (handed.count(texture.get()))
       continue;
-    if (std::chrono::duration<double>(Clock::now() - start).count() >= UPLOAD_BUDGET_SECONDS) {
+    if (std::chrono::duration<double>(Clock::now() - start).count() >= budgetSeconds) {
       allHanded = false;
       break;
     }
@@ -106,6 +108,13 @@ int SceneLoader::UploadAhead(const std::vector<std::shared_ptr<engine::Texture>>
     handed.insert(texture.get());
   }
   return uploaded;
+}
+
+bool SceneLoader::AllUploaded(const std::vector<std::shared_ptr<engine::Texture>>& textures) {
+  auto* renderer = GetEngine().Find<engine::Renderer>();
+  return !renderer || std::all_of(textures.begin(), textures.end(), [&](const auto& texture) {
+    return renderer->Backend().IsUploaded(*texture);
+  });
 }
 
 engine::TimedTask SceneLoader::LoadingTask(std::string sceneName, engine::LoadMode mode,
@@ -121,6 +130,11 @@ engine::TimedTask SceneLoader::LoadingTask(std::string sceneName, engine::LoadMo
   const ScenePictures pictures = picturesOf ? picturesOf(sceneName) : ScenePictures{};
   const bool asReady = GetEngine().Find<LoadsAsReady>() != nullptr;
   const auto asked = std::chrono::steady_clock::now();
+  // The overlay is first drawn at the end of this frame when asked for inside one (a press), else
+  // at the end of the next.
+  const std::uint64_t firstShown =
+      GetEngine().GetTime().FrameCount() + (GetEngine().InFrame() ? 0 : 1);
+  int handingFrames = 0;
   std::set<const engine::Texture*> handed;
   for (int frame = 0; !operation->IsDone(); ++frame) {
     // The bar starts empty on the frame of the request, and the decoding starts then: the
@@ -136,7 +150,15 @@ engine::TimedTask SceneLoader::LoadingTask(std::string sceneName, engine::LoadMo
       // pictures decoded and uploaded, so that frame builds and draws it and uploads nothing.
       const float ready = assets.WaitUntil(pictures, 1.0f, 0.0);
       bool allHanded = false;
-      const int uploaded = UploadAhead(assets.ReadyTextures(pictures), handed, allHanded);
+      int uploaded = 0;
+      if (GetEngine().GetTime().FrameCount() > firstShown) {
+        const double budget =
+            std::min(UPLOAD_BUDGET_SECONDS, UPLOAD_STEP_SECONDS * ++handingFrames);
+        uploaded = UploadAhead(assets.ReadyTextures(pictures), handed, budget, allHanded);
+      } else {
+        // A scene whose pictures are all uploaded already (asked for again) still comes in now.
+        allHanded = AllUploaded(assets.ReadyTextures(pictures));
+      }
       last = (ready >= 1.0f && allHanded && uploaded == 0) ||
              std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count() >=
                  MAX_SECONDS_AS_READY;
@@ -150,7 +172,7 @@ engine::TimedTask SceneLoader::LoadingTask(std::string sceneName, engine::LoadMo
       p = 0.9f * assets.WaitUntil(pictures, std::min(frames, 1.0f),
                                   last ? LAST_FRAME_WAIT_SECONDS : FRAME_WAIT_SECONDS);
       bool allHanded = false;
-      UploadAhead(assets.ReadyTextures(pictures), handed, allHanded);
+      UploadAhead(assets.ReadyTextures(pictures), handed, UPLOAD_BUDGET_SECONDS, allHanded);
     }
     if (last) {
       operation->allowSceneActivation = true;

@@ -40,6 +40,11 @@ class SceneLoader : public engine::SceneScript {
   static constexpr double MAX_SECONDS_AS_READY = 1.0;
   // Time a loading frame spends at most handing pictures to the drawing backend.
   static constexpr double UPLOAD_BUDGET_SECONDS = 0.008;
+  // In a load as ready, the frame that first shows the overlay draws and sends the whole window
+  // and hands nothing over; the first frame after it spends at most this, each one after that
+  // this much more, up to the budget above. A frame is shown a frame period after the one before
+  // plus what it does beyond that one, so none may do much more than the frame before it.
+  static constexpr double UPLOAD_STEP_SECONDS = 0.0025;
 
   // Both loads do nothing but log a line for a name no scene is registered under.
   // Loads `sceneName` additively and synchronously, the overlay at full progress until it is in.
@@ -75,11 +80,13 @@ class SceneLoader : public engine::SceneScript {
   void ShowOverlay(bool shown);
   // `fullBar`: a load at once that waits for its pictures, which shows no progress.
   engine::TimedTask LoadingTask(std::string sceneName, engine::LoadMode mode, bool fullBar);
-  // Hands the backend what of `textures` it was not handed this load (`handed`), until the
-  // frame's budget is spent. Returns how many of them it uploaded now; `allHanded` says whether
+  // Hands the backend what of `textures` it was not handed this load (`handed`), until
+  // `budgetSeconds` are spent. Returns how many of them it uploaded now; `allHanded` says whether
   // every one of them has been handed by now.
   int UploadAhead(const std::vector<std::shared_ptr<engine::Texture>>& textures,
-                  std::set<const engine::Texture*>& handed, bool& allHanded);
+                  std::set<const engine::Texture*>& handed, double budgetSeconds, bool& allHanded);
+  // Whether drawing every one of `textures` would upload nothing.
+  bool AllUploaded(const std::vector<std::shared_ptr<engine::Texture>>& textures);
   void OnAsyncComplete(engine::AsyncOperation& operation);
   void SceneLoaded(engine::SceneHandle scene, engine::LoadMode mode);
 };

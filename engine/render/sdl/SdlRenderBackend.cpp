@@ -678,6 +678,15 @@ bool SdlRenderBackend::UploadAhead(const std::shared_ptr<Texture>& texture) {
   return state_->uploadCount != before;
 }
 
+bool SdlRenderBackend::IsUploaded(const Texture& texture) const {
+  if (!state_->renderer)
+    return true;
+  const auto it = state_->uploads.find(&texture);
+  // An expired owner means a new Texture now lives at a freed one's address.
+  return it != state_->uploads.end() && !it->second.owner.expired() &&
+         it->second.version == texture.Version();
+}
+
 void SdlRenderBackend::State::ReleaseDead() {
   std::erase_if(uploads, [](const auto& entry) {
     const std::shared_ptr<Texture> owner = entry.second.owner.lock();

@@ -36,6 +36,7 @@ class SdlRenderBackend final : public RenderBackend {
   Vec2 Size() const override;
   void UploadsLost() override;
   bool UploadAhead(const std::shared_ptr<Texture>& texture) override;
+  bool IsUploaded(const Texture& texture) const override;
   bool PresentedLastFrame() const override;
   void ShownPictureLost() override;
 

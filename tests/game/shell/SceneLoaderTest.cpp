@@ -72,11 +72,13 @@ class LoaderFrames {
     return way;
   }
   Way PlayLevel(int level) {
-    return Run("Game" + std::to_string(level), [&] {
-      Controller().gameLevel = level;
-      Controller().CreateLevel();
-    });
+    return Run("Game" + std::to_string(level), [&] { AskForLevel(level); });
   }
+  void AskForLevel(int level) {
+    Controller().gameLevel = level;
+    Controller().CreateLevel();
+  }
+  TestWorld& World() { return world_; }
 
  private:
   TestWorld world_;
@@ -102,6 +104,40 @@ TEST(SceneLoaderAsReady, ASceneComesInOnceItsPicturesAreUploadedAndNoSooner) {
     const LoaderFrames::Way back = run.Run(game::TITLE_SCENE, [&] { loader.Load("UI"); });
     EXPECT_EQ(back.uploadsOnArrival, 0u);
     EXPECT_FALSE(loader.Object().ActiveSelf()) << "overlay left up";
+  }
+}
+
+// The frame that first shows the overlay draws and sends the whole window: a load as ready hands
+// it no picture, even with all of them decoded, and starts on the frame after it. A press asks in
+// a frame's update, and that frame shows the overlay; a load asked for between frames is shown by
+// the next.
+TEST(SceneLoaderAsReady, TheFrameThatFirstShowsTheOverlayUploadsNothingAhead) {
+  struct Case {
+    const char* what;
+    bool inFrame;
+  };
+  for (const Case& c : {Case{"asked between frames", false}, Case{"asked in a frame", true}}) {
+    SCOPED_TRACE(c.what);
+    LoaderFrames run(true);
+    // The title again behind the overlay, so that the overlay's own pictures are uploaded and
+    // what is counted below is the level's.
+    game::SceneLoader& loader = *game::App::instance()->sceneLoader();
+    run.Run(game::TITLE_SCENE, [&] { loader.Load("UI"); });
+    game::SceneAssets& assets = game::SceneAssets::Of(run.World().Engine());
+    const game::ScenePictures pictures = game::PicturesOf("Game2");
+    assets.Prefetch(pictures);
+    ASSERT_EQ(assets.WaitUntil(pictures, 1.0f, 10.0), 1.0f);
+
+    if (c.inFrame)
+      run.World().Engine().Post([&] { run.AskForLevel(2); });
+    else
+      run.AskForLevel(2);
+    const std::uint64_t before = run.Backend().UploadCount();
+    run.World().Frames(1);
+    const std::uint64_t first = run.Backend().UploadCount();
+    run.World().Frames(1);
+    EXPECT_EQ(first, before) << "the frame that first showed the overlay uploaded";
+    EXPECT_GT(run.Backend().UploadCount(), first) << "the frame after it uploaded nothing";
   }
 }
 
