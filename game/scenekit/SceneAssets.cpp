@@ -69,9 +69,9 @@ std::string SceneAssets::SheetKey(const std::string& stem, engine::Vec2 pivotOff
   return "sheet:" + stem + offset;
 }
 
-std::optional<std::filesystem::path> SceneAssets::FileOf(const std::string& path,
-                                                         const char* kind) const {
-  const auto* resources = engine_.Find<engine::Resources>();
+std::optional<std::filesystem::path> SceneAssets::FileOf(const engine::Resources* resources,
+                                                         const std::string& path,
+                                                         const char* kind) {
   std::optional<std::filesystem::path> full =
       resources ? resources->FullPath(path) : std::optional<std::filesystem::path>();
   if (!full) {
@@ -82,9 +82,9 @@ std::optional<std::filesystem::path> SceneAssets::FileOf(const std::string& path
   return full;
 }
 
-std::optional<std::filesystem::path> SceneAssets::FastCopyOf(const std::string& path) const {
+std::optional<std::filesystem::path> SceneAssets::FastCopyOf(const engine::Resources* resources,
+                                                             const std::string& path) {
   constexpr std::string_view png = ".png";
-  const auto* resources = engine_.Find<engine::Resources>();
   if (!resources || !path.ends_with(png))
     return std::nullopt;
   return resources->FullPath(path.substr(0, path.size() - png.size()) + ".qoi");
@@ -96,10 +96,11 @@ bool SceneAssets::PixelsRead() const {
   return renderer && renderer->Backend().ReadsPixels();
 }
 
-SceneAssets::Decoded SceneAssets::DecodePicture(const std::string& path, bool keepPixels) const {
-  std::optional<std::filesystem::path> full = FastCopyOf(path);
+SceneAssets::Decoded SceneAssets::DecodePicture(const engine::Resources* resources,
+                                                const std::string& path, bool keepPixels) {
+  std::optional<std::filesystem::path> full = FastCopyOf(resources, path);
   if (!full)
-    full = FileOf(path, "picture");
+    full = FileOf(resources, path, "picture");
   if (!full)
     return {};
   std::shared_ptr<engine::Texture> texture = engine::ImageCodec::DecodeFile(*full);
@@ -111,15 +112,15 @@ SceneAssets::Decoded SceneAssets::DecodePicture(const std::string& path, bool ke
   return {texture, nullptr};
 }
 
-SceneAssets::Decoded SceneAssets::CutSheet(const std::string& stem, engine::Vec2 pivotOffset,
-                                           bool keepPixels) const {
-  const auto* resources = engine_.Find<engine::Resources>();
+SceneAssets::Decoded SceneAssets::CutSheet(const engine::Resources* resources,
+                                           const std::string& stem, engine::Vec2 pivotOffset,
+                                           bool keepPixels) {
   if (!resources) {
     engine::Log::Error("no resources to read the sheet '" + stem + "' from");
     return {nullptr, std::make_shared<const SpriteList>()};
   }
   // The decoded sheet lives only until its frames are cut.
-  const Decoded sheet = DecodePicture(stem + ".png", true);
+  const Decoded sheet = DecodePicture(resources, stem + ".png", true);
   return {nullptr, std::make_shared<const SpriteList>(AnimDataManager::ConvertSprites(
                        *resources, sheet.texture, stem + ".json", pivotOffset,
                        keepPixels ? AnimDataManager::FramePixels::Compress
@@ -131,12 +132,16 @@ void SceneAssets::StartDecode(const std::string& key, bool sheet, const std::str
   if (kept_.count(key) || decoding_.count(key))
     return;
   const bool keepPixels = PixelsRead();
+  // Looked up here, on the frame loop: the engine's registry is the frame loop's own, and a worker
+  // reading it while a module is added (the map rehashing) could find nothing.
+  const auto* resources = engine_.Find<engine::Resources>();
   if (sheet) {
-    decoding_[key] = workers_->Submit(
-        [this, name, pivotOffset, keepPixels] { return CutSheet(name, pivotOffset, keepPixels); });
+    decoding_[key] = workers_->Submit([resources, name, pivotOffset, keepPixels] {
+      return CutSheet(resources, name, pivotOffset, keepPixels);
+    });
   } else {
-    decoding_[key] =
-        workers_->Submit([this, name, keepPixels] { return DecodePicture(name, keepPixels); });
+    decoding_[key] = workers_->Submit(
+        [resources, name, keepPixels] { return DecodePicture(resources, name, keepPixels); });
   }
 }
 
@@ -328,7 +333,8 @@ std::shared_ptr<engine::Texture> SceneAssets::Texture(const std::string& path) {
   if (Kept* kept = Take(path))
     return kept->texture;
   frameLoopDecodes_.push_back(path);
-  std::shared_ptr<engine::Texture> texture = DecodePicture(path, PixelsRead()).texture;
+  std::shared_ptr<engine::Texture> texture =
+      DecodePicture(engine_.Find<engine::Resources>(), path, PixelsRead()).texture;
   // Handed out before it is kept, so the budget never lets the new picture itself go.
   Keep(path, {texture, nullptr});
   return texture;
@@ -340,7 +346,8 @@ std::shared_ptr<const SceneAssets::SpriteList> SceneAssets::Sheet(const std::str
   if (Kept* kept = Take(key))
     return kept->frames ? kept->frames : std::make_shared<const SpriteList>();
   frameLoopDecodes_.push_back(key);
-  std::shared_ptr<const SpriteList> frames = CutSheet(stem, pivotOffset, PixelsRead()).frames;
+  std::shared_ptr<const SpriteList> frames =
+      CutSheet(engine_.Find<engine::Resources>(), stem, pivotOffset, PixelsRead()).frames;
   Keep(key, {nullptr, frames});
   return frames;
 }
@@ -359,7 +366,8 @@ std::shared_ptr<const engine::AudioClip> SceneAssets::Sound(const std::string& p
   if (auto it = sounds_.find(path); it != sounds_.end())
     return it->second;
   std::shared_ptr<const engine::AudioClip> clip;
-  if (const std::optional<std::filesystem::path> full = FileOf(path, "sound")) {
+  if (const std::optional<std::filesystem::path> full =
+          FileOf(engine_.Find<engine::Resources>(), path, "sound")) {
     // Without a device nobody hears the samples: a silent run times its voices by the clip's
     // length alone, which the file's header gives (with the same checks) without decoding it.
     const auto& audio = engine_.Get<engine::AudioSystem>();
@@ -382,7 +390,7 @@ std::shared_ptr<const engine::AudioClip> SceneAssets::Music(const std::string& p
   if (!full && resources && path.ends_with(wav))
     full = resources->FullPath(path.substr(0, path.size() - wav.size()) + ".ogg");
   if (!full)
-    full = FileOf(path, "music");
+    full = FileOf(resources, path, "music");
   std::shared_ptr<const engine::AudioClip> clip;
   if (full)
     clip = engine::AudioClip::Open(full->string());

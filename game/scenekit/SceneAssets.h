@@ -31,6 +31,7 @@
 namespace engine {
 class AudioClip;
 class Engine;
+class Resources;
 class Sprite;
 class Texture;
 class WorkerPool;
@@ -123,17 +124,23 @@ class SceneAssets {
   static std::string SheetKey(const std::string& stem, engine::Vec2 pivotOffset);
   // The file of `path` under the assets; nothing, with a log line naming its `kind` ("picture",
   // "sound") and a note in the resources' missed paths, when there is none.
-  std::optional<std::filesystem::path> FileOf(const std::string& path, const char* kind) const;
+  static std::optional<std::filesystem::path> FileOf(const engine::Resources* resources,
+                                                     const std::string& path, const char* kind);
   // The QOI file the assets hold beside a PNG picture (the same pixels, decoded at about three
   // times the speed), which is read instead when it is there.
-  std::optional<std::filesystem::path> FastCopyOf(const std::string& path) const;
+  static std::optional<std::filesystem::path> FastCopyOf(const engine::Resources* resources,
+                                                         const std::string& path);
   // Whether the drawing backend reads the pixels of what is decoded now (asked on the frame loop).
   bool PixelsRead() const;
   // The work that makes a picture or a sheet's frames, run on a worker or, when nothing was
   // prefetched, on the frame loop; without `keepPixels` what can come back lets its pixels go,
-  // with it a sheet's frames are kept compressed.
-  Decoded DecodePicture(const std::string& path, bool keepPixels) const;
-  Decoded CutSheet(const std::string& stem, engine::Vec2 pivotOffset, bool keepPixels) const;
+  // with it a sheet's frames are kept compressed. They touch nothing of the engine but the
+  // resources handed in, which the frame loop looked up: a worker must not read the engine's
+  // registry while the frame loop may add to it.
+  static Decoded DecodePicture(const engine::Resources* resources, const std::string& path,
+                               bool keepPixels);
+  static Decoded CutSheet(const engine::Resources* resources, const std::string& stem,
+                          engine::Vec2 pivotOffset, bool keepPixels);
   void StartDecode(const std::string& key, bool sheet, const std::string& name,
                    engine::Vec2 pivotOffset);
   // The kept entry for `key`, taking it from a finished or running decode first; null when

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <fstream>
+#include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -307,6 +309,29 @@ TEST(SceneAssets, PrefetchedPicturesAreTheOnesTheFrameLoopWouldDecode) {
   EXPECT_TRUE(log.Contains("props/nowhere.png"));
   EXPECT_FALSE(assets.Sheet("sprites/boss")->empty());
   EXPECT_EQ(assets.Progress(list), 1.0f);
+}
+
+// The workers decode with the resources the frame loop looked up when the pictures were asked
+// for: the engine's registry is the frame loop's, and a worker reading it while the frame loop adds
+// a module (the map rehashing) could find no resources and call a picture that is there missing.
+// Here the frame loop puts other resources (an empty folder) in the registry right after asking:
+// the pictures and sheets asked for still come from where they were asked for.
+TEST(SceneAssets, WhatTheWorkersReadIsLookedUpWhenThePicturesAreAskedFor) {
+  const game::ScenePictures list{{"props/bg_sky.png", "props/street.png", "props/bg_court.png",
+                                  "props/bg_gym.png", "props/basketball.png"},
+                                 {{"sprites/boss"}, {"sprites/runner"}}};
+  TestWorld world;
+  SceneAssets& assets = SceneAssets::Of(world.Engine());
+  engine::LogCapture log;
+  assets.Prefetch(list);
+  const testsupport::TempFolder elsewhere;
+  world.Engine().Provide(std::make_unique<engine::Resources>(elsewhere.Path()));
+  ASSERT_TRUE(WaitReady(assets, list));
+  EXPECT_FALSE(log.Contains("missing from the assets"));
+  for (const std::string& path : list.pictures)
+    EXPECT_NE(assets.Texture(path), nullptr) << path;
+  EXPECT_FALSE(assets.Sheet("sprites/boss")->empty());
+  EXPECT_FALSE(assets.Sheet("sprites/runner")->empty());
 }
 
 // Where the assets hold a QOI copy beside a PNG, the copy is what is read. (Made here with other
